@@ -1,0 +1,41 @@
+#pragma once
+// Polled input state for code that reads the pointer directly (the game's utilities), and the back key.
+// The front end (window pump or script driver) feeds it between frames; the scene clears the
+// per-frame flags at the end of every frame.
+#include <vector>
+
+#include "host/math/Vec.h"
+
+namespace host {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  // pixels, origin bottom left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static constexpr int kMousePointerId = -1;
+
+    static int TouchCount();
+    static Touch GetTouch(int index);  // index in order of the first press
+    static bool GetMouseButtonDown();  // pressed this frame
+    static bool GetMouseButtonUp();    // released this frame
+    static bool GetMouseButton();      // held
+    static Vec2 MousePosition();
+    static bool BackKeyDown();  // the back key went down this frame
+
+    // Feeding, by the front end. Pointer id -1 is the mouse; other ids are touches.
+    static void PointerDown(int pointerId, Vec2 position);
+    static void PointerMove(int pointerId, Vec2 position);
+    static void PointerUp(int pointerId, Vec2 position);
+    static void PressBack();
+    // Drops ended touches, turns began/moved into stationary and clears the per-frame flags.
+    static void EndFrame();
+    static void Reset();
+};
+
+}  // namespace host

@@ -1,0 +1,100 @@
+#include "host/ui/Layout.h"
+
+#include <algorithm>
+
+#include "host/scene/Node.h"
+
+namespace host {
+
+namespace {
+bool TakesPart(Node& child) {
+    if (!child.ActiveSelf()) return false;
+    auto* le = child.GetComponent<LayoutElement>();
+    return le == nullptr || !le->ignoreLayout;
+}
+
+float ChildHeight(Node& child, bool controlHeight) {
+    if (controlHeight) {
+        if (auto* le = child.GetComponent<LayoutElement>()) {
+            if (le->preferredHeight >= 0) return le->preferredHeight;
+            if (le->minHeight >= 0) return le->minHeight;
+        }
+        if (auto* group = child.GetComponent<VerticalLayoutGroup>()) return group->PreferredHeight();
+    }
+    return child.Transform().Height();
+}
+
+float ChildWidth(Node& child, bool controlWidth, float available, bool forceExpand) {
+    if (controlWidth) {
+        if (forceExpand) return available;
+        if (auto* le = child.GetComponent<LayoutElement>()) {
+            if (le->preferredWidth >= 0) return std::min(available, le->preferredWidth);
+        }
+        return available;
+    }
+    return child.Transform().Width();
+}
+
+float HorizontalFraction(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
+        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 1.0f;
+        default: return 0.0f;
+    }
+}
+
+float VerticalFraction(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 0.5f;
+        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 1.0f;
+        default: return 0.0f;
+    }
+}
+}  // namespace
+
+float VerticalLayoutGroup::PreferredHeight() const {
+    float total = padding.top + padding.bottom;
+    int n = 0;
+    for (Node* child : GetNode().Children()) {
+        if (!TakesPart(*child)) continue;
+        total += ChildHeight(*child, childControlHeight);
+        ++n;
+    }
+    if (n > 1) total += spacing * static_cast<float>(n - 1);
+    return total;
+}
+
+void VerticalLayoutGroup::SetLayout() {
+    RectTransform& self = GetNode().Transform();
+    Vec2 size = self.Size();
+    float available = size.x - padding.left - padding.right;
+    float used = PreferredHeight();
+    float y = padding.top + std::max(0.0f, size.y - used) * VerticalFraction(childAlignment);
+    for (Node* child : GetNode().Children()) {
+        if (!TakesPart(*child)) continue;
+        RectTransform& rt = child->Transform();
+        float h = ChildHeight(*child, childControlHeight);
+        float w = ChildWidth(*child, childControlWidth, available, childForceExpandWidth);
+        float x = padding.left + (available - w) * HorizontalFraction(childAlignment);
+        rt.anchorMin = rt.anchorMax = {0, 1};
+        rt.sizeDelta = {w, h};
+        rt.anchoredPosition = {x + w * rt.pivot.x, -(y + h * (1 - rt.pivot.y))};
+        y += h + spacing;
+    }
+}
+
+void ContentSizeFitter::Fit() {
+    RectTransform& rt = GetNode().Transform();
+    auto* group = GetNode().GetComponent<VerticalLayoutGroup>();
+    if (group == nullptr) return;
+    if (verticalFit == FitMode::PreferredSize) rt.SetSizeWithCurrentAnchors(1, group->PreferredHeight());
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    Node& node = rect.GetNode();
+    for (Node* child : node.Children()) ForceRebuildLayoutImmediate(child->Transform());
+    if (auto* fitter = node.GetComponent<ContentSizeFitter>()) fitter->Fit();
+    if (auto* group = node.GetComponent<VerticalLayoutGroup>()) group->SetLayout();
+}
+
+}  // namespace host

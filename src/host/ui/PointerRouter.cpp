@@ -1,0 +1,159 @@
+#include "host/ui/PointerRouter.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "host/platform/Input.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/RectMask.h"
+
+namespace host {
+
+namespace {
+
+template <class Handler>
+Node* FindHandler(Node* from) {
+    for (Node* n = from; n != nullptr; n = n->Parent()) {
+        for (Component* c : n->ComponentList()) {
+            if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c) != nullptr) return n;
+        }
+    }
+    return nullptr;
+}
+
+template <class Handler, class Fn>
+void Execute(Node* node, Fn&& fn) {
+    if (node == nullptr) return;
+    for (Component* c : node->ComponentList()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<Handler*>(c)) {
+            Ref<Component> alive(c);
+            fn(*h);
+            if (!alive) return;
+        }
+    }
+}
+
+bool InsideMasks(const Node& node, Vec2 screen) {
+    for (const Node* n = node.Parent(); n != nullptr; n = n->Parent()) {
+        auto* mask = n->GetComponent<RectMask>();
+        if (mask != nullptr && mask->Enabled() && !n->Transform().WorldRect().Contains(screen)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Node*> RootsInDrawOrder(const Scene& scene) {
+    std::vector<Node*> roots = scene.Roots();
+    std::stable_sort(roots.begin(), roots.end(), [](Node* a, Node* b) {
+        auto* ca = a->GetComponent<Canvas>();
+        auto* cb = b->GetComponent<Canvas>();
+        return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
+    });
+    return roots;
+}
+
+std::vector<Graphic*> PointerRouter::GraphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (!n.ActiveSelf()) return;
+        for (Graphic* g : n.GetComponents<Graphic>())
+            if (g->Enabled()) out.push_back(g);
+        for (Node* c : n.Children()) walk(*c);
+    };
+    for (Node* r : RootsInDrawOrder(*scene_)) walk(*r);
+    return out;
+}
+
+Graphic* PointerRouter::Raycast(Vec2 screen) const {
+    Canvas::RefreshAll();
+    auto graphics = GraphicsInDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget) continue;
+        Node& n = g->GetNode();
+        if (!CanvasGroup::AllowsRaycasts(n)) continue;
+        Vec2 local;
+        if (!n.Transform().ScreenPointToLocalPoint(screen, local) || !g->HitTest(local)) continue;
+        if (!InsideMasks(n, screen)) continue;
+        return g;
+    }
+    return nullptr;
+}
+
+void PointerRouter::Press(int pointerId, Vec2 screen) {
+    Input::PointerDown(pointerId, screen);
+    if (pointers_.count(pointerId) != 0) Release(pointerId, screen);
+    PointerEventData& e = pointers_[pointerId];
+    e = PointerEventData{};
+    e.pointerId = pointerId;
+    e.position = e.pressPosition = screen;
+    e.eligibleForClick = true;
+    Graphic* g = Raycast(screen);
+    Node* hit = g != nullptr ? &g->GetNode() : nullptr;
+    e.hit = hit;
+
+    Node* press = FindHandler<IPointerDownHandler>(hit);
+    Node* click = FindHandler<IPointerClickHandler>(hit);
+    e.pointerClick = click;
+    e.pointerPress = press != nullptr ? press : click;
+    e.pointerDrag = FindHandler<IDragHandler>(hit);
+    Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    if (auto it = pointers_.find(pointerId); it != pointers_.end())
+        Execute<IInitializePotentialDragHandler>(it->second.pointerDrag.Get(),
+                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+}
+
+void PointerRouter::Move(int pointerId, Vec2 screen) {
+    Input::PointerMove(pointerId, screen);
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end()) return;
+    PointerEventData& e = it->second;
+    e.delta = screen - e.position;
+    e.position = screen;
+    Node* drag = e.pointerDrag.Get();
+    if (drag == nullptr) return;
+    if (!e.dragging && Vec2::Distance(screen, e.pressPosition) >= dragThreshold) {
+        e.dragging = true;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        // A drag taken by another node (a scroll view behind a button) cancels the press.
+        Node* press = e.pointerPress.Get();
+        if (press != nullptr && press != drag) {
+            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            e.eligibleForClick = false;
+            e.pointerPress.Reset();
+        }
+    }
+    if (e.dragging) Execute<IDragHandler>(e.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void PointerRouter::Release(int pointerId, Vec2 screen) {
+    Input::PointerUp(pointerId, screen);
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end()) return;
+    PointerEventData e = it->second;
+    pointers_.erase(it);
+    e.delta = screen - e.position;
+    e.position = screen;
+    Graphic* g = Raycast(screen);
+    e.hit = g != nullptr ? &g->GetNode() : nullptr;
+
+    Execute<IPointerUpHandler>(e.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    Node* clickNow = FindHandler<IPointerClickHandler>(e.hit.Get());
+    if (e.eligibleForClick && clickNow != nullptr && clickNow == e.pointerClick.Get())
+        Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    if (e.dragging)
+        Execute<IEndDragHandler>(e.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+}
+
+void PointerRouter::CancelAll() {
+    std::vector<std::pair<int, Vec2>> down;
+    for (auto& [id, e] : pointers_) down.emplace_back(id, e.position);
+    for (auto& [id, pos] : down) Release(id, pos);
+}
+
+}  // namespace host
