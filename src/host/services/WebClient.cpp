@@ -1,0 +1,175 @@
+#include "host/services/WebClient.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <curl/curl.h>
+
+namespace host {
+namespace {
+
+constexpr long kDefaultConnectTimeoutMs = 5000;
+constexpr long kDefaultTotalTimeoutMs = 10000;
+
+// curl_global_init is not safe to race and must run before the first handle is made.
+CURLcode GlobalInit() {
+    static std::once_flag once;
+    static CURLcode result = CURLE_OK;
+    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return result;
+}
+
+struct Transfer {
+    std::string body;
+    size_t maxBodyBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
+        transfer->tooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    try {
+        transfer->body.append(data, bytes);
+    } catch (...) {
+        return 0;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+struct WebRequest::State {
+    mutable std::mutex mutex;
+    std::atomic<bool> done{false};
+    bool hasError = false;
+    std::string error;
+    long statusCode = 0;
+    std::string text;
+
+    // Runs on the worker thread; everything it needs is owned by the state or passed by value.
+    void Perform(const std::string& url, WebRequestOptions options);
+
+    void Finish(bool failed, std::string message, long status, std::string body) {
+        {
+            std::lock_guard lock(mutex);
+            hasError = failed;
+            error = std::move(message);
+            statusCode = status;
+            text = std::move(body);
+        }
+        done.store(true, std::memory_order_release);
+    }
+};
+
+void WebRequest::State::Perform(const std::string& url, WebRequestOptions options) {
+    if (GlobalInit() != CURLE_OK) {
+        Finish(true, "could not initialise the HTTP client", 0, {});
+        return;
+    }
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        Finish(true, "could not create an HTTP handle", 0, {});
+        return;
+    }
+
+    Transfer transfer;
+    transfer.maxBodyBytes = options.maxBodyBytes;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const long connectTimeout =
+        options.connectTimeoutMs > 0 ? options.connectTimeoutMs : kDefaultConnectTimeoutMs;
+    const long totalTimeout = options.totalTimeoutMs > 0 ? options.totalTimeoutMs : kDefaultTotalTimeoutMs;
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Signals would hit whichever thread the game runs; time-outs work without them.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeout);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    if (result != CURLE_OK) {
+        std::string message;
+        if (transfer.tooLarge) {
+            message = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+        } else {
+            message = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+        }
+        Finish(true, std::move(message), status, std::move(transfer.body));
+    } else if (status >= 400) {
+        Finish(true, "HTTP " + std::to_string(status), status, std::move(transfer.body));
+    } else {
+        Finish(false, {}, status, std::move(transfer.body));
+    }
+}
+
+WebRequest::WebRequest(std::string url, std::shared_ptr<State> state)
+    : url_(std::move(url)), state_(std::move(state)) {}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
+    auto state = std::make_shared<State>();
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), state));
+    try {
+        // The thread owns its copy of the url and a share of the state, so dropping the request
+        // early is harmless: the thread finishes on its own and frees what is left.
+        std::thread([url = request->url_, options, state] {
+            try {
+                state->Perform(url, options);
+            } catch (...) {
+                // An exception leaving a thread ends the process; out of memory becomes an error.
+                if (!state->done) {
+                    state->Finish(true, "out of memory", 0, {});
+                }
+            }
+        }).detach();
+    } catch (...) {
+        state->Finish(true, "could not start the request thread", 0, {});
+    }
+    return request;
+}
+
+bool WebRequest::IsDone() const {
+    return state_->done.load(std::memory_order_acquire);
+}
+
+bool WebRequest::HasError() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->hasError;
+}
+
+std::string WebRequest::Error() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->error;
+}
+
+long WebRequest::StatusCode() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->statusCode;
+}
+
+std::string WebRequest::Text() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->text;
+}
+
+const std::string& WebRequest::Url() const {
+    return url_;
+}
+
+}  // namespace host
