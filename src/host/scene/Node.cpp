@@ -100,10 +100,10 @@ Node* Node::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<Component*> Node::ComponentList() const {
+std::vector<Component*> Node::ComponentList(bool includeDestroyPending) const {
     std::vector<Component*> out;
     for (auto& c : components_)
-        if (!c->destroyPending_) out.push_back(c.get());
+        if (includeDestroyPending || !c->destroyPending_) out.push_back(c.get());
     return out;
 }
 

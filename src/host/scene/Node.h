@@ -61,7 +61,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
-    std::vector<Component*> ComponentList() const;
+    // Components in attach order; those whose destruction is pending are left out unless asked for.
+    std::vector<Component*> ComponentList(bool includeDestroyPending = false) const;
 
     RectTransform& Transform() { return rect_; }
     const RectTransform& Transform() const { return rect_; }
