@@ -39,5 +39,6 @@ function(tw_test name)
   target_compile_definitions(${name} PRIVATE TW_ASSETS_DIR="${TW_ASSETS_DIR}"
     TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
 endfunction()

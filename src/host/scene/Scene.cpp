@@ -254,6 +254,27 @@ void Scene::Clear() {
     clearing_ = true;
     pendingNodes_.clear();
     pendingComponents_.clear();
+    // Every OnDisable, then every OnDestroy, and only then is anything freed: a component that
+    // saves on destruction (the save manager) still finds every other component alive.
+    std::vector<Node*> all;
+    for (auto& r : roots_) r->CollectSubtree(all);
+    for (Node* n : all) {
+        n->destroyPending_ = true;
+        for (auto& c : n->components_) {
+            if (c->enabledState_) {
+                c->enabledState_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    routines_.StopAll();
+    for (Component* c : std::vector<Component*>(components_)) {
+        if (c != nullptr && c->awoken_) {
+            c->awoken_ = false;  // so freeing the trees below does not run it twice
+            c->OnDestroy();
+        }
+    }
+    for (auto& c : components_) c = nullptr;
     while (!roots_.empty()) DestroyNodeNow(roots_.back().get());
     routines_.StopAll();
     components_.clear();

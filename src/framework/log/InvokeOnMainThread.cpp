@@ -1,0 +1,58 @@
+#include "framework/log/InvokeOnMainThread.h"
+
+#include "host/platform/Log.h"
+#include "host/scene/Scene.h"
+
+namespace Larkspur {
+
+std::recursive_mutex& InvokeOnMainThread::LockObj() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+InvokeOnMainThread::~InvokeOnMainThread() {
+    std::lock_guard lock(LockObj());
+    if (instance == this) instance = nullptr;
+}
+
+void InvokeOnMainThread::CreateInstance() {
+    std::lock_guard lock(LockObj());
+    if (instance != nullptr) return;
+    host::Scene* scene = host::Scene::Current();
+    if (scene == nullptr) {
+        host::Log::Error("[InvokeOnMainThread] There is no scene to create the queue in.");
+        return;
+    }
+    // The host runs one scene for the whole run, so the object simply lives until teardown.
+    instance = scene->CreateNode("InvokeOnMainThread")->AddComponent<InvokeOnMainThread>();
+}
+
+bool InvokeOnMainThread::Exists() {
+    std::lock_guard lock(LockObj());
+    return instance != nullptr;
+}
+
+void InvokeOnMainThread::Action(ActionFn action, std::any arg) {
+    std::lock_guard lock(LockObj());
+    if (instance == nullptr) {
+        host::Log::Error(
+            "[InvokeOnMainThread] No queue exists; call CreateInstance first. The action is dropped.");
+        return;
+    }
+    instance->actions.push_back(std::move(action));
+    instance->args.push_back(std::move(arg));
+}
+
+void InvokeOnMainThread::Update() {
+    std::lock_guard lock(LockObj());
+    while (!actions.empty()) {
+        // Taken out before the call: the action may queue more, which moves the lists' storage.
+        ActionFn action = std::move(actions.front());
+        std::any arg = std::move(args.front());
+        actions.pop_front();
+        args.pop_front();
+        if (action) action(std::move(arg));
+    }
+}
+
+}  // namespace Larkspur

@@ -1,0 +1,111 @@
+#pragma once
+// The values a saveable hands to the save file: maps that keep their keys in insertion order,
+// lists, strings, bools and integers (plus doubles and null, written in their plain JSON form).
+//
+//   SaveMap record{{"star_amount", 3}, {"hints", std::vector<int>{}}};
+//   record.Set("id", levelId);   // appended, or replaced where it stands
+#include <concepts>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Larkspur {
+
+class SaveValue;
+using SaveList = std::vector<SaveValue>;
+
+class SaveMap {
+public:
+    using Entry = std::pair<std::string, SaveValue>;
+
+    SaveMap() = default;
+    SaveMap(std::initializer_list<Entry> entries);
+
+    // Appends the key, or replaces its value where it stands.
+    void Set(std::string key, SaveValue value);
+    // The value under `key`, appended as null when missing.
+    SaveValue& operator[](std::string_view key);
+    const SaveValue* Find(std::string_view key) const;
+    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+
+    size_t Size() const { return entries_.size(); }
+    bool Empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    bool operator==(const SaveMap& other) const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+class SaveValue {
+public:
+    using Storage = std::variant<std::monostate, bool, long long, double, std::string, SaveList, SaveMap>;
+
+    SaveValue() = default;
+    SaveValue(bool value) : value_(value) {}
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) SaveValue(T value)
+        : value_(static_cast<long long>(value)) {}
+    template <std::floating_point T>
+    SaveValue(T value) : value_(static_cast<double>(value)) {}
+    SaveValue(char) = delete;  // a character is neither a number nor a string here
+    SaveValue(const char* value) : value_(std::string(value)) {}
+    SaveValue(std::string value) : value_(std::move(value)) {}
+    SaveValue(std::string_view value) : value_(std::string(value)) {}
+    SaveValue(SaveList value) : value_(std::move(value)) {}
+    SaveValue(SaveMap value) : value_(std::move(value)) {}
+    // Any vector becomes a list, item by item (so vectors of vectors of ints nest).
+    template <class T>
+    requires(!std::same_as<T, SaveValue>) SaveValue(const std::vector<T>& items)
+        : value_(SaveList(items.begin(), items.end())) {}
+
+    bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
+    // The value as T, or nullptr when it holds another kind.
+    template <class T>
+    const T* Get() const {
+        return std::get_if<T>(&value_);
+    }
+    const Storage& Value() const { return value_; }
+
+    bool operator==(const SaveValue& other) const { return value_ == other.value_; }
+
+private:
+    Storage value_;
+};
+
+inline SaveMap::SaveMap(std::initializer_list<Entry> entries) {
+    for (const Entry& e : entries) Set(e.first, e.second);
+}
+
+inline void SaveMap::Set(std::string key, SaveValue value) {
+    for (Entry& e : entries_) {
+        if (e.first == key) {
+            e.second = std::move(value);
+            return;
+        }
+    }
+    entries_.emplace_back(std::move(key), std::move(value));
+}
+
+inline SaveValue& SaveMap::operator[](std::string_view key) {
+    for (Entry& e : entries_)
+        if (e.first == key) return e.second;
+    return entries_.emplace_back(std::string(key), SaveValue()).second;
+}
+
+inline const SaveValue* SaveMap::Find(std::string_view key) const {
+    for (const Entry& e : entries_)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+inline bool SaveMap::operator==(const SaveMap& other) const {
+    return entries_ == other.entries_;
+}
+
+}  // namespace Larkspur

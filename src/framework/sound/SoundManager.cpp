@@ -1,0 +1,136 @@
+#include "framework/sound/SoundManager.h"
+
+#include "framework/log/Utilities.h"
+#include "framework/save/SaveManager.h"
+#include "host/audio/AudioSource.h"
+#include "host/platform/Log.h"
+#include "host/scene/Scene.h"
+
+namespace Larkspur {
+
+namespace {
+void DestroySound(const PlayingSound& sound) {
+    if (host::AudioSource* source = sound.audioSource.Get()) {
+        source->Stop();
+        source->GetScene().Destroy(&source->GetNode());
+    }
+}
+}  // namespace
+
+void SoundManager::OnSingletonAwake() {
+    if (soundInfos.empty() && !soundTableAsset.empty()) soundInfos = LoadSoundTable(soundTableAsset);
+    if (SaveManager* saves = SaveManager::Instance()) saves->Register(this);
+    playingAudioSources.clear();
+    loopingAudioSources.clear();
+    if (!LoadSave()) {
+        isMusicOn = true;
+        isSoundEffectsOn = true;
+    }
+}
+
+void SoundManager::Start() {
+    for (const SoundInfo& info : soundInfos)
+        if (info.playAndLoopOnStart) Play(info.id, true, 0);
+}
+
+void SoundManager::Update() {
+    for (size_t i = 0; i < playingAudioSources.size();) {
+        host::AudioSource* source = playingAudioSources[i].audioSource.Get();
+        if (source != nullptr && source->IsPlaying()) {
+            ++i;
+            continue;
+        }
+        DestroySound(playingAudioSources[i]);
+        playingAudioSources.erase(playingAudioSources.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void SoundManager::Play(std::string_view id, bool loop, float playDelay) {
+    const SoundInfo* info = nullptr;
+    for (const SoundInfo& candidate : soundInfos) {
+        if (candidate.id == id) {
+            info = &candidate;
+            break;
+        }
+    }
+    if (info == nullptr) {
+        host::Log::Error("[SoundManager] There is no Sound Info with the given id: " + std::string(id));
+        return;
+    }
+    if ((info->type == SoundType::SoundEffect && !isSoundEffectsOn) ||
+        (info->type == SoundType::Music && !isMusicOn))
+        return;
+
+    host::Node* node = GetScene().CreateNode("sound_" + info->id, &GetNode());
+    auto* source = node->AddComponent<host::AudioSource>();
+    source->clip = info->audioClip;
+    source->loop = loop;
+    source->SetVolume(info->clipVolume);
+    if (playDelay > 0)
+        source->PlayDelayed(playDelay);
+    else
+        source->Play();
+    (loop ? loopingAudioSources : playingAudioSources)
+        .push_back(PlayingSound{*info, host::Ref<host::AudioSource>(source)});
+}
+
+template <class Predicate>
+void SoundManager::StopWhere(Predicate matches) {
+    for (std::vector<PlayingSound>* list : {&playingAudioSources, &loopingAudioSources}) {
+        for (size_t i = 0; i < list->size();) {
+            if (!matches((*list)[i].soundInfo)) {
+                ++i;
+                continue;
+            }
+            DestroySound((*list)[i]);
+            list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void SoundManager::Stop(std::string_view id) {
+    StopWhere([id](const SoundInfo& info) { return info.id == id; });
+}
+
+void SoundManager::Stop(SoundType type) {
+    StopWhere([type](const SoundInfo& info) { return info.type == type; });
+}
+
+void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
+    bool& flag = type == SoundType::Music ? isMusicOn : isSoundEffectsOn;
+    if (flag == isOn) return;
+    flag = isOn;
+    if (!isOn) {
+        Stop(type);
+        return;
+    }
+    for (const SoundInfo& info : soundInfos)
+        if (info.type == type && info.playAndLoopOnStart) Play(info.id, true, 0);
+}
+
+SaveMap SoundManager::Save() {
+    return SaveMap{{"is_music_on", isMusicOn}, {"is_sound_effects_on", isSoundEffectsOn}};
+}
+
+bool SoundManager::LoadSave() {
+    SaveManager* saves = SaveManager::Exists() ? SaveManager::Instance() : nullptr;
+    if (saves == nullptr) return false;
+    host::JsonNode record = saves->LoadSave(*this);
+    if (!record.IsValid()) return false;
+    isMusicOn = record["is_music_on"].AsBool();
+    isSoundEffectsOn = record["is_sound_effects_on"].AsBool();
+    return true;
+}
+
+std::string SoundManager::StatusJson() const {
+    SaveList playing;
+    for (const std::vector<PlayingSound>* list : {&playingAudioSources, &loopingAudioSources})
+        for (const PlayingSound& sound : *list)
+            if (host::AudioSource* source = sound.audioSource.Get(); source != nullptr && source->IsPlaying())
+                playing.emplace_back(sound.soundInfo.id);
+    return Utilities::ConvertToJsonString(
+        SaveMap{{"music_on", isMusicOn}, {"effects_on", isSoundEffectsOn}, {"playing", std::move(playing)}},
+        false);
+}
+
+}  // namespace Larkspur

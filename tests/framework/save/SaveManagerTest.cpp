@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/save/ISaveable.h"
+#include "framework/save/SaveManager.h"
+#include "host/platform/Application.h"
+#include "host/platform/Files.h"
+#include "host/scene/Scene.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Larkspur::SaveList;
+using Larkspur::SaveManager;
+using Larkspur::SaveMap;
+
+class RecordSaveable : public host::Component, public Larkspur::ISaveable {
+public:
+    std::string id;
+    SaveMap record;
+    host::JsonNode loaded;
+
+    std::string SaveId() const override { return id; }
+    SaveMap Save() override { return record; }
+
+protected:
+    void Awake() override {
+        SaveManager* manager = SaveManager::Instance();
+        manager->Register(this);
+        loaded = manager->LoadSave(*this);
+    }
+};
+
+class SaveManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::path(TW_BINARY_DIR) / "test-save" /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        host::Application::SetPersistentDataPath(folder.string());
+        path = (folder / "save.json").string();
+        scene = std::make_unique<host::Scene>();
+    }
+    void TearDown() override {
+        scene.reset();
+        host::Application::SetPersistentDataPath("");
+    }
+
+    SaveManager* MakeManager() { return scene->CreateNode("SaveManager")->AddComponent<SaveManager>(); }
+    RecordSaveable* MakeSaveable(const std::string& id, SaveMap record, host::Node* parent = nullptr) {
+        host::Node* node = scene->CreateNode(id, parent, false);
+        auto* saveable = node->AddComponent<RecordSaveable>();
+        saveable->id = id;
+        saveable->record = std::move(record);
+        node->SetActive(true);
+        return saveable;
+    }
+    void WriteFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string FileText() const { return host::Files::ReadAll(path).value_or("<no file>"); }
+    std::vector<fs::path> BadCopies() const {
+        std::vector<fs::path> out;
+        for (auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("save.json.bad-")) out.push_back(entry.path());
+        return out;
+    }
+
+    fs::path folder;
+    std::string path;
+    std::unique_ptr<host::Scene> scene;
+};
+
+TEST_F(SaveManagerTest, PauseWritesEveryRecordInRegistrationOrder) {
+    testsupport::LogCapture log;
+    SaveManager* manager = MakeManager();
+    scene->Tick(0.016f);
+    EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Save file path: " + folder.string() + "/save.json"));
+    EXPECT_EQ(manager->SaveFilePath(), folder.string() + "/save.json");
+
+    scene->ApplicationPause(true);
+    EXPECT_EQ(FileText(), "{}");
+
+    MakeSaveable("game", {{"star_amount", 3}, {"hints", std::vector<int>{}}});
+    MakeSaveable("sound_manager", {{"is_music_on", true}, {"is_sound_effects_on", false}});
+    MakeSaveable("mobile_ads_manager", {{"consent_status", 2}});
+    EXPECT_EQ(manager->Saveables().size(), 3u);
+    scene->ApplicationPause(false);  // resuming writes nothing
+    EXPECT_EQ(FileText(), "{}");
+    scene->ApplicationPause(true);
+    EXPECT_EQ(FileText(), R"({"game":{"star_amount":3,"hints":[]},"sound_manager":{"is_music_on":true,)"
+                          R"("is_sound_effects_on":false},"mobile_ads_manager":{"consent_status":2}})");
+}
+
+TEST_F(SaveManagerTest, RecordsAreReadBackFromTheFileAndAMissingIdGivesNothing) {
+    WriteFile(R"({"game":{"star_amount":7,"hints":[1,2]},"other":{}})");
+    MakeManager();
+    RecordSaveable* game = MakeSaveable("game", {});
+    RecordSaveable* sound = MakeSaveable("sound_manager", {});
+    ASSERT_TRUE(game->loaded.IsValid());
+    EXPECT_EQ(game->loaded["star_amount"].AsInt(), 7);
+    EXPECT_EQ(game->loaded["hints"].AsArray().size(), 2u);
+    EXPECT_EQ(game->loaded["hint_amount"].AsInt(), 0);  // missing keys read as zero values
+    EXPECT_FALSE(sound->loaded.IsValid());
+}
+
+TEST_F(SaveManagerTest, NoFileOrAWhitespaceFileMeansDefaults) {
+    testsupport::LogCapture log;
+    SaveManager* manager = MakeManager();
+    EXPECT_FALSE(manager->LoadSave("game").IsValid());
+    WriteFile(" \n\t ");
+    EXPECT_FALSE(manager->LoadSave("game").IsValid());
+    EXPECT_TRUE(BadCopies().empty());
+    EXPECT_TRUE(log.Texts(host::LogLevel::Error).empty());
+    // Nothing was kept from those reads, so a file that appears later is read.
+    WriteFile(R"({"game":{"a":1}})");
+    EXPECT_EQ(manager->LoadSave("game")["a"].AsInt(), 1);
+}
+
+TEST_F(SaveManagerTest, ADamagedFileIsMovedAsideAndNeverOverwritten) {
+    for (const std::string& damaged : {std::string(R"({"game":{"star_amount":)"), std::string("[1,2,3]")}) {
+        SCOPED_TRACE(damaged);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFile(damaged);
+        testsupport::LogCapture log;
+        host::Scene local;
+        SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
+        EXPECT_FALSE(manager->LoadSave("game").IsValid());
+
+        std::vector<fs::path> bad = BadCopies();
+        ASSERT_EQ(bad.size(), 1u);
+        EXPECT_EQ(host::Files::ReadAll(bad[0].string()), damaged);
+        EXPECT_EQ(
+            log.Texts(host::LogLevel::Error),
+            (std::vector<std::string>{"[SaveManager] The save file could not be read; it was moved to " +
+                                      bad[0].string() + " and the game starts with defaults."}));
+        local.ApplicationPause(true);
+        EXPECT_EQ(FileText(), "{}");
+        EXPECT_EQ(host::Files::ReadAll(bad[0].string()), damaged);
+    }
+}
+
+TEST_F(SaveManagerTest, AFailedWriteIsAnErrorAndKeepsTheOldFile) {
+    WriteFile(R"({"game":{"a":1}})");
+    fs::create_directories(path + ".tmp");  // the temporary file cannot be opened
+    testsupport::LogCapture log;
+    MakeManager();
+    MakeSaveable("game", {{"a", 2}});
+    scene->ApplicationPause(true);
+    EXPECT_EQ(FileText(), R"({"game":{"a":1}})");
+    ASSERT_EQ(log.Texts(host::LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(log.Texts(host::LogLevel::Error)[0].starts_with(
+        "[SaveManager] Could not write the save file " + path));
+}
+
+TEST_F(SaveManagerTest, TeardownWritesCurrentRecordsOrTheLastOnesOfSaveablesAlreadyFreed) {
+    SaveManager* manager = MakeManager();
+    // One saveable under the manager's root (alive while the manager is destroyed), one on a root
+    // of its own made later, which teardown frees first.
+    RecordSaveable* child = MakeSaveable("child", {{"v", 1}}, &manager->GetNode());
+    RecordSaveable* later = MakeSaveable("later", {{"v", 1}});
+    scene->ApplicationPause(true);
+    child->record = {{"v", 2}};
+    later->record = {{"v", 2}};
+    scene.reset();
+    EXPECT_EQ(FileText(), R"({"child":{"v":2},"later":{"v":1}})");
+}
+
+// A process killed at any moment while saving must leave a file that loads.
+TEST_F(SaveManagerTest, KillingTheProcessWhileSavingNeverBreaksTheFile) {
+    SaveManager* manager = MakeManager();
+    RecordSaveable* game = MakeSaveable("game", {{"counter", 0}, {"blob", std::string(200000, 'x')}});
+    scene->ApplicationPause(true);
+
+    // Kills land anywhere in the save cycle: building the text, writing, syncing, renaming.
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) scene->ApplicationPause(true);
+    auto cycle =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 3;
+    std::uniform_int_distribution<long> delay(0, 3 * cycle.count() + 1000);
+    std::mt19937 random(12345);
+    for (int kill = 0; kill < 50; ++kill) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (int counter = 1; std::chrono::steady_clock::now() < until; ++counter) {
+                game->record.Set("counter", counter);
+                game->record.Set("blob", std::string(200000 + counter % 1000, char('a' + counter % 26)));
+                scene->ApplicationPause(true);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        std::string text = FileText();
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << "after kill " << kill;
+        int counter = parsed["game"]["counter"].get<int>();
+        EXPECT_EQ(parsed["game"]["blob"].get<std::string>().size(),
+                  counter == 0 ? 200000u : 200000u + counter % 1000);
+        EXPECT_TRUE(manager->LoadSave("game").IsValid());
+    }
+}
+
+}  // namespace
