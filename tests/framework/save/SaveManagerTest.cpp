@@ -166,17 +166,17 @@ TEST_F(SaveManagerTest, AFailedWriteIsAnErrorAndKeepsTheOldFile) {
         "[SaveManager] Could not write the save file " + path));
 }
 
-TEST_F(SaveManagerTest, TeardownWritesCurrentRecordsOrTheLastOnesOfSaveablesAlreadyFreed) {
+TEST_F(SaveManagerTest, TeardownWritesTheCurrentRecordOfEverySaveable) {
     SaveManager* manager = MakeManager();
-    // One saveable under the manager's root (alive while the manager is destroyed), one on a root
-    // of its own made later, which teardown frees first.
+    // One saveable under the manager's root, one on a root of its own made later: teardown runs
+    // every destroy hook before it frees anything, so both are still there to be saved.
     RecordSaveable* child = MakeSaveable("child", {{"v", 1}}, &manager->GetNode());
     RecordSaveable* later = MakeSaveable("later", {{"v", 1}});
     scene->ApplicationPause(true);
     child->record = {{"v", 2}};
     later->record = {{"v", 2}};
     scene.reset();
-    EXPECT_EQ(FileText(), R"({"child":{"v":2},"later":{"v":1}})");
+    EXPECT_EQ(FileText(), R"({"child":{"v":2},"later":{"v":2}})");
 }
 
 // A process killed at any moment while saving must leave a file that loads.
