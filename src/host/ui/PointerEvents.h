@@ -18,6 +18,7 @@ struct PointerEventData {
     Vec2 delta;              // since the previous event of this pointer
     bool dragging = false;
     bool eligibleForClick = false;
+    float dragThreshold = -1;  // pixels before a drag begins; negative: the router's own
     Ref<Node> pointerPress;  // node that took the press
     Ref<Node> pointerDrag;   // node that takes the drag
     Ref<Node> pointerClick;  // click handler found at the press

@@ -117,7 +117,8 @@ void PointerRouter::Move(int pointerId, Vec2 screen) {
     e.position = screen;
     Node* drag = e.pointerDrag.Get();
     if (drag == nullptr) return;
-    if (!e.dragging && Vec2::Distance(screen, e.pressPosition) >= dragThreshold) {
+    float threshold = e.dragThreshold >= 0 ? e.dragThreshold : dragThreshold;
+    if (!e.dragging && Vec2::Distance(screen, e.pressPosition) >= threshold) {
         e.dragging = true;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
         // A drag taken by another node (a scroll view behind a button) cancels the press.

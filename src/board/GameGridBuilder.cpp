@@ -1,0 +1,35 @@
+#include "board/GameGridBuilder.h"
+
+#include "board/BoardTheme.h"
+#include "board/GameGrid.h"
+#include "board/GridCellTemplate.h"
+#include "host/scene/Node.h"
+#include "host/ui/Image.h"
+
+namespace Larkspur::Tanglewire {
+
+GameGrid* BuildGameGrid(host::Node& area) {
+    auto* board = area.AddComponent<GameGrid>();
+
+    host::Node* container = area.CreateChild("grid_container");
+    container->Transform().StretchToParent();
+    // Invisible, but it catches every press over the board's area, cells or not.
+    auto* hitArea = container->AddComponent<host::Image>();
+    hitArea->color = host::Color::Clear();
+
+    host::Node* cursorLayer = area.CreateChild("cursor_layer");
+    cursorLayer->Transform().StretchToParent();
+    host::Node* cursorNode = cursorLayer->CreateChild("cursor");
+    auto* cursor = cursorNode->AddComponent<host::Image>();
+    cursor->shape = host::ImageShape::Ellipse;
+    cursor->raycastTarget = false;
+    cursorNode->SetActive(false);
+
+    board->gridContainer = &container->Transform();
+    board->gridCellTemplate = MakeGridCellTemplate();
+    board->lineColors = BoardTheme::DefaultLineColors();
+    board->cursorImage = cursor;
+    return board;
+}
+
+}  // namespace Larkspur::Tanglewire

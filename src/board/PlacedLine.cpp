@@ -1,0 +1,44 @@
+// The line model: line cells and placed lines.
+#include "board/GameGrid.h"
+
+namespace Larkspur::Tanglewire {
+
+GameGrid::LineCell::LineCell(int row, int col, int lineIndex_) : cellPos(row, col), lineIndex(lineIndex_) {}
+
+size_t GameGrid::CellPosHash::operator()(const CellPos& p) const noexcept {
+    // Boards are small; rows and columns fit in 16 bits each with room to spare.
+    return (static_cast<size_t>(static_cast<uint32_t>(p.row)) << 16) ^ static_cast<size_t>(static_cast<uint32_t>(p.col));
+}
+
+GameGrid::PlacedLine::PlacedLine(int lineIndex_) : lineIndex(lineIndex_) {}
+
+void GameGrid::PlacedLine::InsertLineSegment(int index, LineCellRef lineCell) {
+    hasChanged = true;
+    CellPos pos = lineCell->cellPos;
+    lineSegments.insert(lineSegments.begin() + index, lineCell);
+    lineSegmentMapping.insert_or_assign(pos, std::move(lineCell));
+}
+
+void GameGrid::PlacedLine::RemoveLineSegmentAt(int index) {
+    hasChanged = true;
+    lineSegmentMapping.erase(lineSegments[static_cast<size_t>(index)]->cellPos);
+    lineSegments.erase(lineSegments.begin() + index);
+}
+
+void GameGrid::PlacedLine::RemoveLineSegmentRange(int startIndex, int length) {
+    for (int k = 0; k < length && startIndex < Count(); ++k) RemoveLineSegmentAt(startIndex);
+}
+
+void GameGrid::PlacedLine::Clear() {
+    if (Count() > 2) RemoveLineSegmentRange(1, Count() - 2);
+    EndCell1().isEndConnected = false;
+    EndCell2().isEndConnected = false;
+}
+
+bool GameGrid::PlacedLine::HasChanged() {
+    bool changed = hasChanged;
+    hasChanged = false;
+    return changed;
+}
+
+}  // namespace Larkspur::Tanglewire
