@@ -1,0 +1,175 @@
+#include "game/scene/GameScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ConsentPopup.h"
+#include "ads/AdsDebugState.h"
+#include "ads/MobileAdsManager.h"
+#include "ads/MobileAdsSettings.h"
+#include "board/GameGrid.h"
+#include "framework/events/GameEventManager.h"
+#include "framework/log/InvokeOnMainThread.h"
+#include "framework/log/Logger.h"
+#include "framework/save/SaveManager.h"
+#include "framework/sound/SoundInfo.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/SettingsPopup.h"
+#include "game/app/App.h"
+#include "game/app/AppOptions.h"
+#include "game/app/AppServices.h"
+#include "game/content/CatalogueLoader.h"
+#include "game/levelplay/BoardDump.h"
+#include "game/scene/GameConfig.h"
+#include "game/scene/GameScreenBuilder.h"
+#include "game/scene/InfoPopups.h"
+#include "host/scene/Scene.h"
+#include "host/services/LocalAdNetwork.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "progress/GameManager.h"
+#include "screens/game/BundleScreen.h"
+#include "screens/game/BundleScreenBuilder.h"
+#include "screens/game/LevelCompletePopup.h"
+#include "screens/game/LevelListScreen.h"
+#include "screens/game/MainScreen.h"
+#include "screens/game/GameLook.h"
+#include "screens/game/LevelCompletePopupBuilder.h"
+#include "screens/game/LevelListScreenBuilder.h"
+#include "screens/game/MainScreenBuilder.h"
+#include "screens/game/PackListItemBuilder.h"
+#include "screens/game/TopBarBuilder.h"
+#include "screens/navigation/Screen.h"
+#include "screens/navigation/ScreenManager.h"
+#include "screens/popups/Popup.h"
+#include "screens/popups/PopupManager.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+// Counts "ActiveLevelCompleted" since the last "LevelStarted", for the board's dump.
+class CompletionCounter : public host::Component {
+public:
+    int sinceSetup = 0;
+};
+
+host::Node* Layer(host::Node& parent, const char* name) {
+    host::Node* n = parent.CreateChild(name);
+    n->Transform().StretchToParent();
+    return n;
+}
+
+std::string JsonString(const std::string& s) { return nlohmann::json(s).dump(); }
+
+}  // namespace
+
+void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& services) {
+    const GameConfig config = GameConfig::Load();
+    host::LocalAdNetwork::Configure({.fill = host::ParseLocalAdFill(options.ads)});
+
+    // Managers, in the order they must come alive.
+    host::Node* managers = scene.CreateNode("managers", nullptr, false);
+    auto* save = managers->CreateChild("save_manager")->AddComponent<SaveManager>();
+    auto* events = managers->CreateChild("game_event_manager")->AddComponent<GameEventManager>();
+    auto* game = managers->CreateChild("game_manager")->AddComponent<GameManager>();
+    auto* screens = managers->CreateChild("screen_manager")->AddComponent<ScreenManager>();
+    auto* popups = managers->CreateChild("popup_manager")->AddComponent<PopupManager>();
+    auto* sound = managers->CreateChild("sound_manager")->AddComponent<SoundManager>();
+    auto* ads = managers->CreateChild("mobile_ads_manager")->AddComponent<MobileAdsManager>();
+    managers->CreateChild("logger")->AddComponent<Logger>();
+    auto* counter = managers->CreateChild("completion_counter")->AddComponent<CompletionCounter>();
+    (void)save;
+
+    // The interface, drawn on one canvas: screens, then the top bar over them, then popups.
+    host::Node* ui = scene.CreateNode("ui", nullptr, false);
+    ui->AddComponent<host::Canvas>();
+    Look::AddShape(*ui, Look::kBackground)->raycastTarget = false;
+    host::Node* screenLayer = Layer(*ui, "screens");
+    Screen* mainScreen = BuildMainScreen(*Layer(*screenLayer, "main_screen"));
+    Screen* bundleScreen = BuildBundleScreen(*Layer(*screenLayer, "bundle_screen"));
+    Screen* levelScreen = BuildLevelListScreen(*Layer(*screenLayer, "level_list_screen"));
+    GameScreenParts gameScreen = BuildGameScreen(*Layer(*screenLayer, "game_screen"));
+    BuildTopBar(*Layer(*ui, "top_bar"));
+    host::Node* popupLayer = Layer(*ui, "popups");
+
+    screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
+
+    Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
+    popups->popupInfos = {
+        {"level_complete", levelComplete},
+        {"not_enough_hints", BuildInfoPopup(*popupLayer, "not_enough_hints", "No hints left",
+                                            "Watch an ad for more hints, or earn a gift by finishing new levels.")},
+        {"pack_locked",
+         BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
+        {"reward_ad_granted", BuildInfoPopup(*popupLayer, "reward_ad_granted", "Hints added",
+                                             "You received " + std::to_string(config.rewardHints) + " hints.")},
+        {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"))},
+    };
+    const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
+    ads->ApplySetup(adSettings.managerSetup);
+    if (!adSettings.managerSetup.consentPopupId.empty())
+        popups->popupInfos.push_back({adSettings.managerSetup.consentPopupId, ConsentPopup::Build(*popupLayer)});
+
+    // Progress: the catalogue, its pack item looks, and the game screen's controls.
+    game->bundleInfos = CatalogueLoader::Load();
+    for (BundleInfo& bundle : game->bundleInfos) bundle.packListItemTemplate = PackListItemTemplate(bundle.itemStyle);
+    game->startingHints = config.startingHints;
+    game->numLevelsForGift = config.numLevelsForGift;
+    game->numLevelsBetweenAds = config.numLevelsBetweenAds;
+    game->gameGrid = gameScreen.board;
+    game->hintAmountText = gameScreen.hintAmountText;
+    game->lastLevelButton = gameScreen.lastLevelButton;
+    game->nextLevelButton = gameScreen.nextLevelButton;
+    if (!config.lineColors.empty()) gameScreen.board->lineColors = config.lineColors;
+    gameScreen.hintButton->onClick.Add([] {
+        if (GameManager* manager = GameManager::Instance()) manager->ShowHint();
+    });
+
+    sound->soundInfos = LoadSoundTable();
+
+    host::Ref<CompletionCounter> counterRef(counter);
+    events->RegisterEventHandler(GameEventManager::EventId_ActiveLevelCompleted,
+                                 EventHandler([counterRef](const std::string&, const EventData&) {
+                                     if (counterRef) ++counterRef->sinceSetup;
+                                 }));
+    events->RegisterEventHandler(GameEventManager::EventId_LevelStarted,
+                                 EventHandler([counterRef](const std::string&, const EventData&) {
+                                     if (counterRef) counterRef->sinceSetup = 0;
+                                 }));
+
+    managers->SetActive(true);
+    InvokeOnMainThread::CreateInstance();
+    ui->SetActive(true);
+
+    // What the script driver reads.
+    host::Ref<GameGrid> board(gameScreen.board);
+    services.cellCenter = [board](int row, int col) -> std::optional<host::Vec2> {
+        if (!board || !board->CurrentLevelData()) return std::nullopt;
+        return board->CellScreenCenter(row, col);
+    };
+    services.screen = [] {
+        if (!ScreenManager::Exists() || ScreenManager::Instance()->CurrentScreenId().empty()) return std::string("null");
+        return JsonString(ScreenManager::Instance()->CurrentScreenId());
+    };
+    services.backStack = [] {
+        if (!ScreenManager::Exists()) return std::string("[]");
+        return nlohmann::json(ScreenManager::Instance()->BackStack()).dump();
+    };
+    services.popups = [] {
+        if (!PopupManager::Exists()) return std::string("[]");
+        return nlohmann::json(PopupManager::Instance()->OpenPopupIds()).dump();
+    };
+    services.board = [board, counterRef] {
+        if (!board || !board->CurrentLevelData()) return std::string("null");
+        return BoardDumpJson(*board, counterRef ? counterRef->sinceSetup : 0);
+    };
+    services.AddDumpSection("sound", [] {
+        return SoundManager::Exists() ? SoundManager::Instance()->StatusJson() : std::string("null");
+    });
+    services.AddDumpSection("ads", [] { return AdsDebugStateJson(); });
+}
+
+void InstallGameScene() { InstallSceneBuilder(BuildGameScene); }
+
+}  // namespace Larkspur::Tanglewire

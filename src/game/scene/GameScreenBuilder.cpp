@@ -1,0 +1,113 @@
+#include "game/scene/GameScreenBuilder.h"
+
+#include <array>
+
+#include "board/GameGrid.h"
+#include "board/GameGridBuilder.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+#include "screens/game/GameLook.h"
+#include "screens/game/ScreenTransitions.h"
+#include "screens/navigation/Screen.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+constexpr float kCounterWidth = 296;
+constexpr float kCounterHeight = 150;
+constexpr float kBoardSide = 984;
+constexpr float kRoundButton = 124;
+constexpr float kPillWidth = 229;
+constexpr float kRowGap = 14;
+
+// A counter panel: a small caption over the bold value the board writes.
+host::Text* Counter(host::Node& body, const char* name, const char* caption, float x) {
+    host::Node* panel =
+        Look::Place(body, name, {0.5f, 1}, {0.5f, 1}, {x, -40}, {kCounterWidth, kCounterHeight});
+    host::Image* back = Look::AddShape(*panel, Look::kPanel, host::ImageShape::RoundedRect, Look::kPanelRadius);
+    back->outlineWidth = 3;
+    back->outlineColor = Look::kPanelBorder;
+    back->raycastTarget = false;
+    host::Node* label = Look::Place(*panel, "caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 36}, {280, 44});
+    Look::AddText(*label, caption, 30, Look::kSecondaryText);
+    host::Node* value = Look::Place(*panel, "value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -22}, {280, 70});
+    return Look::AddText(*value, "", Look::kTitleSize, Look::kText, true);
+}
+
+host::Button* ActionPill(host::Node& row, const char* name, const char* caption, host::Icon icon, float x) {
+    host::Node* node = Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPillWidth, Look::kPillHeight});
+    host::Button* button = Look::AddPillButton(*node, caption);
+    if (host::Node* label = node->FindChild("label")) {
+        label->Transform().anchoredPosition.x += 30;
+        if (auto* text = label->GetComponent<host::Text>()) text->fontSize = 38;
+    }
+    host::Node* glyph = Look::Place(*node, "icon", {0, 0.5f}, {0, 0.5f}, {30, 0}, {50, 50});
+    Look::AddIcon(*glyph, icon, Look::kText);
+    return button;
+}
+
+host::Button* ArrowButton(host::Node& row, const char* name, float x, bool forward) {
+    host::Node* node = Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
+    host::Button* button = Look::AddIconButton(*node, host::Icon::BackArrow);
+    // The forward arrow is the back arrow turned round.
+    if (forward && node->ChildCount() > 0)
+        for (host::Node* child : node->Children()) child->Transform().localEulerAngles.z = 180;
+    return button;
+}
+
+}  // namespace
+
+GameScreenParts BuildGameScreen(host::Node& root) {
+    GameScreenParts parts;
+    host::Node* body = Look::ScreenFrame(root);
+
+    host::Text* moves = Counter(*body, "moves_counter", "MOVES", -(kCounterWidth + 48));
+    host::Text* lines = Counter(*body, "lines_counter", "LINES", 0);
+    host::Text* fill = Counter(*body, "fill_counter", "FILL", kCounterWidth + 48);
+
+    host::Node* area = Look::Place(*body, "board", {0.5f, 1}, {0.5f, 1}, {0, -230}, {kBoardSide, kBoardSide});
+    parts.board = BuildGameGrid(*area);
+    parts.board->moveAmountText = moves;
+    parts.board->lineAmountText = lines;
+    parts.board->fillAmountText = fill;
+
+    // Previous, hint, undo, reset, next, spread evenly across the row.
+    host::Node* row = Look::Place(*body, "actions", {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {kBoardSide, Look::kPillHeight});
+    const std::array<float, 5> widths{kRoundButton, kPillWidth, kPillWidth, kPillWidth, kRoundButton};
+    float total = kRowGap * 4;
+    for (float w : widths) total += w;
+    std::array<float, 5> centres{};
+    float x = -total / 2;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        centres[i] = x + widths[i] / 2;
+        x += widths[i] + kRowGap;
+    }
+    parts.lastLevelButton = ArrowButton(*row, "prev_level_button", centres[0], false);
+    parts.hintButton = ActionPill(*row, "hint_button", "Hint", host::Icon::Lightbulb, centres[1]);
+    parts.board->undoButton = ActionPill(*row, "undo_button", "Undo", host::Icon::Undo, centres[2]);
+    host::Button* reset = ActionPill(*row, "reset_button", "Reset", host::Icon::Reset, centres[3]);
+    parts.nextLevelButton = ArrowButton(*row, "next_level_button", centres[4], true);
+
+    // The hint count sits in a small badge on the hint button's corner.
+    host::Node* badge = Look::Place(parts.hintButton->GetNode(), "hint_count", {1, 1}, {0.5f, 0.5f}, {-14, -10},
+                                    {64, 64});
+    Look::AddShape(*badge, Look::kStar, host::ImageShape::Ellipse)->raycastTarget = false;
+    parts.hintAmountText = Look::AddText(*badge, "", 34, Look::kBackground, true);
+
+    host::Ref<GameGrid> board(parts.board);
+    reset->onClick.Add([board] {
+        if (board) board->ResetBoard();
+    });
+
+    parts.rewardSlot = Look::Place(*body, "reward_slot", {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {620, 120});
+
+    auto* screen = root.AddComponent<Screen>();
+    screen->id = "game";
+    ApplySwipeTransitions(*screen);
+    parts.screen = screen;
+    return parts;
+}
+
+}  // namespace Larkspur::Tanglewire
