@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the game binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/math/Rect.h"
+
+namespace Larkspur::Tanglewire {
+
+struct AppOptions {
+    bool headless = false;
+    float frameStep = 1.0f / 60.0f;     // seconds per frame when headless or scripted
+    int displayWidth = 1080;            // headless display in pixels
+    int displayHeight = 1920;
+    bool displayGiven = false;          // with a window: its size in points instead of 540 x 960
+    float dpi = 320;
+    std::optional<host::Rect> safeArea;  // pixels, origin at the TOP left as given
+    std::string dataDir;
+    std::string script;                 // "-" reads standard input
+    std::string screenshot;
+    int frames = 1;
+    bool framesGiven = false;
+    std::string levelFile;
+    std::optional<uint64_t> seed;
+    std::string ads = "fill";           // fill | nofill | error
+    bool quiet = false;
+    bool help = false;
+};
+
+// Fills `options` from the arguments (without the program name); false with `error` set when
+// an option is unknown or its value is missing or malformed.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string& error);
+std::string AppUsage();
+
+}  // namespace Larkspur::Tanglewire

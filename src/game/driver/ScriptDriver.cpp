@@ -1,0 +1,223 @@
+#include "game/driver/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "game/app/AppServices.h"
+#include "game/driver/StateDump.h"
+#include "host/platform/Application.h"
+#include "host/platform/Display.h"
+#include "host/platform/Input.h"
+#include "host/platform/Log.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/PointerRouter.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (ec == std::errc() && !std::isfinite(out)) return false;
+    }
+    return ec == std::errc() && ptr == end;
+}
+
+// The first node called `name` that a player could press: active, not faded out, a button.
+host::Node* FindClickable(host::Scene& scene, const std::string& name) {
+    host::Node* found = nullptr;
+    scene.ForEachNode([&](host::Node& n) {
+        if (found != nullptr || n.Name() != name || !n.ActiveInHierarchy() || n.IsDestroyPending()) return;
+        if (n.GetComponent<host::Button>() == nullptr || host::CanvasGroup::EffectiveAlpha(n) <= 0) return;
+        found = &n;
+    });
+    return found;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(host::Scene& scene, host::PointerRouter& router, AppServices& services, LogTap& log,
+                           float frameStep, std::ostream& out, std::ostream& err)
+    : scene_(scene), router_(router), services_(services), log_(log), frameStep_(frameStep), out_(out), err_(err) {
+    frame = [this] { scene_.Tick(frameStep_); };
+    stopRequested = [] { return host::Application::IsQuitRequested(); };
+}
+
+host::Vec2 ScriptDriver::FromTopLeft(double x, double y) const {
+    return {static_cast<float>(x), static_cast<float>(host::Display::Height() - y)};
+}
+
+bool ScriptDriver::Frames(long long count) {
+    for (long long i = 0; i < count && !stopped_; ++i) {
+        frame();
+        if (stopRequested && stopRequested()) stopped_ = true;
+    }
+    return !stopped_;
+}
+
+std::optional<host::Vec2> ScriptDriver::Cell(const std::string& row, const std::string& col, std::string& reason) const {
+    int r = 0, c = 0;
+    if (!Number(row, r) || !Number(col, c)) {
+        reason = "bad cell '" + row + "," + col + "'";
+        return std::nullopt;
+    }
+    if (!services_.cellCenter) {
+        reason = "no board to find cell " + row + "," + col + " on";
+        return std::nullopt;
+    }
+    auto p = services_.cellCenter(r, c);
+    if (!p) reason = "no board cell " + row + "," + col;
+    return p;
+}
+
+std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std::string>& w, bool& quit) {
+    const std::string& cmd = w[0];
+    const size_t args = w.size() - 1;
+    auto usage = [&](const char* form) { return Failure{cmd + " expects " + form}; };
+
+    if (cmd == "frames") {
+        long long n = 0;
+        if (args != 1 || !Number(w[1], n) || n < 0) return usage("a frame count N >= 0");
+        Frames(n);
+    } else if (cmd == "wait") {
+        double s = 0;
+        if (args != 1 || !Number(w[1], s) || s < 0) return usage("SECONDS >= 0");
+        // Whole frames until at least that much game time has passed.
+        Frames(static_cast<long long>(std::ceil(s / frameStep_ - 1e-6)));
+    } else if (cmd == "press" || cmd == "move" || cmd == "release") {
+        double x = 0, y = 0;
+        int id = 0;
+        if (args < 2 || args > 3 || !Number(w[1], x) || !Number(w[2], y) || (args == 3 && !Number(w[3], id)))
+            return usage("X Y [ID]");
+        host::Vec2 p = FromTopLeft(x, y);
+        if (cmd == "press") router_.Press(id, p);
+        else if (cmd == "move") router_.Move(id, p);
+        else router_.Release(id, p);
+        Frames(1);
+    } else if (cmd == "tap") {
+        double x = 0, y = 0;
+        if (args != 2 || !Number(w[1], x) || !Number(w[2], y)) return usage("X Y");
+        host::Vec2 p = FromTopLeft(x, y);
+        router_.Press(0, p);
+        if (Frames(1)) {
+            router_.Release(0, p);
+            Frames(1);
+        }
+    } else if (cmd == "press-cell" || cmd == "move-cell" || cmd == "release-cell") {
+        int id = 0;
+        if (args < 2 || args > 3 || (args == 3 && !Number(w[3], id))) return usage("R C [ID]");
+        std::string reason;
+        auto p = Cell(w[1], w[2], reason);
+        if (!p) return Failure{reason};
+        if (cmd == "press-cell") router_.Press(id, *p);
+        else if (cmd == "move-cell") router_.Move(id, *p);
+        else router_.Release(id, *p);
+        Frames(1);
+    } else if (cmd == "draw") {
+        if (args < 1) return usage("cells R,C R,C ...");
+        // Every cell is checked before the finger goes down, so a bad path draws nothing.
+        std::vector<host::Vec2> path;
+        for (size_t i = 1; i < w.size(); ++i) {
+            size_t comma = w[i].find(',');
+            if (comma == std::string::npos) return Failure{"bad cell '" + w[i] + "', expected R,C"};
+            std::string reason;
+            auto p = Cell(w[i].substr(0, comma), w[i].substr(comma + 1), reason);
+            if (!p) return Failure{reason};
+            path.push_back(*p);
+        }
+        router_.Press(0, path.front());
+        bool running = Frames(1);
+        for (size_t i = 1; i < path.size() && running; ++i) {
+            router_.Move(0, path[i]);
+            running = Frames(1);
+        }
+        if (running) {
+            router_.Release(0, path.back());
+            Frames(1);
+        }
+    } else if (cmd == "click") {
+        if (args != 1) return usage("a node NAME");
+        host::Node* node = FindClickable(scene_, w[1]);
+        if (node == nullptr) return Failure{"no active button named '" + w[1] + "'"};
+        host::Vec2 p = node->Transform().WorldRect().Center();
+        router_.Press(0, p);
+        if (Frames(1)) {
+            router_.Release(0, p);
+            Frames(1);
+        }
+    } else if (cmd == "key") {
+        if (args != 1 || w[1] != "back") return usage("'back'");
+        host::Input::PressBack();
+        Frames(1);
+    } else if (cmd == "pause" || cmd == "resume") {
+        if (args != 0) return usage("no arguments");
+        scene_.ApplicationPause(cmd == "pause");
+    } else if (cmd == "quit") {
+        if (args != 0) return usage("no arguments");
+        quit = true;
+    } else if (cmd == "screenshot") {
+        if (args != 1) return usage("FILE.png");
+        if (!screenshot) {
+            host::Log::Error("[ScriptDriver] This run cannot take screenshots: " + w[1]);
+            screenshotFailed_ = true;
+        } else if (!screenshot(w[1])) {
+            screenshotFailed_ = true;
+        }
+    } else if (cmd == "dump") {
+        if (args != 0) return usage("no arguments");
+        out_ << BuildStateDump(services_, log_) << '\n';
+        out_.flush();
+    } else {
+        return Failure{"unknown command '" + cmd + "'"};
+    }
+    return std::nullopt;
+}
+
+ScriptDriver::Outcome ScriptDriver::Run(std::istream& script) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto words = Words(line);
+        if (words.empty() || words[0][0] == '#') continue;
+        bool quit = false;
+        if (auto failure = Execute(words, quit)) {
+            err_ << "script error: " << number << ": " << failure->reason << '\n';
+            err_.flush();
+            return Outcome::Error;
+        }
+        if (quit || stopped_) return Outcome::Quit;
+    }
+    return Outcome::Finished;
+}
+
+int ExitCodeFor(ScriptDriver::Outcome outcome, bool screenshotFailed) {
+    if (outcome == ScriptDriver::Outcome::Error) return 2;
+    return screenshotFailed ? 1 : 0;
+}
+
+ScriptRun RunScriptText(std::string_view script, host::Scene& scene, AppServices& services, LogTap& log,
+                        float frameStep) {
+    host::PointerRouter router(scene);
+    std::ostringstream out, err;
+    ScriptDriver driver(scene, router, services, log, frameStep, out, err);
+    std::istringstream in{std::string(script)};
+    ScriptDriver::Outcome outcome = driver.Run(in);
+    return {outcome, ExitCodeFor(outcome, driver.ScreenshotFailed()), out.str(), err.str()};
+}
+
+}  // namespace Larkspur::Tanglewire

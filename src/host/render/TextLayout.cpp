@@ -1,0 +1,96 @@
+#include "host/render/TextLayout.h"
+
+#include <algorithm>
+
+#include "host/render/RichText.h"
+
+namespace host {
+
+namespace {
+
+struct Line {
+    size_t begin, end;  // byte range of the plain text, trailing spaces excluded
+};
+
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+
+// Greedy wrap at spaces; a word wider than the box keeps a line of its own.
+void WrapParagraph(const std::string& plain, size_t begin, size_t end, float maxWidth, const TextStyle& style,
+                   const TextMeasure& m, std::vector<Line>& out) {
+    if (!style.wrap || maxWidth <= 0) {
+        out.push_back({begin, end});
+        return;
+    }
+    size_t lineStart = begin, lineEnd = begin, i = begin;
+    while (i < end) {
+        size_t wordStart = i;
+        while (wordStart < end && plain[wordStart] == ' ') ++wordStart;
+        size_t wordEnd = wordStart;
+        while (wordEnd < end && plain[wordEnd] != ' ') ++wordEnd;
+        if (wordStart == wordEnd) break;
+        float w = m.Width(std::string_view(plain).substr(lineStart, wordEnd - lineStart), style.pixelSize, style.bold);
+        if (w > maxWidth && lineEnd > lineStart) {
+            out.push_back({lineStart, lineEnd});
+            lineStart = wordStart;
+        }
+        lineEnd = wordEnd;
+        i = wordEnd;
+    }
+    out.push_back({lineStart, std::max(lineStart, lineEnd)});
+}
+
+}  // namespace
+
+TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle& style, Vec2 box,
+                             const TextMeasure& m) {
+    TextLayout out;
+    if (style.pixelSize <= 0) return out;
+    RichText rich = RichText::Parse(text, color, style.richText);
+    const std::string& plain = rich.plain;
+
+    std::vector<Line> lines;
+    for (size_t start = 0;;) {
+        size_t nl = plain.find('\n', start);
+        size_t end = nl == std::string::npos ? plain.size() : nl;
+        WrapParagraph(plain, start, end, box.x, style, m, lines);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+
+    float fontHeight = m.LineHeight(style.pixelSize, style.bold);
+    out.lineHeight = fontHeight * style.lineSpacing;
+    out.lineCount = static_cast<int>(lines.size());
+    float blockHeight = out.lineHeight * static_cast<float>(lines.size() - 1) + fontHeight;
+    float top = 0;
+    if (Row(style.alignment) == 1) top = (box.y - blockHeight) * 0.5f;
+    else if (Row(style.alignment) == 2) top = box.y - blockHeight;
+
+    std::string_view all(plain);
+    for (size_t li = 0; li < lines.size(); ++li) {
+        Line line = lines[li];
+        float lineWidth = m.Width(all.substr(line.begin, line.end - line.begin), style.pixelSize, style.bold);
+        out.size.x = std::max(out.size.x, lineWidth);
+        float left = 0;
+        if (Column(style.alignment) == 1) left = (box.x - lineWidth) * 0.5f;
+        else if (Column(style.alignment) == 2) left = box.x - lineWidth;
+        float y = top + out.lineHeight * static_cast<float>(li);
+        // Split the line where the colour changes; each piece starts where the text before it ends.
+        size_t pos = line.begin;
+        while (pos < line.end) {
+            size_t next = line.end;
+            for (const ColorSpan& s : rich.spans)
+                if (s.begin > pos && s.begin < next) next = s.begin;
+            std::string_view piece = all.substr(pos, next - pos);
+            float x = left + m.Width(all.substr(line.begin, pos - line.begin), style.pixelSize, style.bold);
+            float w = m.Width(piece, style.pixelSize, style.bold);
+            if (piece.find_first_not_of(' ') != std::string_view::npos)
+                out.runs.push_back({std::string(piece), rich.ColorAt(pos), {x, y}, w});
+            pos = next;
+        }
+    }
+    out.size.y = blockHeight;
+    return out;
+}
+
+}  // namespace host

@@ -1,0 +1,40 @@
+#pragma once
+// Lays a text out in a box: colour spans, word wrap, line spacing and the nine alignments.
+// Everything is in pixels with y growing DOWN from the box's top-left corner, the way lines
+// are read; the scene drawer maps the result into world space.
+#include <string_view>
+#include <vector>
+
+#include "host/math/Vec.h"
+#include "host/render/TextMeasure.h"
+#include "host/ui/Text.h"
+
+namespace host {
+
+struct TextStyle {
+    float pixelSize = 40;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool richText = true;
+};
+
+struct LaidOutRun {
+    std::string text;
+    Color color;
+    Vec2 offset;  // top-left of the run from the box's top-left, y down
+    float width = 0;
+};
+
+struct TextLayout {
+    std::vector<LaidOutRun> runs;
+    int lineCount = 0;
+    float lineHeight = 0;  // line advance including the spacing
+    Vec2 size;             // width of the widest line, height of the block
+
+    static TextLayout Build(std::string_view text, Color color, const TextStyle& style, Vec2 box,
+                            const TextMeasure& measure = TextMeasure::Current());
+};
+
+}  // namespace host

@@ -1,0 +1,143 @@
+#include "host/sdl/OffscreenRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "host/platform/Display.h"
+#include "host/platform/Log.h"
+#include "host/render/DrawList.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/SoftwareRasterizer.h"
+#include "host/sdl/SdlFonts.h"
+
+namespace host {
+
+namespace {
+constexpr uint64_t kTextTtlFrames = 240;  // frames a run may go unused before it is let go
+}
+
+struct OffscreenRenderer::TextCache {
+    struct Mask {
+        int width = 0, height = 0;
+        std::vector<uint8_t> coverage;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, Mask> masks;
+    uint64_t frame = 0;
+
+    const Mask* Get(const SdlFonts& fonts, const std::string& text, int px, bool bold) {
+        std::string key;
+        key.reserve(text.size() + 8);
+        key += bold ? 'b' : 'r';
+        key += std::to_string(px);
+        key += ':';
+        key += text;
+        auto it = masks.find(key);
+        if (it == masks.end()) {
+            TTF_Font* font = fonts.Font(px, bold);
+            if (font == nullptr) return nullptr;
+            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (rendered == nullptr) return nullptr;
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rendered);
+            if (argb == nullptr) return nullptr;
+            Mask m;
+            m.width = argb->w;
+            m.height = argb->h;
+            m.coverage.resize(static_cast<size_t>(m.width) * m.height);
+            for (int y = 0; y < m.height; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < m.width; ++x) m.coverage[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(row[x] >> 24);
+            }
+            SDL_FreeSurface(argb);
+            it = masks.emplace(std::move(key), std::move(m)).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    void Sweep() {
+        std::erase_if(masks, [this](const auto& kv) { return frame - kv.second.lastUsed > kTextTtlFrames; });
+    }
+};
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, const SdlFonts& fonts)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), fonts_(fonts), cache_(std::make_unique<TextCache>()) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ == nullptr) Log::Error(std::string("[OffscreenRenderer] Could not create a surface: ") + SDL_GetError());
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+size_t OffscreenRenderer::CachedTextCount() const { return cache_->masks.size(); }
+
+void OffscreenRenderer::Draw(const DrawList& list, Color background) {
+    if (surface_ == nullptr) return;
+    ++cache_->frame;
+    SoftwareRasterizer raster(static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4);
+    raster.Clear(background);
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.kind == DrawKind::Triangles) {
+            raster.FillTriangles(list, cmd);
+            continue;
+        }
+        const TextCommand& text = list.texts[cmd.text];
+        int px = static_cast<int>(std::lround(text.pixelSize));
+        if (px < 1) continue;
+        float scale = text.pixelSize / static_cast<float>(px);
+        for (const TextRun& run : text.runs) {
+            const TextCache::Mask* m = cache_->Get(fonts_, run.text, px, text.bold);
+            if (m == nullptr) continue;
+            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale, text.rotation,
+                             run.color, cmd.clip);
+        }
+    }
+    if (cache_->frame % 60 == 0) cache_->Sweep();
+}
+
+void OffscreenRenderer::DrawScene(Scene& scene, Color background) {
+    DrawList list;
+    SceneDrawer().Build(scene, list);
+    Draw(list, background);
+}
+
+bool OffscreenRenderer::SavePng(const std::string& path) const {
+    if (surface_ == nullptr) {
+        Log::Error("[Screenshot] Nothing to capture for " + path);
+        return false;
+    }
+    // The scene paints every pixel; the picture is saved opaque whatever alpha was left behind.
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
+    bool ok = shot != nullptr && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (shot != nullptr) SDL_FreeSurface(shot);
+    if (!ok) {
+        Log::Error("[Screenshot] Could not write " + path + ": " + SDL_GetError());
+        return false;
+    }
+    Log::Info("[Screenshot] Wrote " + path);
+    return true;
+}
+
+Color OffscreenRenderer::PixelAt(int x, int y) const {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    int row = height_ - 1 - y;
+    uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch)[x];
+    return {static_cast<float>((v >> 16) & 0xFF) / 255.0f, static_cast<float>((v >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(v & 0xFF) / 255.0f, static_cast<float>(v >> 24) / 255.0f};
+}
+
+bool OffscreenRenderer::Screenshot(Scene& scene, const std::string& path, const SdlFonts& fonts) {
+    OffscreenRenderer target(Display::Width(), Display::Height(), fonts);
+    if (!target.IsReady()) return false;
+    target.DrawScene(scene);
+    return target.SavePng(path);
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+// Draws into pixels in memory instead of a window: screenshots of headless runs, tests and
+// benchmarks. Triangles go through the host's own sub-pixel rasterizer; text runs are rendered
+// once by SDL_ttf at their pixel size and kept as coverage masks. Needs no display.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/math/Vec.h"
+
+struct SDL_Surface;
+
+namespace host {
+
+class DrawList;
+class Scene;
+class SdlFonts;
+
+class OffscreenRenderer {
+public:
+    OffscreenRenderer(int width, int height, const SdlFonts& fonts);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool IsReady() const { return surface_ != nullptr; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    void Draw(const DrawList& list, Color background = Color::Black());
+    // Builds the scene's draw list and draws it.
+    void DrawScene(Scene& scene, Color background = Color::Black());
+    bool SavePng(const std::string& path) const;
+    // The pixel at (x, y) in display pixels with the origin at the bottom left.
+    Color PixelAt(int x, int y) const;
+    // Text runs kept rendered between frames.
+    size_t CachedTextCount() const;
+
+    // Draws the scene at the display's size and writes it as a PNG in one go.
+    static bool Screenshot(Scene& scene, const std::string& path, const SdlFonts& fonts);
+
+private:
+    struct TextCache;
+    int width_, height_;
+    const SdlFonts& fonts_;
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<TextCache> cache_;
+};
+
+}  // namespace host

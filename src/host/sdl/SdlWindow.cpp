@@ -1,0 +1,162 @@
+#include "host/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "host/platform/Display.h"
+#include "host/platform/Input.h"
+#include "host/platform/Log.h"
+#include "host/scene/Scene.h"
+#include "host/sdl/SdlFonts.h"
+#include "host/sdl/SdlRenderer.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/PointerRouter.h"
+
+namespace host {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const SdlFonts& fonts) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    // Our own SIGINT/SIGTERM handlers shut down in order; SDL must not replace them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touches arrive as finger events only; the mouse stays the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("[SdlWindow] Video failed to start: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->videoStarted_ = true;
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window_ == nullptr) {
+        Log::Error(std::string("[SdlWindow] Could not open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w->renderer_ == nullptr) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (w->renderer_ == nullptr) {
+        Log::Error(std::string("[SdlWindow] Could not create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
+    w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);
+    w->SyncDisplay();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    backend_.reset();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::SyncDisplay() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float dpi = 0;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index < 0 || SDL_GetDisplayDPI(index, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
+        dpi = 96.0f * (ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
+    if (pw == Display::Width() && ph == Display::Height() && dpi == Display::Dpi()) return;
+    Display::Set(pw, ph, dpi);
+    Canvas::RefreshAll();
+}
+
+int SdlWindow::FingerId(long long sdlFinger, bool pressing) {
+    if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
+    if (!pressing) return -2;
+    auto inUse = [&](int id) {
+        for (auto& [k, v] : fingers_)
+            if (v == id) return true;
+        return false;
+    };
+    int id = 0;
+    while (inUse(id)) ++id;
+    fingers_[sdlFinger] = id;
+    return id;
+}
+
+void SdlWindow::SetPaused(bool paused, Scene& scene, PointerRouter& router) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        router.CancelAll();
+        fingers_.clear();
+    }
+    scene.ApplicationPause(paused);
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRouter& router) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: SyncDisplay(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, scene, router); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, scene, router); break;
+        default: break;
+    }
+}
+
+bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
+    bool open = true;
+    int pw = 0, ph = 0, ww = 1, wh = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Window points to drawable pixels, flipped so that y grows upward.
+    float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+    auto mouse = [&](int x, int y) { return Vec2{static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy}; };
+    auto finger = [&](float x, float y) { return Vec2{x * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - y)}; };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e, scene, router); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    router.Press(Input::kMousePointerId, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) router.Move(Input::kMousePointerId, mouse(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    router.Release(Input::kMousePointerId, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN: router.Press(FingerId(e.tfinger.fingerId, true), finger(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERMOTION:
+                if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) router.Move(id, finger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
+                    router.Release(id, finger(e.tfinger.x, e.tfinger.y));
+                    fingers_.erase(e.tfinger.fingerId);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    Input::PressBack();
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::Present(Scene& scene) {
+    drawer_.Build(scene, list_);
+    backend_->Draw(list_);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::Screenshot(Scene& scene, const std::string& path) {
+    drawer_.Build(scene, list_);
+    backend_->Draw(list_);
+    return backend_->SavePng(path);
+}
+
+}  // namespace host

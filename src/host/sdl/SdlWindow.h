@@ -1,0 +1,65 @@
+#pragma once
+// The desktop window: a resizable, high-DPI aware portrait window with a vsynced renderer.
+// It turns SDL's events into the host's: the mouse is pointer -1 and each finger gets the
+// lowest free id from 0; Escape and the Android back key press back; minimising or losing
+// focus pauses the scene and coming back resumes it; resizing updates the Display.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/render/DrawList.h"
+#include "host/render/SceneDrawer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace host {
+
+class Scene;
+class PointerRouter;
+class SdlFonts;
+class SdlRenderer;
+
+struct WindowSettings {
+    std::string title = "Tanglewire";
+    int width = 540;  // window size in screen points
+    int height = 960;
+};
+
+class SdlWindow {
+public:
+    // Opens the window (starting SDL's video); nothing, with an error line, when it cannot.
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, const SdlFonts& fonts);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Handles every pending event. False once the window has been asked to close.
+    bool PumpEvents(Scene& scene, PointerRouter& router);
+    // Draws the scene and shows it.
+    void Present(Scene& scene);
+    // Draws the scene again and writes it as a PNG (without showing that frame).
+    bool Screenshot(Scene& scene, const std::string& path);
+
+    // Sets the host Display from the drawable size (pixels) and the window's density.
+    void SyncDisplay();
+    bool IsPaused() const { return paused_; }
+
+private:
+    SdlWindow() = default;
+    void HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRouter& router);
+    void SetPaused(bool paused, Scene& scene, PointerRouter& router);
+    int FingerId(long long sdlFinger, bool pressing);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> backend_;
+    SceneDrawer drawer_;
+    DrawList list_;
+    std::map<long long, int> fingers_;
+    bool paused_ = false;
+    bool videoStarted_ = false;
+};
+
+}  // namespace host

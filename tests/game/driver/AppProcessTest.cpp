@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "game/app/AppOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    int status;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game binary with `args`, `input` on standard input, in a fresh data folder.
+struct ProcessFixture : ::testing::Test {
+    fs::path dir = fs::path(TW_BINARY_DIR) / ("app_process_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ProcessFixture() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~ProcessFixture() override { fs::remove_all(dir); }
+
+    ProcessResult Run(const std::string& args, const std::string& input = "") {
+        std::ofstream(dir / "in.txt") << input;
+        std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TW_GAME_BINARY) +
+                          "' --data-dir '" + (dir / "data").string() + "' " + args + " < '" + (dir / "in.txt").string() +
+                          "' > '" + (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+    }
+};
+
+TEST_F(ProcessFixture, ABadCommandExitsWithStatusTwoAndNamesTheLine) {
+    std::ofstream(dir / "bad.txt") << "frames 2\n# fine so far\nfly away\ndump\n";
+    auto r = Run("--headless --quiet --script '" + (dir / "bad.txt").string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script error: 3: unknown command 'fly'\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProcessFixture, DumpsFromStandardInputParseAndTheScreenshotIsAPng) {
+    std::string shot = (dir / "shot.png").string();
+    auto r = Run("--headless --quiet --seed 7 --display 540x960 --script - --screenshot '" + shot + "'", "frames 2\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto dump = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(dump["frame"], 2);
+    EXPECT_TRUE(dump.contains("screen"));
+    EXPECT_TRUE(dump["log"].is_array());
+    std::string png = Slurp(shot);
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(ProcessFixture, UnknownOptionsPrintUsageAndExitWithStatusTwo) {
+    auto r = Run("--headless --fly");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option '--fly'"), std::string::npos);
+    EXPECT_NE(r.err.find("usage: tanglewire"), std::string::npos);
+}
+
+TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
+    using Larkspur::Tanglewire::AppOptions;
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(Larkspur::Tanglewire::ParseAppOptions(
+        {"--headless", "--dt", "0.02", "--display", "720x1280", "--dpi", "160", "--safe-area", "0,40,720,1200",
+         "--data-dir", "d", "--script", "-", "--screenshot", "s.png", "--frames", "5", "--level", "l.txt", "--seed", "9",
+         "--ads", "nofill", "--quiet"},
+        o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.frameStep, 0.02f);
+    EXPECT_EQ(o.displayWidth, 720);
+    EXPECT_EQ(o.displayHeight, 1280);
+    EXPECT_EQ(o.safeArea, host::Rect(0, 40, 720, 1200));
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.ads, "nofill");
+    EXPECT_EQ(o.levelFile, "l.txt");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--dt", "0"}, {"--dt"}, {"--display", "720"}, {"--display", "0x10"}, {"--safe-area", "1,2,3"},
+        {"--frames", "-1"}, {"--ads", "maybe"}, {"--seed", "x"}, {"--nope"},
+    };
+    for (const auto& args : bad) {
+        AppOptions fresh;
+        EXPECT_FALSE(Larkspur::Tanglewire::ParseAppOptions(args, fresh, error)) << args[0];
+    }
+}
+
+}  // namespace

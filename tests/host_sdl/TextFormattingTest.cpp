@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "host/render/RichText.h"
+#include "host/render/TextLayout.h"
+
+namespace {
+
+using host::Color;
+
+// Every character is half the size wide and lines are the size high: layouts become exact.
+struct MonoMeasure : host::TextMeasure {
+    float Width(std::string_view s, float size, bool bold) const override {
+        return static_cast<float>(s.size()) * size * 0.5f * (bold ? 2.0f : 1.0f);
+    }
+    float LineHeight(float size, bool) const override { return size; }
+};
+
+const Color kWhite = Color::White();
+const Color kRed = Color::FromHex("#FF0000");
+
+TEST(RichTextTest, ColourTagsBecomeSpans) {
+    struct Case {
+        const char* text;
+        std::string plain;
+        size_t spans;
+    };
+    const Case cases[] = {
+        {"plain", "plain", 1},
+        {"<color=#FF0000>red</color> tail", "red tail", 2},
+        {"a<color=#00FF0080>b<color=#0000FF>c</color>d</color>e", "abcde", 5},
+        {"<color=#FF0000>never closed", "never closed", 1},
+        {"<color=red>x</color>", "<color=red>x</color>", 1},  // not a colour we read: kept as written
+        {"stray</color>", "stray</color>", 1},
+        {"<color=#12345>x", "<color=#12345>x", 1},
+    };
+    for (const Case& c : cases) {
+        auto rich = host::RichText::Parse(c.text, kWhite);
+        EXPECT_EQ(rich.plain, c.plain) << c.text;
+        EXPECT_EQ(rich.spans.size(), c.spans) << c.text;
+    }
+}
+
+TEST(RichTextTest, NestedTagsRestoreOuterColourAndKeepElementAlpha) {
+    auto rich = host::RichText::Parse("a<color=#00FF0080>b<color=#0000FF>c</color>d</color>e", kWhite.WithAlpha(0.5f));
+    EXPECT_EQ(rich.ColorAt(0), kWhite.WithAlpha(0.5f));
+    Color green = rich.ColorAt(1);
+    EXPECT_FLOAT_EQ(green.g, 1);
+    EXPECT_NEAR(green.a, 0.5f * 128 / 255.0f, 1e-4);
+    EXPECT_FLOAT_EQ(rich.ColorAt(2).b, 1);
+    EXPECT_EQ(rich.ColorAt(3), green);
+    EXPECT_EQ(rich.ColorAt(4), kWhite.WithAlpha(0.5f));
+    // Without rich text the tags are ordinary characters.
+    auto raw = host::RichText::Parse("<color=#FF0000>x</color>", kWhite, false);
+    EXPECT_EQ(raw.plain, "<color=#FF0000>x</color>");
+}
+
+host::TextStyle Style(host::TextAnchor a, bool wrap = true) {
+    host::TextStyle s;
+    s.pixelSize = 10;
+    s.alignment = a;
+    s.wrap = wrap;
+    return s;
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAndKeepsLongWordsWhole) {
+    MonoMeasure m;
+    // 5 px per character in a 50 px box: ten characters a line.
+    auto layout = host::TextLayout::Build("one two three fourteenchars x\nnext", kWhite, Style(host::TextAnchor::UpperLeft),
+                                          {50, 100}, m);
+    std::vector<std::string> lines;
+    for (auto& r : layout.runs) lines.push_back(r.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "fourteenchars", "x", "next"}));
+    EXPECT_EQ(layout.lineCount, 5);
+    EXPECT_FLOAT_EQ(layout.runs[4].offset.y, 40);
+    EXPECT_FLOAT_EQ(layout.size.x, 65);  // the long word overflows the box
+
+    auto single = host::TextLayout::Build("one two three", kWhite, Style(host::TextAnchor::UpperLeft, false), {20, 10}, m);
+    EXPECT_EQ(single.lineCount, 1);
+}
+
+TEST(TextLayoutTest, AlignsInAllNineAnchors) {
+    MonoMeasure m;
+    struct Case {
+        host::TextAnchor anchor;
+        float x, y;
+    };
+    // "abcd" is 20 x 10 in a 100 x 50 box.
+    const Case cases[] = {
+        {host::TextAnchor::UpperLeft, 0, 0},     {host::TextAnchor::UpperCenter, 40, 0},  {host::TextAnchor::UpperRight, 80, 0},
+        {host::TextAnchor::MiddleLeft, 0, 20},   {host::TextAnchor::MiddleCenter, 40, 20}, {host::TextAnchor::MiddleRight, 80, 20},
+        {host::TextAnchor::LowerLeft, 0, 40},    {host::TextAnchor::LowerCenter, 40, 40},  {host::TextAnchor::LowerRight, 80, 40},
+    };
+    for (const Case& c : cases) {
+        auto layout = host::TextLayout::Build("abcd", kWhite, Style(c.anchor), {100, 50}, m);
+        ASSERT_EQ(layout.runs.size(), 1u);
+        EXPECT_FLOAT_EQ(layout.runs[0].offset.x, c.x) << static_cast<int>(c.anchor);
+        EXPECT_FLOAT_EQ(layout.runs[0].offset.y, c.y) << static_cast<int>(c.anchor);
+    }
+}
+
+TEST(TextLayoutTest, ColourRunsFollowEachOtherAndLineSpacingSpreadsLines) {
+    MonoMeasure m;
+    host::TextStyle style = Style(host::TextAnchor::UpperLeft);
+    style.lineSpacing = 1.5f;
+    auto layout = host::TextLayout::Build("ab<color=#FF0000>cd</color>ef\ngh", kWhite, style, {100, 100}, m);
+    ASSERT_EQ(layout.runs.size(), 4u);
+    EXPECT_EQ(layout.runs[1].text, "cd");
+    EXPECT_EQ(layout.runs[1].color, kRed);
+    EXPECT_FLOAT_EQ(layout.runs[1].offset.x, 10);
+    EXPECT_FLOAT_EQ(layout.runs[2].offset.x, 20);
+    EXPECT_EQ(layout.runs[2].color, kWhite);
+    EXPECT_FLOAT_EQ(layout.runs[3].offset.y, 15);
+    EXPECT_FLOAT_EQ(layout.size.y, 25);  // one spaced advance plus the last line's height
+}
+
+}  // namespace
