@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <vector>
 #include <thread>
 #include <utility>
 
@@ -19,6 +21,56 @@ CURLcode GlobalInit() {
     static CURLcode result = CURLE_OK;
     std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
     return result;
+}
+
+// Every worker thread, so that none is still inside the TLS library while the process exits:
+// at exit the registry aborts the transfers in flight and joins their threads. It is made after
+// curl's global set-up, so its destructor runs before the library's own exit clean-up.
+class Workers {
+public:
+    static Workers& Instance() {
+        static Workers workers;
+        return workers;
+    }
+    ~Workers() {
+        aborting.store(true);
+        std::vector<std::thread> all;
+        {
+            std::lock_guard lock(mutex_);
+            all.swap(threads_);
+        }
+        for (auto& t : all)
+            if (t.joinable()) t.join();
+    }
+    void Add(std::thread thread) {
+        std::lock_guard lock(mutex_);
+        // Finished threads are joined here, so the list stays as long as the requests in flight.
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (finished_.count(it->get_id()) != 0) {
+                finished_.erase(it->get_id());
+                it->join();
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        threads_.push_back(std::move(thread));
+    }
+    void MarkFinished(std::thread::id id) {
+        std::lock_guard lock(mutex_);
+        finished_.insert(id);
+    }
+    std::atomic<bool> aborting{false};
+
+private:
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+    std::set<std::thread::id> finished_;
+};
+
+// Non-zero aborts the transfer: used when the process is exiting.
+int AbortIfExiting(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return Workers::Instance().aborting.load() ? 1 : 0;
 }
 
 struct Transfer {
@@ -98,6 +150,8 @@ void WebRequest::State::Perform(const std::string& url, WebRequestOptions option
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortIfExiting);
 
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
@@ -125,10 +179,17 @@ WebRequest::WebRequest(std::string url, std::shared_ptr<State> state)
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions options) {
     auto state = std::make_shared<State>();
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url), state));
+    // Set up on the caller's thread: a worker must never be the first to touch the TLS library,
+    // which may be racing the process's exit.
+    if (GlobalInit() != CURLE_OK) {
+        state->Finish(true, "could not initialise the HTTP client", 0, {});
+        return request;
+    }
+    Workers& workers = Workers::Instance();
     try {
         // The thread owns its copy of the url and a share of the state, so dropping the request
         // early is harmless: the thread finishes on its own and frees what is left.
-        std::thread([url = request->url_, options, state] {
+        workers.Add(std::thread([url = request->url_, options, state] {
             try {
                 state->Perform(url, options);
             } catch (...) {
@@ -137,7 +198,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebRequestOptions o
                     state->Finish(true, "out of memory", 0, {});
                 }
             }
-        }).detach();
+            Workers::Instance().MarkFinished(std::this_thread::get_id());
+        }));
     } catch (...) {
         state->Finish(true, "could not start the request thread", 0, {});
     }
