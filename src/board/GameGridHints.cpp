@@ -9,11 +9,11 @@
 
 namespace Larkspur::Tanglewire {
 
-void GameGrid::ShowHint() {
-    if (isPointerActive || currentLevelData == nullptr) return;
+bool GameGrid::ShowHint() {
+    if (isPointerActive || currentLevelData == nullptr) return false;
     if (placedLines.empty()) {
         host::Log::Warning("[GameGrid] A level without lines has no hint to show");
-        return;
+        return false;
     }
     std::vector<PlacedLine*> candidates;
     for (PlacedLine& line : placedLines)
@@ -37,6 +37,7 @@ void GameGrid::ShowHint() {
     if (CheckLevelComplete()) SendLevelCompleted();
     UpdateLinesText();
     UpdateFillText();
+    return true;
 }
 
 void GameGrid::ShowLineForHint(PlacedLine& lineToShow) {

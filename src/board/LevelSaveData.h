@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/save/SaveValue.h"
 #include "levels/CellPos.h"
 
 namespace Larkspur::Tanglewire {
@@ -17,6 +18,10 @@ struct LevelSaveData {
     // Lines revealed by hints, in the order used; a line hinted twice is listed twice.
     std::vector<std::int32_t> hintLineIndices;
     std::int32_t numMoves = 0;
+
+    // The board's part of its save entry: "placed_line_segments" (each line flattened to row,
+    // column, row, column, ...), "num_moves" and "hints". Its owner adds the level id.
+    SaveMap Save() const;
 };
 
 }  // namespace Larkspur::Tanglewire

@@ -19,6 +19,7 @@
 #include "game/app/AppServices.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/levelplay/BoardDump.h"
+#include "game/levelplay/ProgressDump.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "game/scene/InfoPopups.h"
@@ -163,6 +164,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.board = [board, counterRef] {
         if (!board || !board->CurrentLevelData()) return std::string("null");
         return BoardDumpJson(*board, counterRef ? counterRef->sinceSetup : 0);
+    };
+    services.progress = [] {
+        return GameManager::Exists() ? ProgressDumpJson(*GameManager::Instance()) : std::string("null");
     };
     services.AddDumpSection("sound", [] {
         return SoundManager::Exists() ? SoundManager::Instance()->StatusJson() : std::string("null");
