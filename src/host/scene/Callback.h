@@ -1,8 +1,9 @@
 #pragma once
 // Multicast callbacks. A callback made from an object and a member function compares equal to
 // another made from the same pair, so it can be removed by identity; a lambda is removable only
-// through the handle that Add returned. Invoke walks the live list index by index, so callbacks
+// through the handle that Add returned. Invoke walks the live list in order, so callbacks
 // added during the call run in the same pass and removed ones are skipped.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -70,8 +71,17 @@ public:
     explicit operator bool() const { return !entries_.empty(); }
 
     void Invoke(Args... args) const {
-        // Index by index over the live list; copy each function so removal mid-call is safe.
-        for (size_t i = 0; i < entries_.size(); ++i) {
+        // Over the live list; copy each function so removal mid-call is safe. Entries keep their
+        // order and handles only grow, so the next one to run is the first after the last handle
+        // run: a callback that removes itself (or an earlier one) does not make the next one skipped.
+        size_t i = 0;
+        Handle last = 0;
+        while (true) {
+            i = std::min(i, entries_.size());
+            while (i > 0 && entries_[i - 1].handle > last) --i;
+            while (i < entries_.size() && entries_[i].handle <= last) ++i;
+            if (i == entries_.size()) return;
+            last = entries_[i].handle;
             Fn fn = entries_[i].fn;
             if (fn) fn(args...);
         }

@@ -1,0 +1,34 @@
+#pragma once
+// AdjustRectForSafeArea: base of every screen. It keeps the node's rectangle vertically inside
+// the display's safe area (clear of cut-outs and system bars at the top and bottom) and, with
+// adjustForBannerAd, also clear of the banner advertisement on the edge the banner sits on.
+// Horizontal offsets are left alone.
+//
+// At start it adjusts once; when the ad manager is not ready yet it adjusts again as soon as the
+// manager reports that it is (the banner's height is known only then).
+#include "framework/animation/UIComponent.h"
+
+namespace Larkspur {
+
+class MobileAdsManager;
+
+class AdjustRectForSafeArea : public UIComponent {
+public:
+    bool adjustForBannerAd = false;
+
+    void AdjustScreen();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+    // The scene's ad manager, never made on demand: screens of a scene without ads (tests, tools)
+    // leave the banner alone instead of starting an ad manager of their own.
+    static MobileAdsManager* ExistingAdManager();
+
+private:
+    void OnAdsInitialized();
+    bool waitingForAds_ = false;
+};
+
+}  // namespace Larkspur

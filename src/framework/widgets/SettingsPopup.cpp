@@ -1,0 +1,103 @@
+#include "framework/widgets/SettingsPopup.h"
+
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/ToggleSlider.h"
+#include "framework/widgets/ToggleSliderLayout.h"
+#include "host/scene/Node.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+#include "screens/popups/PopupLayout.h"
+
+namespace Larkspur {
+
+namespace {
+
+constexpr float kRowHeight = 120;
+constexpr float kLabelSize = 40;
+const host::Color kText = host::Color::FromHex("#F2F4F8");
+
+// A row with the label on the left and the switch on the right; a tap on the row flips it.
+ToggleSlider* AddSwitchRow(const PopupLook& look, std::string name, const char* label) {
+    host::Node* row = PopupLayout::AddContent(look, name, kRowHeight);
+    const float width = row->Transform().sizeDelta.x;
+    auto* hitArea = row->AddComponent<host::Image>();
+    hitArea->color = host::Color::Clear();
+
+    host::Node* text = row->CreateChild("label");
+    text->Transform().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {width - ToggleSliderLayout::kWidth, kRowHeight});
+    auto* caption = text->AddComponent<host::Text>();
+    caption->text = label;
+    caption->fontSize = kLabelSize;
+    caption->color = kText;
+    caption->alignment = host::TextAnchor::MiddleLeft;
+    caption->raycastTarget = false;
+
+    host::Node* switchNode = row->CreateChild(name + "_switch");
+    ToggleSlider* toggle = ToggleSliderLayout::Build(*switchNode);
+    switchNode->Transform().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, switchNode->Transform().sizeDelta);
+
+    auto* button = row->AddComponent<host::Button>();
+    host::Ref<ToggleSlider> ref(toggle);
+    button->onClick.Add([ref] {
+        if (ref) ref->Toggle();
+    });
+    return toggle;
+}
+
+}  // namespace
+
+SettingsPopup* SettingsPopup::Build(host::Node& root) {
+    const bool wasActive = root.ActiveSelf();
+    root.SetActive(false);
+    PopupLook look = PopupLayout::Build(root, "Settings", "");
+    ToggleSlider* music = AddSwitchRow(look, "music_toggle", "Music");
+    ToggleSlider* effects = AddSwitchRow(look, "effects_toggle", "Sound effects");
+    host::Button* close = PopupLayout::AddButton(look, "settings_close_button", "Close");
+
+    auto* popup = root.AddComponent<SettingsPopup>();
+    PopupLayout::ApplyStandardMotion(*popup, look);
+    popup->musicToggle = music;
+    popup->soundToggle = effects;
+    host::Ref<SettingsPopup> ref(popup);
+    close->onClick.Add([ref] {
+        if (ref) ref->Hide(true);
+    });
+    root.SetActive(wasActive);
+    return popup;
+}
+
+void SettingsPopup::Awake() {
+    // The switches sit below this node, so they would come alive after it and announce their
+    // defaults to the handlers added here; set them up first.
+    SoundManager* sound = SoundManager::Exists() ? SoundManager::Instance() : nullptr;
+    if (musicToggle != nullptr) {
+        musicToggle->ComeAlive();
+        if (sound != nullptr) musicToggle->SetToggle(sound->IsMusicOn(), false);
+        musicToggle->OnValueChanged.Add(this, &SettingsPopup::OnMusicToggled);
+        subscribedMusic_ = musicToggle;
+    }
+    if (soundToggle != nullptr) {
+        soundToggle->ComeAlive();
+        if (sound != nullptr) soundToggle->SetToggle(sound->IsSoundEffectsOn(), false);
+        soundToggle->OnValueChanged.Add(this, &SettingsPopup::OnSoundToggled);
+        subscribedSound_ = soundToggle;
+    }
+}
+
+void SettingsPopup::OnDestroy() {
+    if (ToggleSlider* music = subscribedMusic_.Get())
+        music->OnValueChanged.Remove(this, &SettingsPopup::OnMusicToggled);
+    if (ToggleSlider* sound = subscribedSound_.Get())
+        sound->OnValueChanged.Remove(this, &SettingsPopup::OnSoundToggled);
+}
+
+void SettingsPopup::OnMusicToggled(bool isOn) {
+    if (SoundManager::Exists()) SoundManager::Instance()->SetSoundTypeOnOff(SoundType::Music, isOn);
+}
+
+void SettingsPopup::OnSoundToggled(bool isOn) {
+    if (SoundManager::Exists()) SoundManager::Instance()->SetSoundTypeOnOff(SoundType::SoundEffect, isOn);
+}
+
+}  // namespace Larkspur

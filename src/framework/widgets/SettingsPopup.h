@@ -1,0 +1,41 @@
+#pragma once
+// SettingsPopup: the settings panel, a popup with two switches for music and sound effects.
+// When it first becomes active it shows the sound manager's switches (without animation) and
+// from then on passes every change of a switch to the sound manager.
+//
+// Build gives it the game's look: the title "Settings", a row per switch ("music_toggle",
+// "effects_toggle": tapping anywhere on a row flips its switch, and the switch itself can be
+// tapped or dragged) and the close button "settings_close_button".
+#include "host/scene/Ref.h"
+#include "screens/popups/Popup.h"
+
+namespace host {
+class Node;
+}
+
+namespace Larkspur {
+
+class ToggleSlider;
+
+class SettingsPopup : public Popup {
+public:
+    ToggleSlider* musicToggle = nullptr;
+    ToggleSlider* soundToggle = nullptr;
+
+    // Fills `root` (normally made inactive under the canvas) with the look and adds the popup.
+    static SettingsPopup* Build(host::Node& root);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnMusicToggled(bool isOn);
+    void OnSoundToggled(bool isOn);
+
+    // The switches this panel listens to, held weakly for the unsubscribe at teardown.
+    host::Ref<ToggleSlider> subscribedMusic_;
+    host::Ref<ToggleSlider> subscribedSound_;
+};
+
+}  // namespace Larkspur

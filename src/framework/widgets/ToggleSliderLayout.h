@@ -1,0 +1,27 @@
+#pragma once
+// ToggleSliderLayout: the game's look of an on/off switch, a pill track with a round handle that
+// turns blue when on and "ON" / "OFF" labels on the free side. Sizes are reference pixels.
+//
+//   host::Node* node = parent->CreateChild("music_switch");
+//   ToggleSlider* toggle = ToggleSliderLayout::Build(*node);
+#include "host/math/Vec.h"
+
+namespace host {
+class Node;
+}
+
+namespace Larkspur {
+
+class ToggleSlider;
+
+class ToggleSliderLayout {
+public:
+    static constexpr float kWidth = 220;
+    static constexpr float kHeight = 100;
+
+    // Fills `node` with the track, handle and labels and adds the switch. Components come alive
+    // only once everything is wired, whatever the node's state.
+    static ToggleSlider* Build(host::Node& node, host::Vec2 size = {kWidth, kHeight});
+};
+
+}  // namespace Larkspur
