@@ -1,0 +1,69 @@
+#include "ads/reward/RewardAdButtonBuilder.h"
+
+#include <string>
+
+#include "ads/reward/RewardAdButton.h"
+#include "host/scene/Node.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+#include "screens/popups/Popup.h"
+#include "screens/popups/PopupLayout.h"
+
+namespace Larkspur {
+
+namespace {
+const host::Color kQuiet = host::Color::FromHex("#2C3548");
+const host::Color kText = host::Color::FromHex("#F2F4F8");
+const host::Color kStar = host::Color::FromHex("#FFC83D");
+
+std::string HintsWord(int hints) {
+    return hints == 1 ? "hint" : "hints";
+}
+}  // namespace
+
+RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
+    node.SetName("reward_ad_button");
+    const host::Vec2 size = node.Transform().sizeDelta;
+    auto* disc = node.AddComponent<host::Image>();
+    disc->shape = host::ImageShape::Ellipse;
+    disc->color = kQuiet;
+    auto* button = node.AddComponent<host::Button>();
+    button->targetGraphic = disc;
+
+    host::Node* film = node.CreateChild("icon");
+    film->Transform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, size.y * 0.08f}, {size.x * 0.5f, size.y * 0.5f});
+    auto* icon = film->AddComponent<host::Image>();
+    icon->shape = host::ImageShape::Icon;
+    icon->icon = host::Icon::Film;
+    icon->color = kText;
+    icon->raycastTarget = false;
+
+    host::Node* badge = node.CreateChild("amount");
+    badge->Transform().Place({0.5f, 0}, {0.5f, 0}, {0, size.y * 0.06f}, {size.x, size.y * 0.3f});
+    auto* label = badge->AddComponent<host::Text>();
+    label->text = "+" + std::to_string(hintsToReward);
+    label->fontSize = 32;
+    label->bold = true;
+    label->color = kStar;
+    label->raycastTarget = false;
+
+    auto* reward = node.AddComponent<RewardAdButton>();
+    reward->hintsToReward = hintsToReward;
+    return reward;
+}
+
+Popup* BuildRewardGrantedPopup(host::Node& root, int hintsToReward) {
+    PopupLook look = PopupLayout::Build(
+        root, "Thanks for watching!",
+        "You received " + std::to_string(hintsToReward) + " " + HintsWord(hintsToReward) + ".");
+    auto* popup = root.AddComponent<Popup>();
+    PopupLayout::ApplyStandardMotion(*popup, look);
+    host::Ref<Popup> self(popup);
+    PopupLayout::AddButton(look, "reward_ad_granted_ok", "OK")->onClick.Add([self] {
+        if (self) self->Hide(true);
+    });
+    return popup;
+}
+
+}  // namespace Larkspur

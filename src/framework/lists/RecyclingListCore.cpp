@@ -1,0 +1,184 @@
+#include "framework/lists/RecyclingListCore.h"
+
+#include <algorithm>
+
+#include "host/platform/Log.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Layout.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/ScrollRect.h"
+
+namespace Larkspur {
+
+namespace {
+
+// The template's size, read from a copy built under an inactive parent (so none of its
+// components wakes up) and thrown away at once.
+host::Vec2 MeasureTemplate(const host::Template<host::Node>& itemTemplate, host::Node* inactiveParent) {
+    if (!itemTemplate || inactiveParent == nullptr) return {0, 0};
+    host::Node* probe = itemTemplate.Instantiate(inactiveParent);
+    if (probe == nullptr) return {0, 0};
+    host::Vec2 size = probe->Transform().sizeDelta;
+    probe->GetScene().DestroyImmediate(probe);
+    return size;
+}
+
+}  // namespace
+
+RecyclingListCore::RecyclingListCore(const host::Template<host::Node>& itemTemplate,
+                                     host::RectTransform* container, host::ScrollRect* scrollView)
+    : listContainer(container != nullptr ? &container->GetNode() : nullptr), listScrollView(scrollView) {
+    if (container == nullptr || scrollView == nullptr) {
+        host::Log::Error("[RecyclableListHandler] The list needs a container and a scroll view");
+        return;
+    }
+    host::Node* poolContainer = ObjectPool::CreatePoolContainer(&container->GetNode(), "pool_container");
+    listItemSize = MeasureTemplate(itemTemplate, poolContainer);
+    listItemPool = ObjectPool(itemTemplate, 0, poolContainer, PoolBehaviour::Deactivate);
+}
+
+RecyclingListCore::~RecyclingListCore() {
+    if (host::ScrollRect* scrollView = listScrollView.Get(); scrollView != nullptr && scrollHandle_ != 0)
+        scrollView->onValueChanged.Remove(scrollHandle_);
+}
+
+host::RectTransform* RecyclingListCore::Container() const {
+    host::Node* node = listContainer.Get();
+    return node != nullptr ? &node->Transform() : nullptr;
+}
+
+host::RectTransform* RecyclingListCore::Placeholder(size_t index) const {
+    if (index >= listItemPlaceholders.size()) return nullptr;
+    host::Node* node = listItemPlaceholders[index].Get();
+    return node != nullptr ? &node->Transform() : nullptr;
+}
+
+host::Node* RecyclingListCore::ViewOf(const host::RectTransform& placeholder) {
+    host::Node& node = placeholder.GetNode();
+    return node.ChildCount() == 1 ? node.Child(0) : nullptr;
+}
+
+float RecyclingListCore::ViewportHeight() const {
+    host::ScrollRect* scrollView = listScrollView.Get();
+    if (scrollView == nullptr) return 0;
+    const host::RectTransform& view =
+        scrollView->viewport != nullptr ? *scrollView->viewport : scrollView->GetNode().Transform();
+    return view.Height();
+}
+
+bool RecyclingListCore::IsVisible(const host::RectTransform& placeholder) const {
+    host::RectTransform* container = Container();
+    if (container == nullptr) return false;
+    float cy = container->anchoredPosition.y;
+    float vh = ViewportHeight();
+    float py = placeholder.anchoredPosition.y;
+    float h = placeholder.Height();
+    return cy < h * 0.5f - py && -h * 0.5f - py < cy + vh;
+}
+
+void RecyclingListCore::SubscribeToScrolling() {
+    host::ScrollRect* scrollView = listScrollView.Get();
+    if (scrollView == nullptr || scrollHandle_ != 0) return;
+    scrollHandle_ = scrollView->onValueChanged.Add([this](host::Vec2 position) { OnListScrolled(position); });
+}
+
+void RecyclingListCore::OnListScrolled(host::Vec2) {
+    UpdateList(false);
+}
+
+void RecyclingListCore::SyncPlaceholders(int count) {
+    host::Node* container = listContainer.Get();
+    if (container == nullptr) return;
+    int existing = static_cast<int>(listItemPlaceholders.size());
+    for (int i = 0; i < std::min(count, existing); ++i)
+        if (host::Node* placeholder = listItemPlaceholders[static_cast<size_t>(i)].Get())
+            placeholder->SetActive(true);
+    while (static_cast<int>(listItemPlaceholders.size()) < count) {
+        host::Node* placeholder = container->GetScene().CreateNode("list_item", container);
+        placeholder->Transform().sizeDelta = listItemSize;
+        listItemPlaceholders.emplace_back(placeholder);
+    }
+    for (size_t i = static_cast<size_t>(std::max(count, 0)); i < listItemPlaceholders.size(); ++i)
+        if (host::Node* placeholder = listItemPlaceholders[i].Get()) placeholder->SetActive(false);
+}
+
+void RecyclingListCore::ForceLayout() {
+    if (host::RectTransform* container = Container())
+        host::LayoutRebuilder::ForceRebuildLayoutImmediate(*container);
+}
+
+void RecyclingListCore::ResetList() {
+    host::RectTransform* container = Container();
+    if (container == nullptr) return;
+    container->anchoredPosition = {0, 0};
+    for (size_t i = 0; i < listItemPlaceholders.size(); ++i)
+        if (host::RectTransform* placeholder = Placeholder(i)) RemoveListItem(*placeholder);
+    ForceLayout();
+    UpdateList(true);
+}
+
+void RecyclingListCore::UpdateList(bool reset) {
+    if (Container() == nullptr) return;
+    if (reset) {
+        topItemIndex = 0;
+        bottomItemIndex = FillList(0, +1);
+        return;
+    }
+    RecycleList();
+    topItemIndex = FillList(topItemIndex, -1);
+    bottomItemIndex = FillList(bottomItemIndex, +1);
+}
+
+int RecyclingListCore::FillList(int startIndex, int step) {
+    int count = std::min(ItemCount(), static_cast<int>(listItemPlaceholders.size()));
+    int lastVisible = startIndex;
+    for (int i = startIndex; i >= 0 && i < count; i += step) {
+        host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
+        if (placeholder == nullptr || !IsVisible(*placeholder)) break;
+        if (placeholder->GetNode().ChildCount() == 0) AddListItem(i, *placeholder, step < 0);
+        lastVisible = i;
+    }
+    return lastVisible;
+}
+
+void RecyclingListCore::RecycleList() {
+    int count = std::min(ItemCount(), static_cast<int>(listItemPlaceholders.size()));
+    // Rows that scrolled out over the top, then rows that scrolled out under the bottom.
+    for (int i = topItemIndex; i <= bottomItemIndex && i < count; ++i) {
+        host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
+        if (placeholder == nullptr || IsVisible(*placeholder)) break;
+        RemoveListItem(*placeholder);
+        ++topItemIndex;
+    }
+    for (int i = std::min(bottomItemIndex, count - 1); i >= topItemIndex && i >= 0; --i) {
+        host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
+        if (placeholder == nullptr || IsVisible(*placeholder)) break;
+        RemoveListItem(*placeholder);
+        --bottomItemIndex;
+    }
+    if (topItemIndex <= bottomItemIndex || count == 0) return;
+
+    // A fling skipped every row that was shown: find a new anchor in the direction of travel.
+    host::RectTransform* container = Container();
+    int start = std::clamp(topItemIndex < count ? topItemIndex : bottomItemIndex, 0, count - 1);
+    host::RectTransform* startPlaceholder = Placeholder(static_cast<size_t>(start));
+    if (container == nullptr || startPlaceholder == nullptr) return;
+    bool startIsAbove = container->anchoredPosition.y > -startPlaceholder->anchoredPosition.y;
+    int step = startIsAbove ? +1 : -1;
+    for (int i = start; i >= 0 && i < count; i += step) {
+        host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
+        if (placeholder != nullptr && IsVisible(*placeholder)) {
+            topItemIndex = bottomItemIndex = i;
+            return;
+        }
+    }
+}
+
+void RecyclingListCore::RemoveListItem(host::RectTransform& placeholder) {
+    host::Node* view = ViewOf(placeholder);
+    if (view == nullptr) return;
+    ObjectPool::ReturnObjectToPool(view);
+    ListItemRemoved(*view);
+}
+
+}  // namespace Larkspur

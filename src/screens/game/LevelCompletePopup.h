@@ -1,0 +1,66 @@
+#pragma once
+// LevelCompletePopup: the result of a completed level. It shows the move count, the star (with a
+// small animation when it is earned now), the progress towards the next gift of hints and, when
+// this completion earns the gift, plays the gift box animation in an overlay. Its buttons close
+// it with the action the game flow carries out: "next_level", "replay", "back_to_level_list",
+// "back_to_bundle_list".
+//
+// The ten input values, in order: isLast (bool), moves (int), movesForStar (int), earned (bool),
+// hadStar (bool), advanced (bool), gift (bool), before (int: the pack's completed count before),
+// after (int: the level's number), levelsPerGift (int, at least 1).
+#include <any>
+#include <vector>
+
+#include "host/math/Vec.h"
+#include "host/time/Curve.h"
+#include "host/time/Routine.h"
+#include "screens/popups/Popup.h"
+
+namespace host {
+class CanvasGroup;
+class Node;
+class Text;
+}  // namespace host
+
+namespace Larkspur {
+class ProgressBar;
+}
+
+namespace Larkspur::Tanglewire {
+
+class GiftBox;
+
+class LevelCompletePopup : public Popup {
+public:
+    static constexpr float StarEarnedAnimDuration = 0.75f;   // seconds
+    static constexpr float GiftProgressAnimDuration = 0.5f;  // seconds
+
+    // Set up with the scene.
+    host::Text* numMovesText = nullptr;
+    host::Color numMovesColor{1, 1, 1, 1};  // the numbers inside the sentences
+    host::CanvasGroup* starEarnedImage = nullptr;
+    host::Text* starInfoText = nullptr;
+    host::Curve starEarnedAnimCurve = host::Curve::Linear(0, 0, 1, 1);
+    host::Node* nextLevelButton = nullptr;
+    host::Node* backToMenuButton = nullptr;
+    ProgressBar* giftProgressBar = nullptr;
+    host::Text* giftProgressText = nullptr;
+    GiftBox* giftBox = nullptr;
+    host::CanvasGroup* giftAnimContainer = nullptr;  // the overlay, inactive but during the gift
+    host::CanvasGroup* giftAnimBkgFade = nullptr;
+
+    // The running gift animation and, inside it, the box's own opening; none when idle.
+    host::RoutineHandle giveGiftAnimRoutine;
+    host::RoutineHandle giftBoxAnimRoutine;
+
+protected:
+    void OnShowing(const std::vector<std::any>& inData) override;
+
+private:
+    void SetupStarImage(bool earnedStar, bool alreadyEarnedStar, int numMoveForStar);
+    void PlayStarEarnedAnimation();
+    host::Routine PlayGiftAwardedAnimation(float startDelay);
+    void ResetUI();
+};
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,136 @@
+#include "screens/game/LevelCompletePopupBuilder.h"
+
+#include <string>
+
+#include "host/scene/Node.h"
+#include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
+#include "screens/game/GameLook.h"
+#include "screens/game/GiftBox.h"
+#include "screens/game/LevelCompletePopup.h"
+#include "screens/popups/PopupLayout.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
+constexpr float kGiftSize = 360;        // the box at full size, in the overlay
+constexpr float kGiftSlotScale = 0.3f;  // the box resting next to the bar
+
+host::CanvasGroup* Group(host::Node& node) {
+    return node.AddComponent<host::CanvasGroup>();
+}
+
+// The box: body, lid and contents are full-size layers, so each rests at anchored (0, 0).
+GiftBox* BuildGiftBox(host::Node& row) {
+    host::Node* box = Look::Place(row, "gift_box", {0.5f, 0.5f}, {0.5f, 0.5f}, {kRowWidth / 2 - 70, 0},
+                                  {kGiftSize, kGiftSize});
+    box->Transform().localScale = {kGiftSlotScale, kGiftSlotScale, 1};
+
+    host::Node* contents = Look::Fill(*box, "gift_contents");
+    host::Node* bulb = Look::Place(*contents, "bulb", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {200, 200});
+    Look::AddIcon(*bulb, host::Icon::Lightbulb, Look::kStar);
+    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {360, 70});
+    Look::AddText(*plusOne, "+1 hint", Look::kBodySize, Look::kText, true);
+
+    host::Node* base = Look::Fill(*box, "gift_base");
+    host::Node* body = Look::Place(*base, "body", {0.5f, 0}, {0.5f, 0}, {0, 15}, {300, 220});
+    Look::AddShape(*body, Look::kPrimary, host::ImageShape::RoundedRect, 16)->raycastTarget = false;
+    host::Node* ribbon = Look::Place(*body, "ribbon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 220});
+    Look::AddShape(*ribbon, Look::kStar)->raycastTarget = false;
+
+    host::Node* top = Look::Fill(*box, "gift_top");
+    host::Node* lid = Look::Place(*top, "lid", {0.5f, 0}, {0.5f, 0}, {0, 225}, {340, 72});
+    Look::AddShape(*lid, Look::kPrimaryPressed, host::ImageShape::RoundedRect, 12)->raycastTarget = false;
+    host::Node* knot = Look::Place(*lid, "ribbon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {58, 72});
+    Look::AddShape(*knot, Look::kStar)->raycastTarget = false;
+
+    auto* gift = box->AddComponent<GiftBox>();
+    gift->giftContainer = Group(*contents);
+    gift->giftBase = Group(*base);
+    gift->giftTop = Group(*top);
+    contents->SetActive(false);
+    return gift;
+}
+
+host::Button* Pill(host::Node& row, const char* name, const char* label, float x, float width, bool primary) {
+    host::Node* node = Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {width, Look::kPillHeight});
+    return Look::AddPillButton(*node, label, primary);
+}
+
+}  // namespace
+
+LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
+    PopupLook look = PopupLayout::Build(root, "Level Complete!", "");
+
+    host::Node* movesRow = PopupLayout::AddContent(look, "moves", 100);
+    host::Text* moves = Look::AddText(*movesRow, "", Look::kBodySize, Look::kText);
+
+    host::Node* starRow = PopupLayout::AddContent(look, "star", 180);
+    host::Node* star = Look::Place(*starRow, "star_image", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
+    Look::AddIcon(*star, host::Icon::Star, Look::kStar);
+
+    // The message sits in a fixed row, so hiding it does not move the rest of the panel.
+    host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", 100);
+    host::Node* info = Look::Fill(*infoRow, "star_info");
+    host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
+
+    host::Node* giftRow = PopupLayout::AddContent(look, "gift", 130);
+    host::Node* barNode =
+        Look::Place(*giftRow, "gift_progress", {0, 0.5f}, {0, 0.5f}, {0, 14}, {520, Look::kBarHeight});
+    ProgressBar* bar = Look::AddProgressBar(*barNode, Look::kStar);
+    host::Node* giftTextNode =
+        Look::Place(*giftRow, "gift_progress_text", {0, 0.5f}, {0, 0.5f}, {0, -36}, {520, 50});
+    host::Text* giftText = Look::AddText(*giftTextNode, "", Look::kSmallSize, Look::kSecondaryText, false,
+                                         host::TextAnchor::MiddleLeft);
+    GiftBox* gift = BuildGiftBox(*giftRow);
+
+    host::Node* mainRow = PopupLayout::AddContent(look, "main_action", Look::kPillHeight);
+    host::Button* next = Pill(*mainRow, "next_level", "Next Level", 0, kRowWidth, true);
+    // On a pack's last level the main slot leads back to the menu instead of on.
+    host::Button* toMenu = Pill(*mainRow, "more_packs_button", "More Packs", 0, kRowWidth, true);
+    host::Node* otherRow = PopupLayout::AddContent(look, "other_actions", Look::kPillHeight);
+    const float third = (kRowWidth - 2 * 24) / 3;
+    host::Button* replay = Pill(*otherRow, "replay", "Replay", -(third + 24), third, false);
+    host::Button* toLevels = Pill(*otherRow, "back_to_level_list", "Levels", 0, third, false);
+    host::Button* toBundles = Pill(*otherRow, "back_to_bundle_list", "Packs", third + 24, third, false);
+
+    // The overlay in which the gift opens: above the panel and unscaled by its zoom.
+    host::Node* overlay = Look::Fill(root, "gift_overlay");
+    host::Node* backdrop = Look::Fill(*overlay, "gift_backdrop");
+    Look::AddShape(*backdrop, host::Color{0, 0, 0, 0.8f});
+
+    auto* popup = root.AddComponent<LevelCompletePopup>();
+    PopupLayout::ApplyStandardMotion(*popup, look);
+    popup->numMovesText = moves;
+    popup->numMovesColor = Look::kStar;
+    popup->starEarnedImage = Group(*star);
+    popup->starInfoText = infoText;
+    // Shrinks a little past its size and settles: a small pop.
+    popup->starEarnedAnimCurve = host::Curve({{0, 0, 0, 2.2f}, {0.75f, 1.08f, 0, 0}, {1, 1, 0, 0}});
+    popup->nextLevelButton = &next->GetNode();
+    popup->backToMenuButton = &toMenu->GetNode();
+    popup->giftProgressBar = bar;
+    popup->giftProgressText = giftText;
+    popup->giftBox = gift;
+    popup->giftAnimContainer = Group(*overlay);
+    popup->giftAnimBkgFade = Group(*backdrop);
+    overlay->SetActive(false);
+    toMenu->GetNode().SetActive(false);
+
+    host::Ref<LevelCompletePopup> self(popup);
+    auto action = [self](const char* name) {
+        return [self, name] {
+            if (self) self->HideWithAction(name);
+        };
+    };
+    next->onClick.Add(action("next_level"));
+    toMenu->onClick.Add(action("back_to_bundle_list"));
+    toBundles->onClick.Add(action("back_to_bundle_list"));
+    replay->onClick.Add(action("replay"));
+    toLevels->onClick.Add(action("back_to_level_list"));
+    return popup;
+}
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,57 @@
+#include "screens/game/LevelListItem.h"
+
+#include <string>
+
+#include "host/scene/Node.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+#include "progress/GameManager.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+void Show(host::Image* icon, bool shown) {
+    if (icon != nullptr) icon->GetNode().SetActive(shown);
+}
+}  // namespace
+
+void LevelListItem::Initialize(LevelData&) {}
+
+void LevelListItem::Removed() {}
+
+void LevelListItem::Setup(LevelData& levelData) {
+    const std::string number = std::to_string(levelData.LevelIndex() + 1);
+    GetNode().SetName("level_" + number);
+    if (levelNumberText != nullptr) levelNumberText->text = number;
+
+    HideAllIcons();
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr) return;
+    if (game->HasEarnedStar(levelData))
+        SetEarnedStar();
+    else if (game->IsLevelCompleted(levelData))
+        SetCompleted();
+    else if (game->IsLevelLocked(levelData))
+        SetLocked();
+    else
+        SetPlayable();
+}
+
+void LevelListItem::HideAllIcons() {
+    for (host::Image* icon : {starIcon, completeIcon, lockedIcon, playIcon}) Show(icon, false);
+}
+
+void LevelListItem::SetEarnedStar() {
+    Show(starIcon, true);
+}
+void LevelListItem::SetCompleted() {
+    Show(completeIcon, true);
+}
+void LevelListItem::SetLocked() {
+    Show(lockedIcon, true);
+}
+void LevelListItem::SetPlayable() {
+    Show(playIcon, true);
+}
+
+}  // namespace Larkspur::Tanglewire

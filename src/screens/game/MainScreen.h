@@ -1,0 +1,10 @@
+#pragma once
+// MainScreen ("main"): the home screen. Its buttons (play, settings, rate us, more games) are
+// wired up by its builder; the screen adds nothing to the base.
+#include "screens/navigation/Screen.h"
+
+namespace Larkspur::Tanglewire {
+
+class MainScreen : public Screen {};
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,81 @@
+#include "screens/game/MainScreenBuilder.h"
+
+#include "host/ui/Button.h"
+#include "screens/game/GameLook.h"
+#include "screens/game/MainScreen.h"
+#include "screens/game/ScreenTransitions.h"
+#include "screens/navigation/ScreenManager.h"
+#include "screens/popups/PopupManager.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+constexpr float kRoundButton = 140;
+
+host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, const char* caption, float x) {
+    host::Node* node =
+        Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
+    host::Button* button = Look::AddIconButton(*node, icon);
+    host::Node* label =
+        Look::Place(row, "caption", {0.5f, 0.5f}, {0.5f, 1}, {x, -kRoundButton / 2 - 12}, {200, 48});
+    Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
+    return button;
+}
+
+}  // namespace
+
+MainScreen* BuildMainScreen(host::Node& root) {
+    host::Node* body = Look::ScreenFrame(root);
+
+    host::Node* title = Look::Place(*body, "title", {0.5f, 1}, {0.5f, 0.5f}, {0, -420}, {984, 160});
+    Look::AddText(*title, "TANGLEWIRE", 112, Look::kText, true);
+    host::Node* subtitle = Look::Place(*body, "subtitle", {0.5f, 1}, {0.5f, 0.5f}, {0, -540}, {984, 60});
+    Look::AddText(*subtitle, "Join the dots. Fill the grid.", Look::kBodySize, Look::kSecondaryText);
+
+    // A few coloured dots joined by lines, as a small emblem of the game.
+    host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {420, 140});
+    const host::Color colours[] = {host::Color::FromHex("#FF3B30"), host::Color::FromHex("#34C759"),
+                                   host::Color::FromHex("#2F7BFF")};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 50.0f - 50.0f * static_cast<float>(i);
+        host::Node* line = Look::Place(*emblem, "line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {300, 14});
+        Look::AddShape(*line, colours[i], host::ImageShape::RoundedRect, 7)->raycastTarget = false;
+        for (float x : {-150.0f, 150.0f}) {
+            host::Node* dot = Look::Place(*emblem, "dot", {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {40, 40});
+            Look::AddShape(*dot, colours[i], host::ImageShape::Ellipse)->raycastTarget = false;
+        }
+    }
+
+    host::Node* play =
+        Look::Place(*body, "play_button", {0.5f, 0}, {0.5f, 0.5f}, {0, 620}, {600, Look::kPillHeight});
+    host::Button* playButton = Look::AddPillButton(*play, "Play");
+    host::Node* playIcon = Look::Place(*play, "play_icon", {0, 0.5f}, {0, 0.5f}, {60, 0}, {56, 56});
+    Look::AddIcon(*playIcon, host::Icon::Play, Look::kText);
+
+    host::Node* row =
+        Look::Place(*body, "button_row", {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {600, kRoundButton});
+    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -200);
+    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 0);
+    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 200);
+
+    playButton->onClick.Add([] {
+        if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("bundles");
+    });
+    settings->onClick.Add([] {
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show(kSettingsPopupId);
+    });
+    rate->onClick.Add([] {
+        if (ScreenManager* screens = ScreenManager::Instance()) screens->RateUs();
+    });
+    moreGames->onClick.Add([] {
+        if (ScreenManager* screens = ScreenManager::Instance()) screens->MoreGames();
+    });
+
+    auto* screen = root.AddComponent<MainScreen>();
+    screen->id = "main";
+    ApplyFadeTransitions(*screen);
+    return screen;
+}
+
+}  // namespace Larkspur::Tanglewire
