@@ -6,6 +6,7 @@
 #include "ads/AdsDebugState.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
+#include "ads/reward/RewardAdButtonBuilder.h"
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/log/InvokeOnMainThread.h"
@@ -40,6 +41,8 @@
 #include "screens/game/LevelListScreenBuilder.h"
 #include "screens/game/MainScreenBuilder.h"
 #include "screens/game/PackListItemBuilder.h"
+#include "screens/game/ScreenDumps.h"
+#include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
 #include "screens/navigation/Screen.h"
 #include "screens/navigation/ScreenManager.h"
@@ -91,9 +94,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Node* screenLayer = Layer(*ui, "screens");
     Screen* mainScreen = BuildMainScreen(*Layer(*screenLayer, "main_screen"));
     Screen* bundleScreen = BuildBundleScreen(*Layer(*screenLayer, "bundle_screen"));
-    Screen* levelScreen = BuildLevelListScreen(*Layer(*screenLayer, "level_list_screen"));
+    LevelListScreen* levelScreen = BuildLevelListScreen(*Layer(*screenLayer, "level_list_screen"));
     GameScreenParts gameScreen = BuildGameScreen(*Layer(*screenLayer, "game_screen"));
-    BuildTopBar(*Layer(*ui, "top_bar"));
+    TopBar* topBar = BuildTopBar(*Layer(*ui, "top_bar"));
     host::Node* popupLayer = Layer(*ui, "popups");
 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
@@ -105,8 +108,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
                                             "Watch an ad for more hints, or earn a gift by finishing new levels.")},
         {"pack_locked",
          BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
-        {"reward_ad_granted", BuildInfoPopup(*popupLayer, "reward_ad_granted", "Hints added",
-                                             "You received " + std::to_string(config.rewardHints) + " hints.")},
+        {"reward_ad_granted",
+         BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"))},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
@@ -125,6 +128,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     game->lastLevelButton = gameScreen.lastLevelButton;
     game->nextLevelButton = gameScreen.nextLevelButton;
     if (!config.lineColors.empty()) gameScreen.board->lineColors = config.lineColors;
+    BuildRewardAdButton(*gameScreen.rewardSlot, config.rewardHints);
     gameScreen.hintButton->onClick.Add([] {
         if (GameManager* manager = GameManager::Instance()) manager->ShowHint();
     });
@@ -174,6 +178,10 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
         return SoundManager::Exists() ? SoundManager::Instance()->StatusJson() : std::string("null");
     });
     services.AddDumpSection("ads", [] { return AdsDebugStateJson(); });
+    host::Ref<LevelListScreen> levelList(levelScreen);
+    host::Ref<TopBar> bar(topBar);
+    services.AddDumpSection("list", [levelList] { return LevelListDumpJson(levelList.Get()); });
+    services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
 }
 
 void InstallGameScene() { InstallSceneBuilder(BuildGameScene); }

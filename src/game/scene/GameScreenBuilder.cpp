@@ -101,7 +101,9 @@ GameScreenParts BuildGameScreen(host::Node& root) {
         if (board) board->ResetBoard();
     });
 
-    parts.rewardSlot = Look::Place(*body, "reward_slot", {0.5f, 0}, {0.5f, 0.5f}, {0, 150}, {620, 120});
+    // The rewarded-hints button sits just under the hint button.
+    parts.rewardSlot =
+        Look::Place(*body, "reward_ad_button", {0.5f, 0}, {0.5f, 0.5f}, {centres[1], 150}, {kRoundButton, kRoundButton});
 
     auto* screen = root.AddComponent<Screen>();
     screen->id = "game";

@@ -25,7 +25,7 @@ struct GameScreenParts {
     host::Button* hintButton = nullptr;
     host::Button* lastLevelButton = nullptr;
     host::Button* nextLevelButton = nullptr;
-    host::Node* rewardSlot = nullptr;  // where the rewarded-hints button goes
+    host::Node* rewardSlot = nullptr;  // the node for the rewarded-hints button, placed and sized
 };
 
 // Fills `root` (a node under the canvas). The board is built but not initialised: the game
