@@ -79,7 +79,11 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* save = managers->CreateChild("save_manager")->AddComponent<SaveManager>();
     auto* events = managers->CreateChild("game_event_manager")->AddComponent<GameEventManager>();
     auto* game = managers->CreateChild("game_manager")->AddComponent<GameManager>();
-    auto* screens = managers->CreateChild("screen_manager")->AddComponent<ScreenManager>();
+    // The screen manager starts last of all, once the top bar listens for the first bundle the
+    // bundle screen announces while the screens are initialised.
+    host::Node* screenManagerNode = managers->CreateChild("screen_manager");
+    screenManagerNode->SetActive(false);
+    auto* screens = screenManagerNode->AddComponent<ScreenManager>();
     auto* popups = managers->CreateChild("popup_manager")->AddComponent<PopupManager>();
     auto* sound = managers->CreateChild("sound_manager")->AddComponent<SoundManager>();
     auto* ads = managers->CreateChild("mobile_ads_manager")->AddComponent<MobileAdsManager>();
@@ -148,6 +152,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     managers->SetActive(true);
     InvokeOnMainThread::CreateInstance();
     ui->SetActive(true);
+    screenManagerNode->SetActive(true);
 
     // What the script driver reads.
     host::Ref<GameGrid> board(gameScreen.board);
