@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 
-#include "game/app/PlaceholderScene.h"
 #include "game/app/ScriptSource.h"
 #include "game/app/ShutdownSignal.h"
 #include "game/driver/LogTap.h"
@@ -29,8 +28,9 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
+// Empty until the game installs its scene (main does, before RunApp).
 SceneBuilder& Builder() {
-    static SceneBuilder builder = BuildPlaceholderScene;
+    static SceneBuilder builder;
     return builder;
 }
 

@@ -17,7 +17,7 @@ namespace Larkspur::Tanglewire {
 // Builds the game into an empty scene and fills in the services the script driver reads.
 using SceneBuilder = std::function<void(host::Scene&, const AppOptions&, AppServices&)>;
 
-// Replaces the scene that runs (by default a small placeholder scene).
+// Replaces the scene that runs (by default none: main installs the game).
 void InstallSceneBuilder(SceneBuilder builder);
 SceneBuilder CurrentSceneBuilder();
 
