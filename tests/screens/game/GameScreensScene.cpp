@@ -43,24 +43,24 @@ std::string LevelText(const std::string& id) {
     return id + "\n{\"rows\":1,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0,0,1]]}";
 }
 
-std::vector<BundleInfo> MakeCatalogue(const std::vector<BundleSpec>& specs) {
+std::vector<BundleInfo> MakeCatalogue(const std::vector<BundleEntry>& entries) {
     std::vector<BundleInfo> bundles;
-    for (const BundleSpec& spec : specs) {
+    for (const BundleEntry& entry : entries) {
         BundleInfo& bundle = bundles.emplace_back();
-        bundle.bundleName = spec.name;
-        bundle.itemStyle = spec.itemStyle;
-        bundle.packListItemTemplate = PackListItemTemplate(spec.itemStyle);
-        for (const PackSpec& packSpec : spec.packs) {
+        bundle.bundleName = entry.name;
+        bundle.itemStyle = entry.itemStyle;
+        bundle.packListItemTemplate = PackListItemTemplate(entry.itemStyle);
+        for (const PackEntry& packEntry : entry.packs) {
             PackInfo& pack = bundle.packInfos.emplace_back();
-            pack.packId = packSpec.id;
-            pack.packName = "Pack " + packSpec.id;
-            pack.packDescription = "About " + packSpec.id;
-            if (packSpec.starsToOpen > 0) {
+            pack.packId = packEntry.id;
+            pack.packName = "Pack " + packEntry.id;
+            pack.packDescription = "About " + packEntry.id;
+            if (packEntry.starsToOpen > 0) {
                 pack.unlockType = PackUnlockType::Stars;
-                pack.unlockStarsAmount = packSpec.starsToOpen;
+                pack.unlockStarsAmount = packEntry.starsToOpen;
             }
-            for (int i = 0; i < packSpec.levels; ++i) {
-                std::string id = packSpec.id + "-" + std::to_string(i);
+            for (int i = 0; i < packEntry.levels; ++i) {
+                std::string id = packEntry.id + "-" + std::to_string(i);
                 pack.levelFiles.push_back(host::TextAsset::FromText(id, LevelText(id)));
             }
         }
@@ -78,7 +78,7 @@ Popup* PlainPopup(host::Node& canvas, const char* name, const char* title) {
 
 }  // namespace
 
-std::vector<BundleSpec> DefaultCatalogue() {
+std::vector<BundleEntry> DefaultCatalogue() {
     return {
         {"Starter", "classic", {{"s1", 20}, {"s2", 8, 10}, {"s3", 0}}},
         {"Brights", "bright", {{"b1", 5}, {"b2", 5}}},
@@ -107,7 +107,7 @@ void GameScreensTest::SeedGameRecord(const std::string& record) {
     std::ofstream(folder_ / "save.json") << "{\"game\":" << record << "}";
 }
 
-void GameScreensTest::Start(const std::vector<BundleSpec>& catalogue) {
+void GameScreensTest::Start(const std::vector<BundleEntry>& catalogue) {
     host::Scene& s = *scene;
     host::Node* canvas = s.CreateNode("canvas");
     canvas->AddComponent<host::Canvas>();

@@ -32,20 +32,20 @@ class TopBar;
 namespace screentest {
 
 // One pack of the catalogue: its id, level count and the stars that open it (0: open).
-struct PackSpec {
+struct PackEntry {
     std::string id;
     int levels = 5;
     int starsToOpen = 0;
 };
-struct BundleSpec {
+struct BundleEntry {
     std::string name;
     std::string itemStyle;
-    std::vector<PackSpec> packs;
+    std::vector<PackEntry> packs;
 };
 
 // "starter" (classic): "s1" 20 levels, "s2" 8 levels needing 10 stars, "s3" with no levels;
 // "brights" (bright): "b1", "b2"; "shapes" (shaped): "h1".
-std::vector<BundleSpec> DefaultCatalogue();
+std::vector<BundleEntry> DefaultCatalogue();
 
 class GameScreensTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
     // Seeds the save file with a "game" record (JSON object text) before Start.
     void SeedGameRecord(const std::string& record);
     // Builds the scene and runs the first frames: the home screen is showing.
-    void Start(const std::vector<BundleSpec>& catalogue = DefaultCatalogue());
+    void Start(const std::vector<BundleEntry>& catalogue = DefaultCatalogue());
 
     void Frames(int count, float dt = 1 / 60.0f);
     void Run(float seconds, float dt = 1 / 60.0f);
