@@ -14,6 +14,7 @@
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundInfo.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/widgets/AdjustRectForSafeArea.h"
 #include "framework/widgets/SettingsPopup.h"
 #include "game/app/App.h"
 #include "game/app/AppOptions.h"
@@ -100,7 +101,10 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     Screen* bundleScreen = BuildBundleScreen(*Layer(*screenLayer, "bundle_screen"));
     LevelListScreen* levelScreen = BuildLevelListScreen(*Layer(*screenLayer, "level_list_screen"));
     GameScreenParts gameScreen = BuildGameScreen(*Layer(*screenLayer, "game_screen"));
-    TopBar* topBar = BuildTopBar(*Layer(*ui, "top_bar"));
+    // Like the screens, the bar keeps clear of cut-outs: it is laid out inside the safe area.
+    host::Node* safeArea = Layer(*ui, "top_bar_safe_area");
+    safeArea->AddComponent<AdjustRectForSafeArea>();
+    TopBar* topBar = BuildTopBar(*Layer(*safeArea, "top_bar"));
     host::Node* popupLayer = Layer(*ui, "popups");
 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
