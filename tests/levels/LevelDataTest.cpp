@@ -7,6 +7,7 @@
 #include "host/platform/Files.h"
 #include "levels/LevelData.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace levelstest {
 
@@ -76,8 +77,9 @@ TEST(LevelDataTest, OddAndMissingValues) {
 }
 
 TEST(LevelDataTest, ReadsItsFileOnceAndOnlyWhenFirstNeeded) {
-    auto path = std::filesystem::path(TW_BINARY_DIR) / "level_data_lazy.txt";
+    auto path = testsupport::ScratchDir("level-data") / "lazy.txt";
     std::filesystem::remove(path);
+    std::filesystem::create_directories(path.parent_path());
     LevelData level(host::TextAsset::FromFile(path.string()), "pack_a", 0);  // the file does not exist yet
 
     ASSERT_TRUE(host::Files::WriteAll(path.string(), std::string("first\n") + kExampleJson));

@@ -9,6 +9,7 @@
 #include "host/platform/Display.h"
 #include "host/scene/Scene.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(UtilitiesTest, RotateIsCounterClockwise) {
 }
 
 TEST(UtilitiesTest, FindFileGoesDepthFirstAndGetFilesBreadthFirst) {
-    fs::path root = fs::path(TW_BINARY_DIR) / "test-utilities-files";
+    fs::path root = testsupport::ScratchDir("utilities-files");
     fs::remove_all(root);
     for (const char* file : {"a/deep/target.txt", "b/target.json", "b/other.txt", "top.txt"}) {
         fs::create_directories((root / file).parent_path());

@@ -10,6 +10,7 @@
 #include "host/scene/Scene.h"
 #include "host/scene/Template.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace poolstest {
 
@@ -114,7 +115,7 @@ TEST(SingletonComponentTest, RegistryForgetsDestroyedManagersAndTornDownScenes) 
 class SingletonAssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(TW_BINARY_DIR) / "singleton_asset_fixture";
+        root = testsupport::ScratchDir("singleton-assets");
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "settings");
         host::Resources::SetRoot(root.string());

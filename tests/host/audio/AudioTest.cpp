@@ -12,6 +12,7 @@
 #include "host/audio/SilentMixer.h"
 #include "host/scene/Scene.h"
 #include "support/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::string OggPage(uint64_t granule, const std::string& packet) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(TW_BINARY_DIR) / "test-audio";
+        dir = testsupport::ScratchDir("audio");
         fs::create_directories(dir);
     }
     std::string Write(const std::string& name, const std::string& bytes) {
