@@ -21,6 +21,7 @@
 #include "game/app/AppServices.h"
 #include "game/content/CatalogueLoader.h"
 #include "game/levelplay/BoardDump.h"
+#include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/ProgressDump.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
@@ -53,12 +54,6 @@
 namespace Larkspur::Tanglewire {
 
 namespace {
-
-// Counts "ActiveLevelCompleted" since the last "LevelStarted", for the board's dump.
-class CompletionCounter : public host::Component {
-public:
-    int sinceSetup = 0;
-};
 
 host::Node* Layer(host::Node& parent, const char* name) {
     host::Node* n = parent.CreateChild(name);
@@ -143,15 +138,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
 
     sound->soundInfos = LoadSoundTable();
 
+    counter->Watch(*events);
     host::Ref<CompletionCounter> counterRef(counter);
-    events->RegisterEventHandler(GameEventManager::EventId_ActiveLevelCompleted,
-                                 EventHandler([counterRef](const std::string&, const EventData&) {
-                                     if (counterRef) ++counterRef->sinceSetup;
-                                 }));
-    events->RegisterEventHandler(GameEventManager::EventId_LevelStarted,
-                                 EventHandler([counterRef](const std::string&, const EventData&) {
-                                     if (counterRef) counterRef->sinceSetup = 0;
-                                 }));
 
     managers->SetActive(true);
     InvokeOnMainThread::CreateInstance();
