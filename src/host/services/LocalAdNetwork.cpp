@@ -56,6 +56,28 @@ struct LocalAdNetwork::BannerState {
     bool destroyed = false;
 };
 
+template <class Ad, class Settle>
+void LocalAdNetwork::AnswerLoad(std::weak_ptr<Ad> ad, Settle settle) {
+    auto failure = NextLoadFailure();
+    Schedule(LoadDelaySeconds(), [this, ad, failure, settle] {
+        auto self = ad.lock();
+        if (!self) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (!settle(*self, !failure)) {
+                return;
+            }
+        }
+        if (failure) {
+            self->OnAdFailedToLoad.Invoke(*failure);
+        } else {
+            self->OnAdLoaded.Invoke();
+        }
+    });
+}
+
 class LocalBannerViewImpl final : public BannerView,
                                   public std::enable_shared_from_this<LocalBannerViewImpl> {
 public:
@@ -71,26 +93,10 @@ public:
             }
         }
         network_.Record(LocalAdKind::Banner, unitId_, request);
-        auto failure = network_.NextLoadFailure();
-        std::weak_ptr<LocalBannerViewImpl> weak = weak_from_this();
-        LocalAdNetwork* network = &network_;
-        network_.Schedule(network_.LoadDelaySeconds(), [weak, failure, network] {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            {
-                std::lock_guard lock(network->mutex_);
-                if (self->state_->destroyed) {
-                    return;
-                }
-                self->state_->loaded = !failure;
-            }
-            if (failure) {
-                self->OnAdFailedToLoad.Invoke(*failure);
-            } else {
-                self->OnAdLoaded.Invoke();
-            }
+        network_.AnswerLoad(weak_from_this(), [](LocalBannerViewImpl& self, bool filled) {
+            if (self.state_->destroyed) return false;
+            self.state_->loaded = filled;
+            return true;
         });
     }
 
@@ -142,26 +148,10 @@ public:
             }
         }
         network_.Record(LocalAdKind::Interstitial, unitId_, request);
-        auto failure = network_.NextLoadFailure();
-        std::weak_ptr<LocalInterstitialImpl> weak = weak_from_this();
-        LocalAdNetwork* network = &network_;
-        network_.Schedule(network_.LoadDelaySeconds(), [weak, failure, network] {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            {
-                std::lock_guard lock(network->mutex_);
-                if (self->destroyed_) {
-                    return;
-                }
-                self->loaded_ = !failure;
-            }
-            if (failure) {
-                self->OnAdFailedToLoad.Invoke(*failure);
-            } else {
-                self->OnAdLoaded.Invoke();
-            }
+        network_.AnswerLoad(weak_from_this(), [](LocalInterstitialImpl& self, bool filled) {
+            if (self.destroyed_) return false;
+            self.loaded_ = filled;
+            return true;
         });
     }
 
@@ -220,23 +210,9 @@ public:
 
     void LoadAd(const AdRequest& request, const std::string& unitId) override {
         network_.Record(LocalAdKind::Reward, unitId, request);
-        auto failure = network_.NextLoadFailure();
-        std::weak_ptr<LocalRewardedVideoImpl> weak = weak_from_this();
-        LocalAdNetwork* network = &network_;
-        network_.Schedule(network_.LoadDelaySeconds(), [weak, failure, network] {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            {
-                std::lock_guard lock(network->mutex_);
-                self->loaded_ = !failure;
-            }
-            if (failure) {
-                self->OnAdFailedToLoad.Invoke(*failure);
-            } else {
-                self->OnAdLoaded.Invoke();
-            }
+        network_.AnswerLoad(weak_from_this(), [](LocalRewardedVideoImpl& self, bool filled) {
+            self.loaded_ = filled;
+            return true;
         });
     }
 

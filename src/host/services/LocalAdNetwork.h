@@ -129,6 +129,11 @@ private:
     void Schedule(float delaySeconds, Job job);
     // What a load answers, decided when it is asked.
     std::optional<std::string> NextLoadFailure() const;
+    // Answers a load after the load delay, on the worker: `settle(ad, filled)` records the answer
+    // under the lock and returns false when the ad was destroyed meanwhile; otherwise the ad's
+    // loaded or failed callback is raised.
+    template <class Ad, class Settle>
+    void AnswerLoad(std::weak_ptr<Ad> ad, Settle settle);
     void Record(LocalAdKind kind, const std::string& unitId, const AdRequest& request);
     // Main thread: puts a full-screen ad up; the jobs raise its callbacks on the worker.
     void ShowFullScreen(LocalAdKind kind, Job opening, Job rewarded, Job closed);
