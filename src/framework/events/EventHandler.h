@@ -5,11 +5,11 @@
 // Handlers compare equal when made from the same object and member function, or when one is a
 // copy of the other (a lambda handler is removable through the EventHandler value kept by its owner).
 #include <any>
-#include <array>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "host/scene/MethodKey.h"
 
 namespace Larkspur {
 
@@ -27,7 +27,7 @@ public:
               (object->*method)(eventId, data);
           }),
           object_(object),
-          method_(MethodKey(method)) {}
+          method_(host::MakeMethodKey(method)) {}
 
     void operator()(const std::string& eventId, const EventData& data) const {
         if (fn_) fn_(eventId, data);
@@ -40,14 +40,6 @@ public:
     }
 
 private:
-    using Key = std::array<unsigned char, 2 * sizeof(void*)>;
-    template <class M>
-    static Key MethodKey(M method) {
-        static_assert(sizeof(M) <= sizeof(Key), "member pointer too large");
-        Key key{};
-        std::memcpy(key.data(), &method, sizeof(M));
-        return key;
-    }
     static unsigned long NextId() {
         static unsigned long next = 0;
         return ++next;
@@ -55,7 +47,7 @@ private:
 
     Fn fn_;
     const void* object_ = nullptr;
-    Key method_{};
+    host::MethodKey method_{};
     unsigned long id_ = 0;
 };
 

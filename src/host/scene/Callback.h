@@ -4,10 +4,10 @@
 // through the handle that Add returned. Invoke walks the live list in order, so callbacks
 // added during the call run in the same pass and removed ones are skipped.
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <functional>
 #include <vector>
+
+#include "host/scene/MethodKey.h"
 
 namespace host {
 
@@ -30,7 +30,7 @@ public:
         Entry e;
         e.handle = nextHandle_++;
         e.object = object;
-        e.method = MethodKey(method);
+        e.method = MakeMethodKey(method);
         e.fn = [object, method](Args... args) { (object->*method)(args...); };
         entries_.push_back(std::move(e));
         return entries_.back().handle;
@@ -48,7 +48,7 @@ public:
     // Removes the last entry made from this object and method, as delegates do.
     template <class C>
     void Remove(C* object, void (C::*method)(Args...)) {
-        auto key = MethodKey(method);
+        auto key = MakeMethodKey(method);
         for (size_t i = entries_.size(); i-- > 0;) {
             if (entries_[i].object == object && entries_[i].method == key) {
                 entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -59,7 +59,7 @@ public:
 
     template <class C>
     bool Contains(C* object, void (C::*method)(Args...)) const {
-        auto key = MethodKey(method);
+        auto key = MakeMethodKey(method);
         for (auto& e : entries_)
             if (e.object == object && e.method == key) return true;
         return false;
@@ -89,18 +89,10 @@ public:
     void operator()(Args... args) const { Invoke(args...); }
 
 private:
-    using Key = std::array<unsigned char, 2 * sizeof(void*)>;
-    template <class M>
-    static Key MethodKey(M method) {
-        static_assert(sizeof(M) <= sizeof(Key), "member pointer too large");
-        Key key{};
-        std::memcpy(key.data(), &method, sizeof(M));
-        return key;
-    }
     struct Entry {
         Handle handle = 0;
         const void* object = nullptr;
-        Key method{};
+        MethodKey method{};
         Fn fn;
     };
     std::vector<Entry> entries_;
