@@ -105,11 +105,21 @@ inline const SaveValue* SaveMap::Find(std::string_view key) const {
     return nullptr;
 }
 
-inline bool SaveMap::Contains(std::string_view key) const { return Find(key) != nullptr; }
-inline size_t SaveMap::Size() const { return entries_.size(); }
-inline bool SaveMap::Empty() const { return entries_.empty(); }
-inline std::vector<SaveMap::Entry>::const_iterator SaveMap::begin() const { return entries_.begin(); }
-inline std::vector<SaveMap::Entry>::const_iterator SaveMap::end() const { return entries_.end(); }
+inline bool SaveMap::Contains(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+inline size_t SaveMap::Size() const {
+    return entries_.size();
+}
+inline bool SaveMap::Empty() const {
+    return entries_.empty();
+}
+inline std::vector<SaveMap::Entry>::const_iterator SaveMap::begin() const {
+    return entries_.begin();
+}
+inline std::vector<SaveMap::Entry>::const_iterator SaveMap::end() const {
+    return entries_.end();
+}
 
 inline bool SaveMap::operator==(const SaveMap& other) const {
     return entries_ == other.entries_;
