@@ -8,6 +8,9 @@
 
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
+#include "framework/popups/Popup.h"
+#include "framework/popups/PopupLayout.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundManager.h"
 #include "game/app/App.h"
@@ -23,9 +26,6 @@
 #include "levels/BundleInfo.h"
 #include "progress/GameManager.h"
 #include "screens/game/GameLook.h"
-#include "screens/popups/Popup.h"
-#include "screens/popups/PopupLayout.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -33,7 +33,8 @@ namespace {
 
 // The header line in the strip the full game gives its top bar.
 void Header(host::Node& canvas, const std::string& title) {
-    host::Node* strip = Look::Place(canvas, "header", {0.5f, 1}, {0.5f, 1}, {0, 0}, {760, Look::kTopBarHeight});
+    host::Node* strip =
+        Look::Place(canvas, "header", {0.5f, 1}, {0.5f, 1}, {0, 0}, {760, Look::kTopBarHeight});
     Look::AddText(*strip, title, Look::kHeaderSize, Look::kText, true);
 }
 
