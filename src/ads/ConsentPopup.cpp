@@ -1,11 +1,11 @@
 #include "ads/ConsentPopup.h"
 
 #include "ads/MobileAdsManager.h"
+#include "framework/popups/Popup.h"
+#include "framework/popups/PopupLayout.h"
 #include "host/scene/Ref.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
-#include "screens/popups/Popup.h"
-#include "screens/popups/PopupLayout.h"
 
 namespace Larkspur {
 

@@ -5,12 +5,12 @@
 #include "ads/AdMobNetworkHandler.h"
 #include "ads/VantorAdsNetworkHandler.h"
 #include "framework/log/Logger.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "host/scene/Ref.h"
 #include "host/scene/Scene.h"
 #include "host/services/Json.h"
 #include "host/services/WebClient.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur {
 
@@ -90,6 +90,7 @@ void MobileAdsManager::SetupInstance() {
     }
     Log("Initializing instance");
     Registered() = this;
+    BannerInsets::Register(this, Life());
     isInstanceInitialized = true;
 }
 
@@ -519,6 +520,12 @@ void MobileAdsManager::SetConsentStatus(ConsentType status) {
 float MobileAdsManager::GetBannerHeightInPixels() const {
     AdNetworkHandler* handler = BannerAdHandler();
     return handler != nullptr ? handler->GetBannerHeightInPixels() : 0.0f;
+}
+
+bool MobileAdsManager::IsBannerAtTop() const {
+    BannerPosition position = GetBannerPosition();
+    return position == BannerPosition::Top || position == BannerPosition::TopLeft ||
+           position == BannerPosition::TopRight;
 }
 
 BannerPosition MobileAdsManager::GetBannerPosition() const {

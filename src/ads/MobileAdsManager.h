@@ -17,12 +17,13 @@
 #include "ads/AdTypes.h"
 #include "ads/MobileAdsSettings.h"
 #include "framework/save/ISaveable.h"
+#include "framework/widgets/BannerInsets.h"
 #include "host/scene/Component.h"
 #include "host/time/Routine.h"
 
 namespace Larkspur {
 
-class MobileAdsManager : public host::Component, public ISaveable {
+class MobileAdsManager : public host::Component, public ISaveable, public BannerInsets {
 public:
     using ConsentType = Larkspur::ConsentType;
     using UserLocation = Larkspur::UserLocation;
@@ -58,7 +59,7 @@ public:
 
     bool IsInitialized() const { return isInstanceInitialized && isAdsInitialized; }
     bool AreAdsEnabled() const;
-    bool AreBannerAdsEnabled() const;
+    bool AreBannerAdsEnabled() const override;
     bool AreInterstitialAdsEnabled() const;
     bool AreRewardAdsEnabled() const;
 
@@ -75,8 +76,8 @@ public:
 
     // Requests; all are ignored until ads are initialised.
     void LoadBannerAd();
-    void ShowBannerAd();
-    void HideBannerAd();
+    void ShowBannerAd() override;
+    void HideBannerAd() override;
     void LoadInterstitialAd();
     void LoadRewardAd();
     // True when an ad starts showing. `onFinished` runs when it closes (an empty one is "none").
@@ -90,9 +91,14 @@ public:
     void SetConsentStatus(ConsentType consentStatus);
 
     // 0 without a banner handler or before it is initialised.
-    float GetBannerHeightInPixels() const;
+    float GetBannerHeightInPixels() const override;
     // Bottom without a banner handler.
     BannerPosition GetBannerPosition() const;
+
+    // What the screens' safe-area layout reads.
+    bool IsBannerReady() const override { return IsInitialized(); }
+    host::Callback<>& BannerReady() override { return OnInitialized; }
+    bool IsBannerAtTop() const override;
 
 protected:
     void Awake() override;

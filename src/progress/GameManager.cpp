@@ -6,14 +6,14 @@
 #include "ads/MobileAdsManager.h"
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundManager.h"
 #include "host/platform/Log.h"
 #include "host/scene/Ref.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 

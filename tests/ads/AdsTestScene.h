@@ -11,8 +11,8 @@
 
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
+#include "framework/popups/PopupManager.h"
 #include "host/scene/Scene.h"
-#include "screens/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
 namespace Larkspur::adstest {

@@ -2,8 +2,8 @@
 // the interstitial cadence and the level buttons.
 #include <gtest/gtest.h>
 
+#include "framework/navigation/ScreenManager.h"
 #include "progress/ProgressFixture.h"
-#include "screens/navigation/ScreenManager.h"
 
 namespace progresstest {
 namespace {

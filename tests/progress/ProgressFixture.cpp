@@ -5,6 +5,9 @@
 #include "board/GameGridBuilder.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/log/Utilities.h"
+#include "framework/navigation/Screen.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "host/platform/Application.h"
 #include "host/platform/Display.h"
@@ -13,9 +16,6 @@
 #include "host/services/PushServiceLocal.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
-#include "screens/navigation/Screen.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace progresstest {
 

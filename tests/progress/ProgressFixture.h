@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "board/GameGrid.h"
+#include "framework/popups/Popup.h"
 #include "host/scene/Scene.h"
 #include "host/services/PushService.h"
 #include "host/ui/Button.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/Text.h"
 #include "progress/GameManager.h"
-#include "screens/popups/Popup.h"
 #include "support/LogCapture.h"
 
 namespace progresstest {

@@ -1,11 +1,11 @@
 #include "ads/reward/RewardAdButton.h"
 
 #include "ads/MobileAdsManager.h"
+#include "framework/popups/PopupManager.h"
 #include "host/platform/Log.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "progress/GameManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur {
 

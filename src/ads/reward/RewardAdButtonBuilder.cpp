@@ -3,12 +3,12 @@
 #include <string>
 
 #include "ads/reward/RewardAdButton.h"
+#include "framework/popups/Popup.h"
+#include "framework/popups/PopupLayout.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
-#include "screens/popups/Popup.h"
-#include "screens/popups/PopupLayout.h"
 
 namespace Larkspur {
 

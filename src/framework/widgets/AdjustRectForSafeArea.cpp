@@ -1,6 +1,5 @@
 #include "framework/widgets/AdjustRectForSafeArea.h"
 
-#include "ads/MobileAdsManager.h"
 #include "framework/log/Utilities.h"
 #include "host/platform/Display.h"
 #include "host/ui/Canvas.h"
@@ -8,35 +7,24 @@
 
 namespace Larkspur {
 
-namespace {
-bool IsTop(BannerPosition position) {
-    return position == BannerPosition::Top || position == BannerPosition::TopLeft ||
-           position == BannerPosition::TopRight;
-}
-}  // namespace
-
-MobileAdsManager* AdjustRectForSafeArea::ExistingAdManager() {
-    return MobileAdsManager::Exists() ? MobileAdsManager::Instance() : nullptr;
-}
-
 void AdjustRectForSafeArea::Start() {
     AdjustScreen();
-    MobileAdsManager* ads = ExistingAdManager();
-    if (ads != nullptr && !ads->IsInitialized()) {
-        ads->OnInitialized.Add(this, &AdjustRectForSafeArea::OnAdsInitialized);
+    BannerInsets* ads = Banner();
+    if (ads != nullptr && !ads->IsBannerReady()) {
+        ads->BannerReady().Add(this, &AdjustRectForSafeArea::OnAdsInitialized);
         waitingForAds_ = true;
     }
 }
 
 void AdjustRectForSafeArea::OnDestroy() {
-    if (MobileAdsManager* ads = waitingForAds_ ? ExistingAdManager() : nullptr)
-        ads->OnInitialized.Remove(this, &AdjustRectForSafeArea::OnAdsInitialized);
+    if (BannerInsets* ads = waitingForAds_ ? Banner() : nullptr)
+        ads->BannerReady().Remove(this, &AdjustRectForSafeArea::OnAdsInitialized);
 }
 
 void AdjustRectForSafeArea::OnAdsInitialized() {
     waitingForAds_ = false;
-    if (MobileAdsManager* ads = ExistingAdManager())
-        ads->OnInitialized.Remove(this, &AdjustRectForSafeArea::OnAdsInitialized);
+    if (BannerInsets* ads = Banner())
+        ads->BannerReady().Remove(this, &AdjustRectForSafeArea::OnAdsInitialized);
     AdjustScreen();
 }
 
@@ -47,10 +35,10 @@ void AdjustRectForSafeArea::AdjustScreen() {
     float bottomInset = safe.y;
     float topInset = static_cast<float>(host::Display::Height()) - safe.yMax();
 
-    MobileAdsManager* ads = adjustForBannerAd ? ExistingAdManager() : nullptr;
+    BannerInsets* ads = adjustForBannerAd ? Banner() : nullptr;
     if (ads != nullptr && ads->AreBannerAdsEnabled()) {
         float banner = ads->GetBannerHeightInPixels();
-        if (IsTop(ads->GetBannerPosition()))
+        if (ads->IsBannerAtTop())
             topInset += banner;
         else
             bottomInset += banner;

@@ -4,13 +4,12 @@
 // adjustForBannerAd, also clear of the banner advertisement on the edge the banner sits on.
 // Horizontal offsets are left alone.
 //
-// At start it adjusts once; when the ad manager is not ready yet it adjusts again as soon as the
-// manager reports that it is (the banner's height is known only then).
+// At start it adjusts once; when the banner provider is not ready yet it adjusts again as soon as
+// the provider reports that it is (the banner's height is known only then).
 #include "framework/animation/UIComponent.h"
+#include "framework/widgets/BannerInsets.h"
 
 namespace Larkspur {
-
-class MobileAdsManager;
 
 class AdjustRectForSafeArea : public UIComponent {
 public:
@@ -22,9 +21,9 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
-    // The scene's ad manager, never made on demand: screens of a scene without ads (tests, tools)
-    // leave the banner alone instead of starting an ad manager of their own.
-    static MobileAdsManager* ExistingAdManager();
+    // The banner's provider, never made on demand: screens of a scene without ads (tests, tools)
+    // leave the banner alone.
+    static BannerInsets* Banner() { return BannerInsets::Current(); }
 
 private:
     void OnAdsInitialized();

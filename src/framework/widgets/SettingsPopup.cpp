@@ -1,5 +1,6 @@
 #include "framework/widgets/SettingsPopup.h"
 
+#include "framework/popups/PopupLayout.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/ToggleSlider.h"
 #include "framework/widgets/ToggleSliderLayout.h"
@@ -7,7 +8,6 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
-#include "screens/popups/PopupLayout.h"
 
 namespace Larkspur {
 

@@ -6,8 +6,8 @@
 // Build gives it the game's look: the title "Settings", a row per switch ("music_toggle",
 // "effects_toggle": tapping anywhere on a row flips its switch, and the switch itself can be
 // tapped or dragged) and the close button "settings_close_button".
+#include "framework/popups/Popup.h"
 #include "host/scene/Ref.h"
-#include "screens/popups/Popup.h"
 
 namespace host {
 class Node;

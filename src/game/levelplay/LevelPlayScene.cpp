@@ -8,6 +8,9 @@
 
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
+#include "framework/popups/Popup.h"
+#include "framework/popups/PopupLayout.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundManager.h"
 #include "game/app/App.h"
@@ -23,9 +26,6 @@
 #include "levels/BundleInfo.h"
 #include "progress/GameManager.h"
 #include "screens/game/GameLook.h"
-#include "screens/popups/Popup.h"
-#include "screens/popups/PopupLayout.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ConsentPopup.h"
 #include "ads/AdsDebugState.h"
+#include "ads/ConsentPopup.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
 #include "ads/reward/RewardAdButtonBuilder.h"
@@ -11,6 +11,10 @@
 #include "framework/events/GameEventManager.h"
 #include "framework/log/InvokeOnMainThread.h"
 #include "framework/log/Logger.h"
+#include "framework/navigation/Screen.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/Popup.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundInfo.h"
 #include "framework/sound/SoundManager.h"
@@ -35,21 +39,17 @@
 #include "progress/GameManager.h"
 #include "screens/game/BundleScreen.h"
 #include "screens/game/BundleScreenBuilder.h"
-#include "screens/game/LevelCompletePopup.h"
-#include "screens/game/LevelListScreen.h"
-#include "screens/game/MainScreen.h"
 #include "screens/game/GameLook.h"
+#include "screens/game/LevelCompletePopup.h"
 #include "screens/game/LevelCompletePopupBuilder.h"
+#include "screens/game/LevelListScreen.h"
 #include "screens/game/LevelListScreenBuilder.h"
+#include "screens/game/MainScreen.h"
 #include "screens/game/MainScreenBuilder.h"
 #include "screens/game/PackListItemBuilder.h"
 #include "screens/game/ScreenDumps.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
-#include "screens/navigation/Screen.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/Popup.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -61,7 +61,9 @@ host::Node* Layer(host::Node& parent, const char* name) {
     return n;
 }
 
-std::string JsonString(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string JsonString(const std::string& s) {
+    return nlohmann::json(s).dump();
+}
 
 }  // namespace
 
@@ -107,8 +109,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
     popups->popupInfos = {
         {"level_complete", levelComplete},
-        {"not_enough_hints", BuildInfoPopup(*popupLayer, "not_enough_hints", "No hints left",
-                                            "Watch an ad for more hints, or earn a gift by finishing new levels.")},
+        {"not_enough_hints",
+         BuildInfoPopup(*popupLayer, "not_enough_hints", "No hints left",
+                        "Watch an ad for more hints, or earn a gift by finishing new levels.")},
         {"pack_locked",
          BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
         {"reward_ad_granted",
@@ -118,11 +121,13 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);
     if (!adSettings.managerSetup.consentPopupId.empty())
-        popups->popupInfos.push_back({adSettings.managerSetup.consentPopupId, ConsentPopup::Build(*popupLayer)});
+        popups->popupInfos.push_back(
+            {adSettings.managerSetup.consentPopupId, ConsentPopup::Build(*popupLayer)});
 
     // Progress: the catalogue, its pack item looks, and the game screen's controls.
     game->bundleInfos = CatalogueLoader::Load();
-    for (BundleInfo& bundle : game->bundleInfos) bundle.packListItemTemplate = PackListItemTemplate(bundle.itemStyle);
+    for (BundleInfo& bundle : game->bundleInfos)
+        bundle.packListItemTemplate = PackListItemTemplate(bundle.itemStyle);
     game->startingHints = config.startingHints;
     game->numLevelsForGift = config.numLevelsForGift;
     game->numLevelsBetweenAds = config.numLevelsBetweenAds;
@@ -153,7 +158,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
         return board->CellScreenCenter(row, col);
     };
     services.screen = [] {
-        if (!ScreenManager::Exists() || ScreenManager::Instance()->CurrentScreenId().empty()) return std::string("null");
+        if (!ScreenManager::Exists() || ScreenManager::Instance()->CurrentScreenId().empty())
+            return std::string("null");
         return JsonString(ScreenManager::Instance()->CurrentScreenId());
     };
     services.backStack = [] {
@@ -181,6 +187,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
 }
 
-void InstallGameScene() { InstallSceneBuilder(BuildGameScene); }
+void InstallGameScene() {
+    InstallSceneBuilder(BuildGameScene);
+}
 
 }  // namespace Larkspur::Tanglewire

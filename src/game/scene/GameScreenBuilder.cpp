@@ -4,12 +4,12 @@
 
 #include "board/GameGrid.h"
 #include "board/GameGridBuilder.h"
+#include "framework/navigation/Screen.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/ScreenTransitions.h"
-#include "screens/navigation/Screen.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -26,7 +26,8 @@ constexpr float kRowGap = 14;
 host::Text* Counter(host::Node& body, const char* name, const char* caption, float x) {
     host::Node* panel =
         Look::Place(body, name, {0.5f, 1}, {0.5f, 1}, {x, -40}, {kCounterWidth, kCounterHeight});
-    host::Image* back = Look::AddShape(*panel, Look::kPanel, host::ImageShape::RoundedRect, Look::kPanelRadius);
+    host::Image* back =
+        Look::AddShape(*panel, Look::kPanel, host::ImageShape::RoundedRect, Look::kPanelRadius);
     back->outlineWidth = 3;
     back->outlineColor = Look::kPanelBorder;
     back->raycastTarget = false;
@@ -37,7 +38,8 @@ host::Text* Counter(host::Node& body, const char* name, const char* caption, flo
 }
 
 host::Button* ActionPill(host::Node& row, const char* name, const char* caption, host::Icon icon, float x) {
-    host::Node* node = Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPillWidth, Look::kPillHeight});
+    host::Node* node =
+        Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPillWidth, Look::kPillHeight});
     host::Button* button = Look::AddPillButton(*node, caption);
     if (host::Node* label = node->FindChild("label")) {
         label->Transform().anchoredPosition.x += 30;
@@ -49,7 +51,8 @@ host::Button* ActionPill(host::Node& row, const char* name, const char* caption,
 }
 
 host::Button* ArrowButton(host::Node& row, const char* name, float x, bool forward) {
-    host::Node* node = Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
+    host::Node* node =
+        Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
     host::Button* button = Look::AddIconButton(*node, host::Icon::BackArrow);
     // The forward arrow is the back arrow turned round.
     if (forward && node->ChildCount() > 0)
@@ -74,7 +77,8 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     parts.board->fillAmountText = fill;
 
     // Previous, hint, undo, reset, next, spread evenly across the row.
-    host::Node* row = Look::Place(*body, "actions", {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {kBoardSide, Look::kPillHeight});
+    host::Node* row =
+        Look::Place(*body, "actions", {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {kBoardSide, Look::kPillHeight});
     const std::array<float, 5> widths{kRoundButton, kPillWidth, kPillWidth, kPillWidth, kRoundButton};
     float total = kRowGap * 4;
     for (float w : widths) total += w;
@@ -91,8 +95,8 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     parts.nextLevelButton = ArrowButton(*row, "next_level_button", centres[4], true);
 
     // The hint count sits in a small badge on the hint button's corner.
-    host::Node* badge = Look::Place(parts.hintButton->GetNode(), "hint_count", {1, 1}, {0.5f, 0.5f}, {-14, -10},
-                                    {64, 64});
+    host::Node* badge =
+        Look::Place(parts.hintButton->GetNode(), "hint_count", {1, 1}, {0.5f, 0.5f}, {-14, -10}, {64, 64});
     Look::AddShape(*badge, Look::kStar, host::ImageShape::Ellipse)->raycastTarget = false;
     parts.hintAmountText = Look::AddText(*badge, "", 34, Look::kBackground, true);
 
@@ -102,8 +106,8 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     });
 
     // The rewarded-hints button sits just under the hint button.
-    parts.rewardSlot =
-        Look::Place(*body, "reward_ad_button", {0.5f, 0}, {0.5f, 0.5f}, {centres[1], 150}, {kRoundButton, kRoundButton});
+    parts.rewardSlot = Look::Place(*body, "reward_ad_button", {0.5f, 0}, {0.5f, 0.5f}, {centres[1], 150},
+                                   {kRoundButton, kRoundButton});
 
     auto* screen = root.AddComponent<Screen>();
     screen->id = "game";

@@ -1,14 +1,14 @@
 #include "game/scene/InfoPopups.h"
 
+#include "framework/popups/Popup.h"
+#include "framework/popups/PopupLayout.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
-#include "screens/popups/Popup.h"
-#include "screens/popups/PopupLayout.h"
 
 namespace Larkspur::Tanglewire {
 
-Popup* BuildInfoPopup(host::Node& parent, const std::string& id, const std::string& title, const std::string& body,
-                      const std::string& buttonLabel) {
+Popup* BuildInfoPopup(host::Node& parent, const std::string& id, const std::string& title,
+                      const std::string& body, const std::string& buttonLabel) {
     host::Node* root = parent.GetScene().CreateNode(id + "_popup", &parent, false);
     PopupLook look = PopupLayout::Build(*root, title, body);
     auto* popup = root->AddComponent<Popup>();

@@ -4,6 +4,8 @@
 
 #include "framework/animation/UIAnimation.h"
 #include "framework/events/GameEventManager.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupManager.h"
 #include "host/platform/Log.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
@@ -14,8 +16,6 @@
 #include "levels/BundleInfo.h"
 #include "progress/GameManager.h"
 #include "screens/game/PackListItem.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/navigation/Screen.h"
 #include "framework/pools/ObjectPool.h"
-#include "screens/navigation/Screen.h"
 
 namespace host {
 class Button;

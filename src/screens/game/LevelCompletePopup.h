@@ -11,10 +11,10 @@
 #include <any>
 #include <vector>
 
+#include "framework/popups/Popup.h"
 #include "host/math/Vec.h"
 #include "host/time/Curve.h"
 #include "host/time/Routine.h"
-#include "screens/popups/Popup.h"
 
 namespace host {
 class CanvasGroup;

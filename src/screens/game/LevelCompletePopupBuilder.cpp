@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "framework/popups/PopupLayout.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/GiftBox.h"
 #include "screens/game/LevelCompletePopup.h"
-#include "screens/popups/PopupLayout.h"
 
 namespace Larkspur::Tanglewire {
 

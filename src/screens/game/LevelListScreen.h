@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "framework/lists/RecyclableListHandler.h"
+#include "framework/navigation/Screen.h"
 #include "levels/LevelData.h"
-#include "screens/navigation/Screen.h"
 
 namespace host {
 class ScrollRect;

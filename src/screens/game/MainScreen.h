@@ -1,7 +1,7 @@
 #pragma once
 // MainScreen ("main"): the home screen. Its buttons (play, settings, rate us, more games) are
 // wired up by its builder; the screen adds nothing to the base.
-#include "screens/navigation/Screen.h"
+#include "framework/navigation/Screen.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -1,11 +1,11 @@
 #include "screens/game/MainScreenBuilder.h"
 
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupManager.h"
 #include "host/ui/Button.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -1,6 +1,6 @@
 #include "screens/game/ScreenTransitions.h"
 
-#include "screens/navigation/Screen.h"
+#include "framework/navigation/Screen.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -2,11 +2,11 @@
 
 #include "framework/animation/UIAnimation.h"
 #include "framework/events/GameEventManager.h"
+#include "framework/navigation/ScreenManager.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
 #include "levels/BundleInfo.h"
 #include "progress/GameManager.h"
-#include "screens/navigation/ScreenManager.h"
 
 namespace Larkspur::Tanglewire {
 

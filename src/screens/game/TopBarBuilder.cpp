@@ -1,10 +1,10 @@
 #include "screens/game/TopBarBuilder.h"
 
+#include "framework/navigation/ScreenManager.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/TopBar.h"
-#include "screens/navigation/ScreenManager.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/popups/PopupManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/ToggleSlider.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "GameScreensScene.h"
 #include "framework/animation/UIAnimation.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/widgets/ProgressBar.h"
 #include "host/ui/Button.h"
 #include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
 #include "progress/GameManager.h"
 #include "screens/game/PackListItem.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire::screentest {
 namespace {

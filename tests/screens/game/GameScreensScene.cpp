@@ -7,6 +7,9 @@
 #include "ads/reward/RewardAdButtonBuilder.h"
 #include "board/GameGrid.h"
 #include "board/GameGridBuilder.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupLayout.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundManager.h"
 #include "host/audio/AudioClip.h"
@@ -28,9 +31,6 @@
 #include "screens/game/PackListItemBuilder.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupLayout.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire::screentest {
 

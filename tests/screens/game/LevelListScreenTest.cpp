@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameScreensScene.h"
+#include "framework/navigation/ScreenManager.h"
 #include "host/ui/Image.h"
 #include "host/ui/ScrollRect.h"
 #include "host/ui/Text.h"
@@ -13,7 +14,6 @@
 #include "progress/GameManager.h"
 #include "screens/game/LevelListItem.h"
 #include "screens/game/ScreenDumps.h"
-#include "screens/navigation/ScreenManager.h"
 
 namespace Larkspur::Tanglewire::screentest {
 namespace {

@@ -9,11 +9,11 @@
 #include "GameScreensScene.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
+#include "framework/popups/PopupManager.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/services/LocalAdNetworkView.h"
 #include "host/ui/Button.h"
 #include "progress/GameManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire::screentest {
 namespace {

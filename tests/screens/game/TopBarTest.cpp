@@ -5,12 +5,12 @@
 #include <string>
 
 #include "GameScreensScene.h"
+#include "framework/navigation/ScreenManager.h"
+#include "framework/popups/PopupManager.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
 #include "progress/GameManager.h"
 #include "screens/game/ScreenDumps.h"
-#include "screens/navigation/ScreenManager.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire::screentest {
 namespace {

@@ -1,12 +1,12 @@
-#include "screens/popups/Popup.h"
+#include "framework/popups/Popup.h"
 
 #include <utility>
 
 #include "framework/animation/UIAnimation.h"
+#include "framework/popups/PopupManager.h"
 #include "host/platform/Log.h"
 #include "host/scene/Node.h"
 #include "host/ui/CanvasGroup.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur {
 

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "framework/navigation/Screen.h"
+#include "framework/navigation/ScreenManager.h"
 #include "host/platform/Display.h"
 #include "host/scene/Scene.h"
 #include "host/services/PushServiceLocal.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
-#include "screens/navigation/Screen.h"
-#include "screens/navigation/ScreenManager.h"
 
 namespace Larkspur::navtest {
 

@@ -1,9 +1,9 @@
-#include "screens/navigation/ScreenBackButton.h"
+#include "framework/navigation/ScreenBackButton.h"
 
 #include "framework/animation/UIAnimation.h"
+#include "framework/navigation/ScreenManager.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
-#include "screens/navigation/ScreenManager.h"
 
 namespace Larkspur {
 

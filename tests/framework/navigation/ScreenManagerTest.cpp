@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "NavigationFixture.h"
+#include "framework/popups/PopupLayout.h"
+#include "framework/popups/PopupManager.h"
 #include "host/platform/Application.h"
 #include "host/platform/Input.h"
-#include "screens/popups/PopupLayout.h"
-#include "screens/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
 namespace Larkspur::navtest {

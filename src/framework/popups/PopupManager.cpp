@@ -1,4 +1,4 @@
-#include "screens/popups/PopupManager.h"
+#include "framework/popups/PopupManager.h"
 
 #include <utility>
 

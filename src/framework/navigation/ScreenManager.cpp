@@ -1,14 +1,14 @@
-#include "screens/navigation/ScreenManager.h"
+#include "framework/navigation/ScreenManager.h"
 
 #include <algorithm>
 
+#include "framework/navigation/Screen.h"
+#include "framework/popups/PopupManager.h"
 #include "host/platform/Application.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
 #include "host/scene/Node.h"
 #include "host/ui/CanvasGroup.h"
-#include "screens/navigation/Screen.h"
-#include "screens/popups/PopupManager.h"
 
 namespace Larkspur {
 

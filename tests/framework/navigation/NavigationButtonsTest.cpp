@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "NavigationFixture.h"
+#include "framework/navigation/OpenLinkButton.h"
+#include "framework/navigation/ScreenBackButton.h"
 #include "host/platform/Application.h"
 #include "host/platform/LinkOpener.h"
 #include "host/ui/Button.h"
-#include "screens/navigation/OpenLinkButton.h"
-#include "screens/navigation/ScreenBackButton.h"
 #include "support/LogCapture.h"
 
 namespace Larkspur::navtest {

@@ -1,4 +1,4 @@
-#include "screens/navigation/OpenLinkButton.h"
+#include "framework/navigation/OpenLinkButton.h"
 
 #include "host/platform/Application.h"
 #include "host/ui/Button.h"

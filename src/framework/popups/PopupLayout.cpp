@@ -1,12 +1,12 @@
-#include "screens/popups/PopupLayout.h"
+#include "framework/popups/PopupLayout.h"
 
+#include "framework/popups/Popup.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/Layout.h"
 #include "host/ui/Text.h"
-#include "screens/popups/Popup.h"
 
 namespace Larkspur {
 

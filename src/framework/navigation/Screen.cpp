@@ -1,6 +1,5 @@
-#include "screens/navigation/Screen.h"
+#include "framework/navigation/Screen.h"
 
-#include "ads/MobileAdsManager.h"
 #include "host/scene/Node.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectTransform.h"
@@ -9,44 +8,43 @@ namespace Larkspur {
 
 void Screen::Show(bool back, bool immediate) {
     Transition(showTransition, back, immediate, true);
-    MobileAdsManager* ads = ExistingAdManager();
+    BannerInsets* ads = Banner();
     if (ads == nullptr) return;
-    if (ads->IsInitialized()) {
+    if (ads->IsBannerReady()) {
         SetBannerVisibility();
         return;
     }
     // Shown again while still waiting: one wait is enough.
-    ads->OnInitialized.Remove(this, &Screen::OnAdManagerInitialized);
-    ads->OnInitialized.Add(this, &Screen::OnAdManagerInitialized);
+    ads->BannerReady().Remove(this, &Screen::OnAdManagerInitialized);
+    ads->BannerReady().Add(this, &Screen::OnAdManagerInitialized);
     waitingForAds_ = true;
 }
 
 void Screen::Hide(bool back, bool immediate) {
     Transition(hideTransition, back, immediate, false);
     if (!waitingForAds_) return;
-    MobileAdsManager* ads = ExistingAdManager();
-    if (ads != nullptr && !ads->IsInitialized()) {
-        ads->OnInitialized.Remove(this, &Screen::OnAdManagerInitialized);
+    BannerInsets* ads = Banner();
+    if (ads != nullptr && !ads->IsBannerReady()) {
+        ads->BannerReady().Remove(this, &Screen::OnAdManagerInitialized);
         waitingForAds_ = false;
     }
 }
 
 void Screen::OnDestroy() {
-    if (MobileAdsManager* ads = waitingForAds_ ? ExistingAdManager() : nullptr)
-        ads->OnInitialized.Remove(this, &Screen::OnAdManagerInitialized);
+    if (BannerInsets* ads = waitingForAds_ ? Banner() : nullptr)
+        ads->BannerReady().Remove(this, &Screen::OnAdManagerInitialized);
     waitingForAds_ = false;
     AdjustRectForSafeArea::OnDestroy();
 }
 
 void Screen::OnAdManagerInitialized() {
     waitingForAds_ = false;
-    if (MobileAdsManager* ads = ExistingAdManager())
-        ads->OnInitialized.Remove(this, &Screen::OnAdManagerInitialized);
+    if (BannerInsets* ads = Banner()) ads->BannerReady().Remove(this, &Screen::OnAdManagerInitialized);
     SetBannerVisibility();
 }
 
 void Screen::SetBannerVisibility() {
-    MobileAdsManager* ads = ExistingAdManager();
+    BannerInsets* ads = Banner();
     if (ads == nullptr || !ads->AreBannerAdsEnabled()) return;
     if (adjustForBannerAd)
         ads->ShowBannerAd();

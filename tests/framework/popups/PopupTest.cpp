@@ -1,4 +1,4 @@
-#include "screens/popups/Popup.h"
+#include "framework/popups/Popup.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/popups/PopupLayout.h"
+#include "framework/popups/PopupManager.h"
 #include "host/platform/Display.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -14,8 +16,6 @@
 #include "host/ui/Image.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/Text.h"
-#include "screens/popups/PopupLayout.h"
-#include "screens/popups/PopupManager.h"
 #include "support/LogCapture.h"
 
 namespace Larkspur {

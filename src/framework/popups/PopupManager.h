@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/pools/SingletonComponent.h"
+#include "framework/popups/Popup.h"
 #include "host/scene/Ref.h"
-#include "screens/popups/Popup.h"
 
 namespace Larkspur {
 
