@@ -1,9 +1,9 @@
 // The save file's writer: compact JSON, keys in each map's own order, no whitespace anywhere.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "framework/log/Utilities.h"
+#include "host/platform/NumberText.h"
 
 namespace Larkspur {
 
@@ -90,9 +90,7 @@ void Write(std::string& out, const SaveValue& value) {
                 out += "null";  // JSON has no text for these
                 return;
             }
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-            out.append(buf, ec == std::errc() ? end : buf);
+            out += host::FormatDouble(d);
         }
         void operator()(const std::string& s) const { WriteString(out, s); }
         void operator()(const SaveList& list) const {

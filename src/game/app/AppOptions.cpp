@@ -1,9 +1,10 @@
 #include "game/app/AppOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+
+#include "host/platform/NumberText.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -11,12 +12,7 @@ namespace {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if constexpr (std::is_floating_point_v<T>) {
-        if (ec == std::errc() && ptr == end && !std::isfinite(out)) return false;
-    }
-    return ec == std::errc() && ptr == end && !text.empty();
+    return host::ParseFiniteNumber(text, out);
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {

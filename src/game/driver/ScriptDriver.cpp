@@ -1,6 +1,5 @@
 #include "game/driver/ScriptDriver.h"
 
-#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
+#include "host/platform/NumberText.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
@@ -30,12 +30,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 template <class T>
 bool Number(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    if constexpr (std::is_floating_point_v<T>) {
-        if (ec == std::errc() && !std::isfinite(out)) return false;
-    }
-    return ec == std::errc() && ptr == end;
+    return host::ParseFiniteNumber(text, out);
 }
 
 // The first node called `name` that a player could press: active, not faded out, a button.

@@ -1,12 +1,13 @@
 #include "host/services/Json.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "host/platform/NumberText.h"
 
 namespace host {
 namespace {
@@ -24,9 +25,7 @@ std::optional<double> NumberInString(const std::string& text) {
         return std::nullopt;
     }
     double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    if (!host::ParseFiniteNumber(text, value)) {
         return std::nullopt;
     }
     return value;

@@ -5,7 +5,7 @@
 
 namespace host {
 
-// 32 lowercase hexadecimal digits, or "" if the crypto library refuses MD5 (a FIPS-only build).
+// 32 lowercase hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
 
 }  // namespace host

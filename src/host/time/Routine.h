@@ -9,11 +9,12 @@
 // A started routine runs at once up to its first wait, like a plain call. Waits are counted in
 // game time. `co_await OtherRoutine()` runs the other routine to its end first. A routine
 // belongs to the component that started it and ends with it (destroyed or deactivated).
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "host/time/Coroutine.h"
 
 namespace host {
 

@@ -1,8 +1,10 @@
 #include "host/services/Md5.h"
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 namespace host {
 namespace {
@@ -35,6 +37,31 @@ TEST(Md5, HashesEveryByteIncludingZeros) {
     EXPECT_NE(Md5Hex(withZero), Md5Hex("a"));
     EXPECT_NE(Md5Hex(withZero), Md5Hex("ab"));
     EXPECT_EQ(Md5Hex(std::string_view(withZero).substr(0, 1)), Md5Hex("a"));
+}
+
+std::string OpenSslMd5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// Every length around the padding's block edges (55/56 and 64 bytes), with every byte value.
+TEST(Md5, AgreesWithOpenSslAcrossBlockEdges) {
+    std::string bytes;
+    for (int n = 0; n <= 300; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(Md5Hex(bytes), OpenSslMd5Hex(bytes));
+        bytes.push_back(static_cast<char>((n * 37 + 11) & 0xFF));
+    }
+    const std::string large(1 << 20, '\xA5');
+    EXPECT_EQ(Md5Hex(large), OpenSslMd5Hex(large));
 }
 
 }  // namespace
