@@ -23,6 +23,7 @@
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/ProgressDump.h"
+#include "game/scene/ComfortWiring.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "game/scene/InfoPopups.h"
@@ -33,6 +34,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "progress/GameManager.h"
+#include "progress/Preferences.h"
 #include "screens/game/BundleScreen.h"
 #include "screens/game/BundleScreenBuilder.h"
 #include "screens/game/LevelCompletePopup.h"
@@ -75,6 +77,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* save = managers->CreateChild("save_manager")->AddComponent<SaveManager>();
     auto* events = managers->CreateChild("game_event_manager")->AddComponent<GameEventManager>();
     auto* game = managers->CreateChild("game_manager")->AddComponent<GameManager>();
+    managers->CreateChild("preferences")->AddComponent<Preferences>();
     // The screen manager starts last of all, once the top bar listens for the first bundle the
     // bundle screen announces while the screens are initialised.
     host::Node* screenManagerNode = managers->CreateChild("screen_manager");
@@ -105,6 +108,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
+    std::vector<SettingsRow> settingsRows = ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
         {"level_complete", levelComplete},
         {"not_enough_hints", BuildInfoPopup(*popupLayer, "not_enough_hints", "No hints left",
@@ -113,7 +117,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
          BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
-        {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"))},
+        {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);
@@ -142,6 +146,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Ref<CompletionCounter> counterRef(counter);
 
     managers->SetActive(true);
+    WireSymbols(*gameScreen.board);
     InvokeOnMainThread::CreateInstance();
     ui->SetActive(true);
     screenManagerNode->SetActive(true);
@@ -179,6 +184,12 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Ref<TopBar> bar(topBar);
     services.AddDumpSection("list", [levelList] { return LevelListDumpJson(levelList.Get()); });
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
+    services.AddDumpSection("preferences", [] {
+        if (!Preferences::Exists()) return std::string("null");
+        const Preferences& p = *Preferences::Instance();
+        auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
+        return "{\"symbols\":" + flag(p.ShowSymbols()) + ",\"guide_done\":" + flag(p.GuideDone()) + "}";
+    });
 }
 
 void InstallGameScene() { InstallSceneBuilder(BuildGameScene); }

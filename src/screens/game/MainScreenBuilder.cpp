@@ -1,6 +1,7 @@
 #include "screens/game/MainScreenBuilder.h"
 
 #include "host/ui/Button.h"
+#include "screens/game/ContinueButton.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
@@ -74,6 +75,7 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";
+    ContinueButton::Build(*body, *screen, 620 + Look::kPillHeight + 40);
     ApplyFadeTransitions(*screen);
     return screen;
 }
