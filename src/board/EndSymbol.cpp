@@ -128,7 +128,7 @@ void Draw(const Painter& paint, int shape) {
         case 6: paint.Band(Circle(0.92f), Circle(0.56f)); break;
         case 7: paint.Fill(Box(0.95f, 0.32f)); break;
         case 8: paint.Fill(Plus(1.0f, 0.27f, 45), {0, 0}); break;
-        case 9: paint.Fill(Regular(6, 0.92f, 0)); break;
+        case 9: paint.Fill(Box(0.32f, 0.95f)); break;
         case 10: paint.Fill(Shift(Regular(3, 1.05f, -90), {0, 0.18f})); break;
         case 11: paint.Band(Box(0.8f, 0.8f), Box(0.44f, 0.44f)); break;
         case 12:

@@ -8,7 +8,7 @@ namespace Larkspur::Tanglewire {
 
 class EndSymbol : public host::MeshGraphic {
 public:
-    // circle, square, triangle, diamond, star, cross, ring, bar, saltire, hexagon, triangle down,
+    // circle, square, triangle, diamond, star, cross, ring, bar, saltire, upright bar, triangle down,
     // hollow square, two dots, half disc, hourglass, bullseye
     static constexpr int kShapeCount = 16;
 

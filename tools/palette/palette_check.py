@@ -171,6 +171,18 @@ def report(palette, table):
     return "\n".join(out)
 
 
+# Reference pairs and differences published with the CIEDE2000 formula's test data.
+REFERENCE = [((50.0, 2.6772, -79.7751), (50.0, 0.0, -82.7485), 2.0425),
+             ((50.0, 0.0, 0.0), (50.0, -1.0, 2.0), 2.3669),
+             ((50.0, 2.5, 0.0), (73.0, 25.0, -18.0), 27.1492),
+             ((50.0, 2.5, 0.0), (61.0, -5.0, 29.0), 22.8977),
+             ((60.2574, -34.0099, 36.2677), (60.4626, -34.1751, 39.4387), 1.2644)]
+
+
+def metric_errors():
+    return [(a, b, want, ciede2000(a, b)) for a, b, want in REFERENCE if abs(ciede2000(a, b) - want) > 5e-4]
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--palette", default=GAME_SETTINGS, help="settings file with lineColors")
@@ -179,6 +191,10 @@ def main(argv):
     palette = load_palette(args.palette)
     table = distances(palette)
     if args.check:
+        for a, b, want, got in metric_errors():
+            print("CIEDE2000 of %s and %s is %.4f, not %.4f" % (a, b, got, want))
+        if metric_errors():
+            return 1
         bad = failures(table)
         for vision, (i, j), d in bad:
             print("%s: %s / %s at %.2f, under %.0f" % (vision, name(i), name(j), d, minimum(vision)))

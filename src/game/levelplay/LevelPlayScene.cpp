@@ -14,14 +14,17 @@
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/ProgressDump.h"
+#include "game/scene/ComfortWiring.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "host/scene/Scene.h"
+#include "screens/game/FirstLevelGuide.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "levels/BundleInfo.h"
 #include "progress/GameManager.h"
+#include "progress/Preferences.h"
 #include "screens/game/GameLook.h"
 #include "screens/popups/Popup.h"
 #include "screens/popups/PopupLayout.h"
@@ -95,6 +98,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     scene.CreateNode("save_manager")->AddComponent<SaveManager>();
     auto* events = scene.CreateNode("game_event_manager")->AddComponent<GameEventManager>();
     scene.CreateNode("sound_manager")->AddComponent<SoundManager>();
+    scene.CreateNode("preferences")->AddComponent<Preferences>();
     auto* counter = scene.CreateNode("completion_counter")->AddComponent<CompletionCounter>();
     counter->Watch(*events);
 
@@ -116,6 +120,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     screenRoot->Transform().StretchToParent();
     GameScreenParts parts = BuildGameScreen(*screenRoot);
     parts.rewardSlot->SetActive(false);
+    parts.guide->GetNode().SetActive(false);  // a level on its own is not the first of the game
     Header(*canvas, level.Id() ? "LEVEL " + *level.Id() : "LEVEL");
     BuildPopups(scene, *canvas);
 
@@ -127,6 +132,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     game->lastLevelButton = parts.lastLevelButton;
     game->nextLevelButton = parts.nextLevelButton;
     gameNode->SetActive(true);
+    WireSymbols(*parts.board);
 
     host::Ref<GameManager> gameRef(game);
     host::Ref<GameGrid> boardRef(parts.board);
@@ -151,6 +157,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
         if (!PopupManager::Exists()) return "[]";
         return nlohmann::json(PopupManager::Instance()->OpenPopupIds()).dump();
     };
+    services.AddDumpSection("preferences", PreferencesDumpJson);
 }
 
 void InstallLevelPlay() {

@@ -40,4 +40,11 @@ void WireSymbols(GameGrid& board) {
     });
 }
 
+std::string PreferencesDumpJson() {
+    if (!Preferences::Exists()) return "null";
+    const Preferences& p = *Preferences::Instance();
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+    return "{\"symbols\":" + flag(p.ShowSymbols()) + ",\"guide_done\":" + flag(p.GuideDone()) + "}";
+}
+
 }  // namespace Larkspur::Tanglewire

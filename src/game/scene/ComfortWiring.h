@@ -19,4 +19,7 @@ std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId);
 // Once the managers are alive: the board shows the saved choice and follows every change.
 void WireSymbols(GameGrid& board);
 
+// The dump's "preferences" section: {"symbols":bool,"guide_done":bool}, or null without them.
+std::string PreferencesDumpJson();
+
 }  // namespace Larkspur::Tanglewire

@@ -184,12 +184,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Ref<TopBar> bar(topBar);
     services.AddDumpSection("list", [levelList] { return LevelListDumpJson(levelList.Get()); });
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
-    services.AddDumpSection("preferences", [] {
-        if (!Preferences::Exists()) return std::string("null");
-        const Preferences& p = *Preferences::Instance();
-        auto flag = [](bool b) { return b ? std::string("true") : std::string("false"); };
-        return "{\"symbols\":" + flag(p.ShowSymbols()) + ",\"guide_done\":" + flag(p.GuideDone()) + "}";
-    });
+    services.AddDumpSection("preferences", PreferencesDumpJson);
 }
 
 void InstallGameScene() { InstallSceneBuilder(BuildGameScene); }
