@@ -6,6 +6,7 @@
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
 #include "board/LevelSaveData.h"
+#include "framework/events/GameEventManager.h"
 #include "host/scene/Node.h"
 #include "host/time/Clock.h"
 #include "host/ui/Image.h"
@@ -70,6 +71,24 @@ FirstLevelGuide* FirstLevelGuide::Build(host::Node& boardArea, GameGrid& board) 
     return guide;
 }
 
+void FirstLevelGuide::Start() {
+    if (GameEventManager* events = GameEventManager::Exists() ? GameEventManager::Instance() : nullptr) {
+        events->RegisterEventHandler(GameEventManager::EventId_LevelStarted,
+                                     EventHandler(this, &FirstLevelGuide::OnLevelStarted));
+        isEventHandlerRegistered_ = true;
+    }
+}
+
+void FirstLevelGuide::OnDestroy() {
+    if (isEventHandlerRegistered_ && GameEventManager::Exists())
+        GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::EventId_LevelStarted,
+                                                             EventHandler(this, &FirstLevelGuide::OnLevelStarted));
+    isEventHandlerRegistered_ = false;
+}
+
+// A new start of a level: a press on the last board no longer holds the guide back.
+void FirstLevelGuide::OnLevelStarted(const std::string&, const EventData&) { dismissed_ = false; }
+
 void FirstLevelGuide::Update() {
     const bool shown = ShouldShow();
     if (shown != showing_) {
@@ -99,13 +118,9 @@ bool FirstLevelGuide::ShouldShow() {
     Preferences* preferences = Preferences::Exists() ? Preferences::Instance() : nullptr;
     if (board == nullptr || preferences == nullptr || preferences->GuideDone()) return false;
     const LevelData* level = board->CurrentLevelData();
-    if (level != level_) {
-        // A new level on the board: a press on the last one no longer holds the guide back.
-        level_ = level;
-        dismissed_ = false;
-    }
     if (!IsFirstLevel(level)) return false;
-    if (PlayerJoinedALine(*board)) {
+    // A completed level anywhere (a save from before the guide) means lines were joined.
+    if (PlayerJoinedALine(*board) || !GameManager::Instance()->PackLastCompletedLevel().Empty()) {
         preferences->SetGuideDone();
         return false;
     }

@@ -2,12 +2,15 @@
 // The first-level guide: on the very first level of the first pack, a finger with a short
 // fading trail shows a drag from one end point along its line to its twin, over and over. It
 // hides at the first press on the board and comes back only when the level is set up again;
-// once the player has joined a line (hints do not count) it is done for good, kept in
-// Preferences across restarts.
+// once the player has joined a line (hints do not count), or has any level completed, it is
+// done for good, kept in Preferences across restarts.
 #include <vector>
 
-#include "host/scene/Component.h"
+#include <string>
+
+#include "framework/events/EventHandler.h"
 #include "host/math/Vec.h"
+#include "host/scene/Component.h"
 
 namespace host {
 class Image;
@@ -34,17 +37,20 @@ public:
     bool IsShowing() const { return showing_; }
 
 protected:
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void OnLevelStarted(const std::string& eventId, const EventData& data);
     bool ShouldShow();
     void SetShowing(bool shown);
     // The finger at `cells` cells along the path, the trail behind it.
     void Place(float cells, float alpha);
     host::Vec2 PathPoint(float cells) const;
 
-    const LevelData* level_ = nullptr;  // the level the path belongs to
-    bool dismissed_ = false;
+    bool dismissed_ = false;  // pressed since the level was set up
+    bool isEventHandlerRegistered_ = false;
     bool showing_ = false;
     float clock_ = 0;
     std::vector<host::Vec2> path_;  // cell centres in world units
