@@ -119,7 +119,7 @@ Outline Circle(float radius, Vec2 at = {0, 0}) { return Shift(Regular(32, radius
 
 void Draw(const Painter& paint, int shape) {
     switch (shape) {
-        case 0: paint.Fill(Circle(0.9f)); break;
+        case 0: paint.Fill(Circle(0.62f)); break;  // a dot, well inside the ring of shape 6
         case 1: paint.Fill(Box(0.78f, 0.78f)); break;
         case 2: paint.Fill(Shift(Regular(3, 1.05f, 90), {0, -0.18f})); break;
         case 3: paint.Fill(Regular(4, 1.0f, 90, 0.8f)); break;

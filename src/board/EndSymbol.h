@@ -13,7 +13,7 @@ public:
     static constexpr int kShapeCount = 16;
 
     // Across, as a fraction of the rectangle's shorter side.
-    float size = 0.34f;
+    float size = 0.38f;
 
     int Shape() const { return shape_; }
     // Taken modulo kShapeCount.
