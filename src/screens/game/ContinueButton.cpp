@@ -44,7 +44,10 @@ void ContinueButton::Refresh() {
 
 void ContinueButton::Continue() {
     // Asked again at the press: the answer may have changed since the screen was shown.
-    if (auto choice = CurrentChoice()) GameManager::Instance()->StartLevel(choice->pack, choice->level);
+    if (auto choice = CurrentChoice())
+        GameManager::Instance()->StartLevel(choice->pack, choice->level);
+    else
+        Refresh();
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -77,7 +77,7 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Node* info = Look::Fill(*infoRow, "star_info");
     host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
 
-    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", 70);
+    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", 56);
     host::Node* rule = Look::Fill(*ruleRow, "star_rule");
     host::Text* ruleText = Look::AddText(*rule, kStarRule, 28, Look::kSecondaryText);
     rule->SetActive(false);

@@ -36,8 +36,8 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     // A few coloured dots joined by lines, as a small emblem of the game.
     host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {420, 140});
-    const host::Color colours[] = {host::Color::FromHex("#FF3B30"), host::Color::FromHex("#34C759"),
-                                   host::Color::FromHex("#2F7BFF")};
+    const host::Color colours[] = {host::Color::FromHex("#FF1603"), host::Color::FromHex("#40FF84"),
+                                   host::Color::FromHex("#7CA5FF")};
     for (int i = 0; i < 3; ++i) {
         const float y = 50.0f - 50.0f * static_cast<float>(i);
         host::Node* line = Look::Place(*emblem, "line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {300, 14});
