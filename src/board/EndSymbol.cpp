@@ -21,7 +21,8 @@ constexpr float kPi = 3.14159265f;
 Outline Regular(int corners, float radius, float startDegrees, float squashX = 1) {
     Outline out;
     for (int i = 0; i < corners; ++i) {
-        float t = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners)) * kPi / 180.0f;
+        float t =
+            (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners)) * kPi / 180.0f;
         out.push_back({std::cos(t) * radius * squashX, std::sin(t) * radius});
     }
     return out;
@@ -38,16 +39,18 @@ Outline Star(float outer, float inner) {
 }
 
 Outline Plus(float extent, float half, float degrees) {
-    const Vec2 corners[] = {{half, half},    {half, extent},  {-half, extent}, {-half, half},
-                            {-extent, half}, {-extent, -half}, {-half, -half}, {-half, -extent},
-                            {half, -extent}, {half, -half},   {extent, -half}, {extent, half}};
+    const Vec2 corners[] = {{half, half},    {half, extent},   {-half, extent}, {-half, half},
+                            {-extent, half}, {-extent, -half}, {-half, -half},  {-half, -extent},
+                            {half, -extent}, {half, -half},    {extent, -half}, {extent, half}};
     const float t = degrees * kPi / 180.0f, c = std::cos(t), s = std::sin(t);
     Outline out;
     for (Vec2 p : corners) out.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
     return out;
 }
 
-Outline Box(float halfX, float halfY) { return {{halfX, halfY}, {-halfX, halfY}, {-halfX, -halfY}, {halfX, -halfY}}; }
+Outline Box(float halfX, float halfY) {
+    return {{halfX, halfY}, {-halfX, halfY}, {-halfX, -halfY}, {halfX, -halfY}};
+}
 
 Outline Shift(Outline outline, Vec2 by) {
     for (Vec2& p : outline) p = p + by;
@@ -115,22 +118,48 @@ struct Painter {
     }
 };
 
-Outline Circle(float radius, Vec2 at = {0, 0}) { return Shift(Regular(32, radius, 0), at); }
+Outline Circle(float radius, Vec2 at = {0, 0}) {
+    return Shift(Regular(32, radius, 0), at);
+}
 
 void Draw(const Painter& paint, int shape) {
     switch (shape) {
-        case 0: paint.Fill(Circle(0.62f)); break;  // a dot, well inside the ring of shape 6
-        case 1: paint.Fill(Box(0.78f, 0.78f)); break;
-        case 2: paint.Fill(Shift(Regular(3, 1.05f, 90), {0, -0.18f})); break;
-        case 3: paint.Fill(Regular(4, 1.0f, 90, 0.8f)); break;
-        case 4: paint.Fill(Shift(Star(1.05f, 0.45f), {0, -0.06f}), {0, -0.06f}); break;
-        case 5: paint.Fill(Plus(0.95f, 0.3f, 0), {0, 0}); break;
-        case 6: paint.Band(Circle(0.92f), Circle(0.56f)); break;
-        case 7: paint.Fill(Box(0.95f, 0.32f)); break;
-        case 8: paint.Fill(Plus(1.0f, 0.27f, 45), {0, 0}); break;
-        case 9: paint.Fill(Box(0.32f, 0.95f)); break;
-        case 10: paint.Fill(Shift(Regular(3, 1.05f, -90), {0, 0.18f})); break;
-        case 11: paint.Band(Box(0.8f, 0.8f), Box(0.44f, 0.44f)); break;
+        case 0:
+            paint.Fill(Circle(0.62f));
+            break;  // a dot, well inside the ring of shape 6
+        case 1:
+            paint.Fill(Box(0.78f, 0.78f));
+            break;
+        case 2:
+            paint.Fill(Shift(Regular(3, 1.05f, 90), {0, -0.18f}));
+            break;
+        case 3:
+            paint.Fill(Regular(4, 1.0f, 90, 0.8f));
+            break;
+        case 4:
+            paint.Fill(Shift(Star(1.05f, 0.45f), {0, -0.06f}), {0, -0.06f});
+            break;
+        case 5:
+            paint.Fill(Plus(0.95f, 0.3f, 0), {0, 0});
+            break;
+        case 6:
+            paint.Band(Circle(0.92f), Circle(0.56f));
+            break;
+        case 7:
+            paint.Fill(Box(0.95f, 0.32f));
+            break;
+        case 8:
+            paint.Fill(Plus(1.0f, 0.27f, 45), {0, 0});
+            break;
+        case 9:
+            paint.Fill(Box(0.32f, 0.95f));
+            break;
+        case 10:
+            paint.Fill(Shift(Regular(3, 1.05f, -90), {0, 0.18f}));
+            break;
+        case 11:
+            paint.Band(Box(0.8f, 0.8f), Box(0.44f, 0.44f));
+            break;
         case 12:
             paint.Fill(Circle(0.38f, {-0.52f, 0}));
             paint.Fill(Circle(0.38f, {0.52f, 0}));
@@ -157,7 +186,9 @@ void Draw(const Painter& paint, int shape) {
 
 }  // namespace
 
-void EndSymbol::SetShape(int shape) { shape_ = ((shape % kShapeCount) + kShapeCount) % kShapeCount; }
+void EndSymbol::SetShape(int shape) {
+    shape_ = ((shape % kShapeCount) + kShapeCount) % kShapeCount;
+}
 
 host::Color EndSymbol::ToneFor(host::Color lineColor) {
     auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };

@@ -39,7 +39,8 @@ std::optional<LevelChoice> FindContinueLevel(GameManager& game, const Preference
     if (index >= 0 && index < static_cast<std::int32_t>(levels.size())) {
         LevelData& level = levels[static_cast<size_t>(index)];
         // A started level keeps its board in the record until it is completed.
-        if (level.Id() && game.LevelSaveDatas().Find(*level.Id()) != nullptr) return LevelChoice{&lastPack, &level};
+        if (level.Id() && game.LevelSaveDatas().Find(*level.Id()) != nullptr)
+            return LevelChoice{&lastPack, &level};
     }
     for (size_t i = at; i < packs.size(); ++i)
         if (LevelData* next = NextPlayable(game, *packs[i])) return LevelChoice{packs[i], next};

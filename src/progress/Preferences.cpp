@@ -24,8 +24,8 @@ void Preferences::OnSingletonAwake() {
 
 void Preferences::OnDestroy() {
     if (isEventHandlerRegistered_ && GameEventManager::Exists())
-        GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::EventId_LevelStarted,
-                                                             EventHandler(this, &Preferences::OnLevelStarted));
+        GameEventManager::Instance()->UnRegisterEventHandler(
+            GameEventManager::EventId_LevelStarted, EventHandler(this, &Preferences::OnLevelStarted));
     isEventHandlerRegistered_ = false;
 }
 

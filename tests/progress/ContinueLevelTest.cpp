@@ -43,7 +43,9 @@ protected:
     Preferences* preferences = nullptr;
 };
 
-void UnlockPacks(GameManager& game) { game.unlockAllPacks = true; }
+void UnlockPacks(GameManager& game) {
+    game.unlockAllPacks = true;
+}
 
 TEST_F(ContinueLevelTest, OpensTheLevelInProgressElseTheNextPlayableOne) {
     struct Case {
@@ -77,12 +79,11 @@ TEST_F(ContinueLevelTest, OpensTheLevelInProgressElseTheNextPlayableOne) {
              Complete(10);
          },
          std::make_pair("p1", 5)},
-        {"all of a pack completed, the next pack open", UnlockPacks,
-         [this] { CompleteAll(0, 50); }, std::make_pair("p2", 0)},
-        {"all of a pack completed, the next pack locked", {}, [this] { CompleteAll(0, 50); },
+        {"all of a pack completed, the next pack open", UnlockPacks, [this] { CompleteAll(0, 50); },
+         std::make_pair("p2", 0)},
+        {"all of a pack completed, the next pack locked", {}, [this] { CompleteAll(0, 50); }, std::nullopt},
+        {"the last level of the last pack completed", UnlockPacks, [this] { CompleteAll(1, 3); },
          std::nullopt},
-        {"the last level of the last pack completed", UnlockPacks,
-         [this] { CompleteAll(1, 3); }, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,7 +56,8 @@ SettingsPopup* SettingsPopup::Build(host::Node& root, const std::vector<Settings
     std::vector<ExtraSwitch> extraSwitches;
     for (const SettingsRow& row : extraRows) {
         if (row.onToggled) {
-            extraSwitches.push_back({AddSwitchRow(look, row.name, row.label.c_str()), row.isOn, row.onToggled, {}, 0});
+            extraSwitches.push_back(
+                {AddSwitchRow(look, row.name, row.label.c_str()), row.isOn, row.onToggled, {}, 0});
         } else {
             host::Button* button = PopupLayout::AddButton(look, row.name, row.label, false);
             if (row.onClick) button->onClick.Add(row.onClick);

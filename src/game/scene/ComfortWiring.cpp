@@ -23,10 +23,9 @@ std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) 
                         .label = "Ad privacy",
                         .isOn = {},
                         .onToggled = {},
-                        .onClick =
-                            [consentPopupId] {
-                                if (PopupManager::Exists()) PopupManager::Instance()->Show(consentPopupId);
-                            }});
+                        .onClick = [consentPopupId] {
+                            if (PopupManager::Exists()) PopupManager::Instance()->Show(consentPopupId);
+                        }});
     return rows;
 }
 

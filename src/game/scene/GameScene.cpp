@@ -108,7 +108,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
-    std::vector<SettingsRow> settingsRows = ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
+    std::vector<SettingsRow> settingsRows =
+        ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
         {"level_complete", levelComplete},
         {"not_enough_hints", BuildInfoPopup(*popupLayer, "not_enough_hints", "No hints left",

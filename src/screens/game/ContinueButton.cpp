@@ -21,7 +21,8 @@ std::optional<LevelChoice> CurrentChoice() {
 }  // namespace
 
 ContinueButton* ContinueButton::Build(host::Node& body, Screen& screen, float y) {
-    host::Node* pill = Look::Place(body, "continue_button", {0.5f, 0}, {0.5f, 0.5f}, {0, y}, {600, Look::kPillHeight});
+    host::Node* pill =
+        Look::Place(body, "continue_button", {0.5f, 0}, {0.5f, 0.5f}, {0, y}, {600, Look::kPillHeight});
     host::Button* button = Look::AddPillButton(*pill, "Continue", false);
     auto* self = body.AddComponent<ContinueButton>();
     self->button = pill;
@@ -36,7 +37,9 @@ ContinueButton* ContinueButton::Build(host::Node& body, Screen& screen, float y)
     return self;
 }
 
-void ContinueButton::Start() { Refresh(); }
+void ContinueButton::Start() {
+    Refresh();
+}
 
 void ContinueButton::Refresh() {
     if (button != nullptr) button->SetActive(CurrentChoice().has_value());

@@ -34,8 +34,9 @@ bool PlayerJoinedALine(const GameGrid& board) {
     const LevelSaveData* saved = board.CurrentLevelSaveData();
     for (const GameGrid::PlacedLine& line : board.PlacedLines()) {
         if (!line.IsConnected()) continue;
-        const bool byHint = saved != nullptr && std::find(saved->hintLineIndices.begin(), saved->hintLineIndices.end(),
-                                                          line.lineIndex) != saved->hintLineIndices.end();
+        const bool byHint =
+            saved != nullptr && std::find(saved->hintLineIndices.begin(), saved->hintLineIndices.end(),
+                                          line.lineIndex) != saved->hintLineIndices.end();
         if (!byHint) return true;
     }
     return false;
@@ -81,13 +82,15 @@ void FirstLevelGuide::Start() {
 
 void FirstLevelGuide::OnDestroy() {
     if (isEventHandlerRegistered_ && GameEventManager::Exists())
-        GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::EventId_LevelStarted,
-                                                             EventHandler(this, &FirstLevelGuide::OnLevelStarted));
+        GameEventManager::Instance()->UnRegisterEventHandler(
+            GameEventManager::EventId_LevelStarted, EventHandler(this, &FirstLevelGuide::OnLevelStarted));
     isEventHandlerRegistered_ = false;
 }
 
 // A new start of a level: a press on the last board no longer holds the guide back.
-void FirstLevelGuide::OnLevelStarted(const std::string&, const EventData&) { dismissed_ = false; }
+void FirstLevelGuide::OnLevelStarted(const std::string&, const EventData&) {
+    dismissed_ = false;
+}
 
 void FirstLevelGuide::Update() {
     const bool shown = ShouldShow();
@@ -154,7 +157,8 @@ void FirstLevelGuide::Place(float cells, float alpha) {
         finger->Transform().sizeDelta = {cell * 0.7f, cell * 0.7f};
         finger->Transform().SetPosition(PathPoint(cells));
         for (host::Image* image : finger->GetComponentsInChildren<host::Image>())
-            image->color = kFinger.WithAlpha(kFinger.a * alpha * (image->shape == host::ImageShape::Ring ? 1 : 0.7f));
+            image->color =
+                kFinger.WithAlpha(kFinger.a * alpha * (image->shape == host::ImageShape::Ring ? 1 : 0.7f));
     }
     for (size_t k = 0; k < trail.size(); ++k) {
         const float behind = static_cast<float>(k + 1) * kTrailSpacing;

@@ -25,8 +25,8 @@ class LevelData;
 class FirstLevelGuide : public host::Component {
 public:
     GameGrid* board = nullptr;
-    host::Node* finger = nullptr;       // the fingertip; its trail follows it
-    std::vector<host::Image*> trail;    // nearest to the finger first
+    host::Node* finger = nullptr;     // the fingertip; its trail follows it
+    std::vector<host::Image*> trail;  // nearest to the finger first
 
     static constexpr float kCellsPerSecond = 3.0f;
     static constexpr float kRestSeconds = 0.6f;  // at each end of the drag

@@ -95,9 +95,16 @@ TEST(SettingsPopupRows, RowsAddedByTheGameSitAboveCloseAndReachTheirOwners) {
     int clicks = 0;
     SettingsPopup* popup = SettingsPopup::Build(
         *scene.CreateNode("settings_popup", canvas, false),
-        {{.name = "extra_toggle", .label = "Extra", .isOn = [&] { return stored; },
-          .onToggled = [&](bool on) { changes.push_back(on); }, .onClick = {}},
-         {.name = "extra_button", .label = "Extra button", .isOn = {}, .onToggled = {}, .onClick = [&] { ++clicks; }}});
+        {{.name = "extra_toggle",
+          .label = "Extra",
+          .isOn = [&] { return stored; },
+          .onToggled = [&](bool on) { changes.push_back(on); },
+          .onClick = {}},
+         {.name = "extra_button",
+          .label = "Extra button",
+          .isOn = {},
+          .onToggled = {},
+          .onClick = [&] { ++clicks; }}});
     host::Node* manager = scene.CreateNode("popup_manager", nullptr, false);
     auto* popups = manager->AddComponent<PopupManager>();
     popups->popupInfos = {{"settings", popup}};

@@ -35,8 +35,8 @@ std::string SixteenLines() {
     for (int r = 0; r < 4; ++r) cells += std::string(r ? "," : "") + "[0,0,0,0,0,0,0,0]";
     for (int i = 0; i < 16; ++i) {
         const int r = i / 4, c = (i % 4) * 2;
-        coords += (i ? ",[" : "[") + std::to_string(r) + "," + std::to_string(c) + "," + std::to_string(r) + "," +
-                  std::to_string(c + 1) + "]";
+        coords += (i ? ",[" : "[") + std::to_string(r) + "," + std::to_string(c) + "," + std::to_string(r) +
+                  "," + std::to_string(c + 1) + "]";
     }
     return "sixteen\n{\"rows\":4,\"cols\":8,\"cells\":[" + cells + "],\"line_coords\":[" + coords + "]}";
 }
@@ -64,7 +64,8 @@ struct SymbolsDrawing : ::testing::Test {
         for (int y = -radius; y <= radius; ++y)
             for (int x = -radius; x <= radius; ++x)
                 if (x * x + y * y <= radius * radius)
-                    out.push_back(renderer.PixelAt(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y));
+                    out.push_back(
+                        renderer.PixelAt(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y));
         return out;
     }
     float scale() const { return board->gridContainer->LocalToWorld().ScaleX(); }
@@ -103,7 +104,8 @@ TEST_F(SymbolsDrawing, EveryEndPointChangesWhenTheSymbolsGoOnAndBackWhenTheyGoOf
     for (size_t i = 0; i < plain.size(); ++i) {
         int changed = 0;
         for (size_t p = 0; p < plain[i].size(); ++p) changed += Near(plain[i][p], marked[i][p]) ? 0 : 1;
-        EXPECT_GT(changed, static_cast<int>(plain[i].size()) / 10) << "end point " << i << " of line " << i / 2;
+        EXPECT_GT(changed, static_cast<int>(plain[i].size()) / 10)
+            << "end point " << i << " of line " << i / 2;
     }
     board->SetShowSymbols(false);
     const auto again = drawAll();

@@ -10,7 +10,8 @@ using e2e::Field;
 using e2e::GameSession;
 using nlohmann::json;
 
-const std::string kToHome = "click back_button\nwait 1\nclick back_button\nwait 1\nclick back_button\nwait 1\n";
+const std::string kToHome =
+    "click back_button\nwait 1\nclick back_button\nwait 1\nclick back_button\nwait 1\n";
 
 TEST(Comforts, ContinueIsHiddenOnAFreshStartAndReopensTheLevelInProgressAfterARestart) {
     GameSession session;
@@ -19,8 +20,8 @@ TEST(Comforts, ContinueIsHiddenOnAFreshStartAndReopensTheLevelInProgressAfterARe
     EXPECT_NE(fresh.err.find("continue_button"), std::string::npos) << fresh.err;
 
     auto first = session.Run("wait 3\n" + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) +
-                             "wait 1\nclick next_level\nwait 1\n" + e2e::DrawLines("warm_up", 2, 2) + "dump\n" +
-                             kToHome + "quit\n");
+                             "wait 1\nclick next_level\nwait 1\n" + e2e::DrawLines("warm_up", 2, 2) +
+                             "dump\n" + kToHome + "quit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     const json left = first.dumps.at(0)["board"];
 
@@ -34,9 +35,11 @@ TEST(Comforts, ContinueIsHiddenOnAFreshStartAndReopensTheLevelInProgressAfterARe
 
 TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     GameSession session;
-    auto first = session.Run(e2e::AcceptConsent() + "dump\nclick settings_button\nwait 1\nclick symbols_toggle\n"
-                             "wait 0.5\nclick settings_close_button\nwait 1\n" + e2e::OpenLevel("warm_up", 1) +
-                             "dump\n" + e2e::DrawLines("warm_up", 1, 1) + "dump\nquit\n");
+    auto first = session.Run(e2e::AcceptConsent() +
+                             "dump\nclick settings_button\nwait 1\nclick symbols_toggle\n"
+                             "wait 0.5\nclick settings_close_button\nwait 1\n" +
+                             e2e::OpenLevel("warm_up", 1) + "dump\n" + e2e::DrawLines("warm_up", 1, 1) +
+                             "dump\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.dumps.size(), 3u);
     EXPECT_EQ(first.dumps[0]["preferences"], json::parse(R"({"symbols":false,"guide_done":false})"));
@@ -47,7 +50,8 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     const json save = session.SaveFile();
     EXPECT_EQ(save["preferences"]["symbols"], true) << save;
     EXPECT_EQ(save["preferences"]["guide_done"], true) << save;
-    EXPECT_TRUE(save["game"].is_object() && !save["game"].contains("symbols")) << "the game record keeps its form";
+    EXPECT_TRUE(save["game"].is_object() && !save["game"].contains("symbols"))
+        << "the game record keeps its form";
 
     auto second = session.Run("wait 3\ndump\n");
     ASSERT_EQ(second.status, 0) << second.err;
@@ -56,16 +60,19 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
 
 TEST(Comforts, AdPrivacyAsksAgainAndTheNewChoiceIsUsedAndSaved) {
     GameSession session;
-    auto run = session.Run(e2e::AcceptConsent("consent_personalized_button") + "dump\nclick settings_button\nwait 1\n"
-                           "click privacy_button\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\n"
-                           "dump\nquit\n");
+    auto run =
+        session.Run(e2e::AcceptConsent("consent_personalized_button") +
+                    "dump\nclick settings_button\nwait 1\n"
+                    "click privacy_button\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\n"
+                    "dump\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u);
     EXPECT_EQ(run.dumps[0]["ads"]["consent"], "Personalized");
     EXPECT_EQ(run.dumps[1]["popups"], json::parse(R"(["settings","consent"])"));
     EXPECT_EQ(run.dumps[2]["popups"], json::parse(R"(["settings"])"));
     EXPECT_EQ(run.dumps[2]["ads"]["consent"], "NonPersonalized");
-    EXPECT_TRUE(run.Logged("[MobileAdsManager] Setting consent status to: NonPersonalized")) << "passed on to the ad network";
+    EXPECT_TRUE(run.Logged("[MobileAdsManager] Setting consent status to: NonPersonalized"))
+        << "passed on to the ad network";
     EXPECT_EQ(session.SaveFile()["mobile_ads_manager"]["consent_status"], 2) << "NonPersonalized";
 }
 

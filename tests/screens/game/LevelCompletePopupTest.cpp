@@ -348,7 +348,8 @@ TEST_F(LevelCompleteFixture, TheStarRuleIsSaidOnceOnTheFirstShowingThatWithholds
         RunUntil(3);
     }
     EXPECT_TRUE(preferences->StarRuleTold());
-    EXPECT_NE(std::string(popup->starRuleText->text).find("moves than the level has lines"), std::string::npos);
+    EXPECT_NE(std::string(popup->starRuleText->text).find("moves than the level has lines"),
+              std::string::npos);
 }
 
 }  // namespace
