@@ -98,7 +98,6 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     scene.CreateNode("save_manager")->AddComponent<SaveManager>();
     auto* events = scene.CreateNode("game_event_manager")->AddComponent<GameEventManager>();
     scene.CreateNode("sound_manager")->AddComponent<SoundManager>();
-    scene.CreateNode("preferences")->AddComponent<Preferences>();
     auto* counter = scene.CreateNode("completion_counter")->AddComponent<CompletionCounter>();
     counter->Watch(*events);
 
@@ -132,6 +131,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     game->lastLevelButton = parts.lastLevelButton;
     game->nextLevelButton = parts.nextLevelButton;
     gameNode->SetActive(true);
+    scene.CreateNode("preferences")->AddComponent<Preferences>();  // after the older saveables
     WireSymbols(*parts.board);
 
     host::Ref<GameManager> gameRef(game);

@@ -77,7 +77,6 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* save = managers->CreateChild("save_manager")->AddComponent<SaveManager>();
     auto* events = managers->CreateChild("game_event_manager")->AddComponent<GameEventManager>();
     auto* game = managers->CreateChild("game_manager")->AddComponent<GameManager>();
-    managers->CreateChild("preferences")->AddComponent<Preferences>();
     // The screen manager starts last of all, once the top bar listens for the first bundle the
     // bundle screen announces while the screens are initialised.
     host::Node* screenManagerNode = managers->CreateChild("screen_manager");
@@ -86,6 +85,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* popups = managers->CreateChild("popup_manager")->AddComponent<PopupManager>();
     auto* sound = managers->CreateChild("sound_manager")->AddComponent<SoundManager>();
     auto* ads = managers->CreateChild("mobile_ads_manager")->AddComponent<MobileAdsManager>();
+    // Last of the saveables, so the older records keep their places in the file.
+    managers->CreateChild("preferences")->AddComponent<Preferences>();
     managers->CreateChild("logger")->AddComponent<Logger>();
     auto* counter = managers->CreateChild("completion_counter")->AddComponent<CompletionCounter>();
     (void)save;
