@@ -3,9 +3,9 @@
 namespace Larkspur::Tanglewire::BoardTheme {
 
 std::vector<host::Color> DefaultLineColors() {
-    return {Hex(0xFF3B30), Hex(0x34C759), Hex(0x2F7BFF), Hex(0xFFD60A), Hex(0xFF9500), Hex(0x32D2F5),
-            Hex(0xFF2DAA), Hex(0xB0413E), Hex(0x9B59F6), Hex(0xF2F2F7), Hex(0x8E8E93), Hex(0xB4F000),
-            Hex(0xD2B48C), Hex(0x5B6CFF), Hex(0x1ABC9C), Hex(0xFF8FC7)};
+    return {Hex(0xFF1603), Hex(0x40FF84), Hex(0x7CA5FF), Hex(0xFFC12E), Hex(0xFF8310), Hex(0x00D2E4),
+            Hex(0xD4008D), Hex(0xA92636), Hex(0xA667EA), Hex(0xE7E5F0), Hex(0x999999), Hex(0xEFFF0A),
+            Hex(0x9E7352), Hex(0x3418FF), Hex(0x1BB181), Hex(0xFF82CA)};
 }
 
 }  // namespace Larkspur::Tanglewire::BoardTheme

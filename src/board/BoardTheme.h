@@ -32,6 +32,7 @@ constexpr float kHintRingDiameter = 0.8f;
 constexpr float kHintRingThickness = 0.06f;
 constexpr float kCursorDiameter = 0.9f;
 constexpr float kCursorAlpha = 0.5f;
+constexpr float kSymbolSize = 0.38f;  // across, on the end point's dot and on the cursor
 
 // Line i takes entry i modulo the list length.
 std::vector<host::Color> DefaultLineColors();

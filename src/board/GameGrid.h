@@ -33,6 +33,7 @@ class Text;
 
 namespace Larkspur::Tanglewire {
 
+class EndSymbol;
 class GridCell;
 class LevelData;
 struct LevelSaveData;
@@ -101,6 +102,7 @@ public:
     host::Template<host::Node> gridCellTemplate;
     std::vector<host::Color> lineColors{host::Color(0.5f, 0.5f, 0.5f, 1)};
     host::Image* cursorImage = nullptr;
+    EndSymbol* cursorSymbol = nullptr;  // over the cursor, shown with the symbols
     host::Text* moveAmountText = nullptr;
     host::Text* lineAmountText = nullptr;
     host::Text* fillAmountText = nullptr;
@@ -128,6 +130,11 @@ public:
     void DrawLines();
     bool CheckLevelComplete() const;
     host::Color GetLineColor(int lineIndex) const;
+    // The entry of lineColors that the line takes (also its symbol's shape).
+    int ColorIndex(int lineIndex) const;
+    // The colour-blind aid: a shape per colour index on every end point and on the cursor.
+    bool ShowSymbols() const { return showSymbols; }
+    void SetShowSymbols(bool on);
 
     static bool AreCellsAdjacent(const CellPos& a, const CellPos& b);
     static ConnectedDirection GetConnectionDirection(const CellPos& cellPos1, const CellPos& cellPos2);
@@ -220,6 +227,7 @@ private:
     int lastChangedLineIndex = -1;
     int activeLineIndex = -1;
     std::optional<CellPos> lastCellPos;
+    bool showSymbols = false;
 };
 
 }  // namespace Larkspur::Tanglewire

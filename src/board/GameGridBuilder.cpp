@@ -1,6 +1,7 @@
 #include "board/GameGridBuilder.h"
 
 #include "board/BoardTheme.h"
+#include "board/EndSymbol.h"
 #include "board/GameGrid.h"
 #include "board/GridCellTemplate.h"
 #include "host/scene/Node.h"
@@ -23,12 +24,20 @@ GameGrid* BuildGameGrid(host::Node& area) {
     auto* cursor = cursorNode->AddComponent<host::Image>();
     cursor->shape = host::ImageShape::Ellipse;
     cursor->raycastTarget = false;
+    host::Node* symbolNode = cursorNode->CreateChild("cursor_symbol");
+    symbolNode->Transform().StretchToParent();
+    auto* symbol = symbolNode->AddComponent<EndSymbol>();
+    symbol->raycastTarget = false;
+    // The cursor is wider than a cell; its symbol keeps the end points' size.
+    symbol->size = BoardTheme::kSymbolSize / BoardTheme::kCursorDiameter;
+    symbol->SetEnabled(false);
     cursorNode->SetActive(false);
 
     board->gridContainer = &container->Transform();
     board->gridCellTemplate = MakeGridCellTemplate();
     board->lineColors = BoardTheme::DefaultLineColors();
     board->cursorImage = cursor;
+    board->cursorSymbol = symbol;
     return board;
 }
 

@@ -1,6 +1,8 @@
 // The full redraw of the line model onto the cell views, the line colours and the counters.
+#include <algorithm>
 #include <string>
 
+#include "board/EndSymbol.h"
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
 #include "board/LevelSaveData.h"
@@ -29,10 +31,20 @@ Direction GameGrid::GetConnectionDirection(const PlacedLine& placedLine, const L
     return end.isEndConnected ? GetConnectionDirection(lineCell.cellPos, end.cellPos) : Direction::None;
 }
 
+int GameGrid::ColorIndex(int lineIndex) const {
+    const int n = std::max(1, static_cast<int>(lineColors.size()));
+    return ((lineIndex % n) + n) % n;
+}
+
 host::Color GameGrid::GetLineColor(int lineIndex) const {
     if (lineColors.empty()) return {0.5f, 0.5f, 0.5f, 1};
-    int n = static_cast<int>(lineColors.size());
-    return lineColors[static_cast<size_t>(((lineIndex % n) + n) % n)];
+    return lineColors[static_cast<size_t>(ColorIndex(lineIndex))];
+}
+
+void GameGrid::SetShowSymbols(bool on) {
+    if (on == showSymbols) return;
+    showSymbols = on;
+    if (currentLevelData != nullptr) DrawLines();
 }
 
 void GameGrid::DrawLines() {
@@ -72,6 +84,7 @@ void GameGrid::DrawLineEndPoint(PlacedLine& placedLine, const LineCellRef& endCe
     host::Color color = GetLineColor(placedLine.lineIndex);
     view.SetColor(color);
     if (drawPlacedImages) view.SetPlaced(color);
+    if (showSymbols) view.SetSymbol(ColorIndex(placedLine.lineIndex), EndSymbol::ToneFor(color));
 }
 
 void GameGrid::DrawLineSegment(PlacedLine& placedLine, int segmentIndex, bool drawPlacedImages) {

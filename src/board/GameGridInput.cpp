@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "board/EndSymbol.h"
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
 #include "board/BoardTheme.h"
@@ -22,6 +23,11 @@ void GameGrid::OnPointerDown(host::PointerEventData& e) {
         cursorImage->color = GetLineColor(activeLineIndex).WithAlpha(BoardTheme::kCursorAlpha);
         const float diameter = BoardTheme::kCursorDiameter * currentCellSize;
         cursorImage->Transform().sizeDelta = {diameter, diameter};
+        if (cursorSymbol != nullptr) {
+            cursorSymbol->SetShape(ColorIndex(activeLineIndex));
+            cursorSymbol->color = EndSymbol::ToneFor(GetLineColor(activeLineIndex));
+            cursorSymbol->SetEnabled(showSymbols);
+        }
         cursorImage->GetNode().SetActive(true);
         PositionCursor(e.position);
     }

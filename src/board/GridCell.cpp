@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/EndSymbol.h"
 #include "host/ui/Graphic.h"
 
 namespace Larkspur::Tanglewire {
@@ -78,6 +79,14 @@ void GridCell::SetPlaced(host::Color color) {
     Commit();
 }
 
+void GridCell::SetSymbol(int shape, host::Color tone) {
+    if (symbol == nullptr) return;
+    wantedShape_ = ((shape % EndSymbol::kShapeCount) + EndSymbol::kShapeCount) % EndSymbol::kShapeCount;
+    wantedTone_ = tone;
+    wanted_ |= kSymbolBit;
+    Commit();
+}
+
 void GridCell::SetHint(bool isShownForHint) { Show(hint, isShownForHint); }
 
 void GridCell::ClearLineSegment() {
@@ -95,6 +104,7 @@ void GridCell::Awake() {
     for (size_t i = 0; i < pieces.size(); ++i)
         if (IsShown(pieces[i])) applied_ |= 1u << i;
     if (IsShown(placed)) applied_ |= kPlacedBit;
+    if (IsShown(symbol)) applied_ |= kSymbolBit;
     wanted_ = applied_;
     if (pieces[0] != nullptr) appliedColor_ = wantedColor_ = pieces[0]->color;
 }
@@ -108,7 +118,12 @@ void GridCell::Apply() {
     for (std::uint32_t diff = wanted_ ^ applied_; diff != 0; diff &= diff - 1) {
         const int bit = std::countr_zero(diff);
         const bool shown = (wanted_ >> bit) & 1u;
-        Show(bit == 15 ? placed : pieces[static_cast<size_t>(bit)], shown);
+        host::Graphic* layer = bit == 16 ? symbol : bit == 15 ? placed : pieces[static_cast<size_t>(bit)];
+        Show(layer, shown);
+    }
+    if ((wanted_ & kSymbolBit) != 0 && symbol != nullptr) {
+        if (symbol->Shape() != wantedShape_) symbol->SetShape(wantedShape_);
+        if (!(symbol->color == wantedTone_)) symbol->color = wantedTone_;
     }
     applied_ = wanted_;
     if (!(wantedColor_ == appliedColor_)) {

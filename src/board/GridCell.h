@@ -16,6 +16,8 @@ class Graphic;
 
 namespace Larkspur::Tanglewire {
 
+class EndSymbol;
+
 class GridCell : public host::Component {
 public:
     // Cell
@@ -53,6 +55,8 @@ public:
     host::Graphic* topRightCorner = nullptr;
     host::Graphic* bottomLeftCorner = nullptr;
     host::Graphic* bottomRightCorner = nullptr;
+    // The colour-blind aid over an end point; shown only through SetSymbol.
+    EndSymbol* symbol = nullptr;
 
     host::RectTransform& RectT() const { return Transform(); }
     // The fifteen line pieces, from endUnConnected to cornerBottomRight.
@@ -65,8 +69,10 @@ public:
     // Shows the tint in the colour's hue at the tint layer's own authored alpha.
     void SetPlaced(host::Color color);
     void SetHint(bool isShownForHint);
-    // Hides every line piece and the tint; the hint mark stays as it is.
+    // Hides every line piece, the tint and the symbol; the hint mark stays as it is.
     void ClearLineSegment();
+    // Shows the symbol `shape` in `tone` over the cell (till the next ClearLineSegment).
+    void SetSymbol(int shape, host::Color tone);
 
     static bool IsShown(const host::Graphic* layer);
 
@@ -81,16 +87,19 @@ protected:
 
 private:
     static constexpr std::uint32_t kPlacedBit = 1u << 15;
+    static constexpr std::uint32_t kSymbolBit = 1u << 16;
     std::array<host::Graphic*, 15> Pieces() const;
     static void Show(host::Graphic* layer, bool shown);
     void Commit();
     void Apply();
 
-    // Bits 0..14: the pieces in AllLineSegements order; bit 15: the tint.
+    // Bits 0..14: the pieces in AllLineSegements order; bit 15: the tint; bit 16: the symbol.
     std::uint32_t wanted_ = 0;
     std::uint32_t applied_ = 0;
     host::Color wantedColor_{1, 1, 1, 1};
     host::Color appliedColor_{1, 1, 1, 1};
+    int wantedShape_ = 0;
+    host::Color wantedTone_{1, 1, 1, 1};
     int batchDepth_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "board/GridCellTemplate.h"
 
 #include "board/BoardTheme.h"
+#include "board/EndSymbol.h"
 #include "board/GridCell.h"
 #include "board/LinePiece.h"
 #include "board/Outline.h"
@@ -129,6 +130,9 @@ GridCell* Build(host::Node& root) {
     cell->cornerTopRight = Piece(root, "cornerTopRight", true, false, false, true, joint);
     cell->cornerBottomLeft = Piece(root, "cornerBottomLeft", false, true, true, false, joint);
     cell->cornerBottomRight = Piece(root, "cornerBottomRight", false, true, false, true, joint);
+    // Over the end point's dot, in a little more than half its width.
+    cell->symbol = Paint<EndSymbol>(Layer(root, "symbol", 0, 0, 0, 0), host::Color::White());
+    cell->symbol->size = BoardTheme::kSymbolSize;
 
     // Everything starts hidden; Setup and the redraws decide what shows.
     for (host::Node* child : root.Children())

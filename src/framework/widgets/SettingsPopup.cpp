@@ -47,15 +47,26 @@ ToggleSlider* AddSwitchRow(const PopupLook& look, std::string name, const char* 
 
 }  // namespace
 
-SettingsPopup* SettingsPopup::Build(host::Node& root) {
+SettingsPopup* SettingsPopup::Build(host::Node& root, const std::vector<SettingsRow>& extraRows) {
     const bool wasActive = root.ActiveSelf();
     root.SetActive(false);
     PopupLook look = PopupLayout::Build(root, "Settings", "");
     ToggleSlider* music = AddSwitchRow(look, "music_toggle", "Music");
     ToggleSlider* effects = AddSwitchRow(look, "effects_toggle", "Sound effects");
+    std::vector<ExtraSwitch> extraSwitches;
+    for (const SettingsRow& row : extraRows) {
+        if (row.onToggled) {
+            extraSwitches.push_back(
+                {AddSwitchRow(look, row.name, row.label.c_str()), row.isOn, row.onToggled, {}, 0});
+        } else {
+            host::Button* button = PopupLayout::AddButton(look, row.name, row.label, false);
+            if (row.onClick) button->onClick.Add(row.onClick);
+        }
+    }
     host::Button* close = PopupLayout::AddButton(look, "settings_close_button", "Close");
 
     auto* popup = root.AddComponent<SettingsPopup>();
+    popup->extraSwitches_ = std::move(extraSwitches);
     PopupLayout::ApplyStandardMotion(*popup, look);
     popup->musicToggle = music;
     popup->soundToggle = effects;
@@ -83,6 +94,12 @@ void SettingsPopup::Awake() {
         soundToggle->OnValueChanged.Add(this, &SettingsPopup::OnSoundToggled);
         subscribedSound_ = soundToggle;
     }
+    for (ExtraSwitch& extra : extraSwitches_) {
+        extra.toggle->ComeAlive();
+        if (extra.isOn) extra.toggle->SetToggle(extra.isOn(), false);
+        extra.handle = extra.toggle->OnValueChanged.Add(extra.onToggled);
+        extra.subscribed = extra.toggle;
+    }
 }
 
 void SettingsPopup::OnDestroy() {
@@ -90,6 +107,8 @@ void SettingsPopup::OnDestroy() {
         music->OnValueChanged.Remove(this, &SettingsPopup::OnMusicToggled);
     if (ToggleSlider* sound = subscribedSound_.Get())
         sound->OnValueChanged.Remove(this, &SettingsPopup::OnSoundToggled);
+    for (ExtraSwitch& extra : extraSwitches_)
+        if (ToggleSlider* toggle = extra.subscribed.Get()) toggle->OnValueChanged.Remove(extra.handle);
 }
 
 void SettingsPopup::OnMusicToggled(bool isOn) {

@@ -17,6 +17,7 @@
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/ProgressDump.h"
+#include "game/scene/ComfortWiring.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -25,6 +26,8 @@
 #include "host/ui/Text.h"
 #include "levels/BundleInfo.h"
 #include "progress/GameManager.h"
+#include "progress/Preferences.h"
+#include "screens/game/FirstLevelGuide.h"
 #include "screens/game/GameLook.h"
 
 namespace Larkspur::Tanglewire {
@@ -119,6 +122,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     screenRoot->Transform().StretchToParent();
     GameScreenParts parts = BuildGameScreen(*screenRoot);
     parts.rewardSlot->SetActive(false);
+    parts.guide->GetNode().SetActive(false);  // a level on its own is not the first of the game
     Header(*canvas, level.Id() ? "LEVEL " + *level.Id() : "LEVEL");
     BuildPopups(scene, *canvas);
 
@@ -131,6 +135,8 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     game->nextLevelButton = parts.nextLevelButton;
     gameNode->SetActive(true);
     soundNode->SetActive(true);
+    scene.CreateNode("preferences")->AddComponent<Preferences>();  // after the older saveables
+    WireSymbols(*parts.board);
 
     host::Ref<GameManager> gameRef(game);
     host::Ref<GameGrid> boardRef(parts.board);
@@ -155,6 +161,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
         if (!PopupManager::Exists()) return "[]";
         return nlohmann::json(PopupManager::Instance()->OpenPopupIds()).dump();
     };
+    services.AddDumpSection("preferences", PreferencesDumpJson);
 }
 
 void InstallLevelPlay() {

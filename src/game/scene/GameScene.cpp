@@ -27,6 +27,7 @@
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/ProgressDump.h"
+#include "game/scene/ComfortWiring.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "game/scene/InfoPopups.h"
@@ -37,6 +38,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "progress/GameManager.h"
+#include "progress/Preferences.h"
 #include "screens/game/BundleScreen.h"
 #include "screens/game/BundleScreenBuilder.h"
 #include "screens/game/GameLook.h"
@@ -85,6 +87,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* popups = managers->CreateChild("popup_manager")->AddComponent<PopupManager>();
     auto* sound = managers->CreateChild("sound_manager")->AddComponent<SoundManager>();
     auto* ads = managers->CreateChild("mobile_ads_manager")->AddComponent<MobileAdsManager>();
+    // Last of the saveables, so the older records keep their places in the file.
+    managers->CreateChild("preferences")->AddComponent<Preferences>();
     managers->CreateChild("logger")->AddComponent<Logger>();
     auto* counter = managers->CreateChild("completion_counter")->AddComponent<CompletionCounter>();
     (void)save;
@@ -107,6 +111,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
+    std::vector<SettingsRow> settingsRows =
+        ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
         {"level_complete", levelComplete},
         {"not_enough_hints",
@@ -116,7 +122,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
          BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
-        {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"))},
+        {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);
@@ -147,6 +153,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Ref<CompletionCounter> counterRef(counter);
 
     managers->SetActive(true);
+    WireSymbols(*gameScreen.board);
     InvokeOnMainThread::CreateInstance();
     ui->SetActive(true);
     screenManagerNode->SetActive(true);
@@ -185,6 +192,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Ref<TopBar> bar(topBar);
     services.AddDumpSection("list", [levelList] { return LevelListDumpJson(levelList.Get()); });
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
+    services.AddDumpSection("preferences", PreferencesDumpJson);
 }
 
 void InstallGameScene() {

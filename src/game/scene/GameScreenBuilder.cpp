@@ -8,6 +8,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "screens/game/FirstLevelGuide.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/ScreenTransitions.h"
 
@@ -72,6 +73,7 @@ GameScreenParts BuildGameScreen(host::Node& root) {
 
     host::Node* area = Look::Place(*body, "board", {0.5f, 1}, {0.5f, 1}, {0, -230}, {kBoardSide, kBoardSide});
     parts.board = BuildGameGrid(*area);
+    parts.guide = FirstLevelGuide::Build(*area, *parts.board);
     parts.board->moveAmountText = moves;
     parts.board->lineAmountText = lines;
     parts.board->fillAmountText = fill;

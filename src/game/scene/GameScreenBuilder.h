@@ -16,6 +16,7 @@ class Screen;
 
 namespace Larkspur::Tanglewire {
 
+class FirstLevelGuide;
 class GameGrid;
 
 struct GameScreenParts {
@@ -26,6 +27,7 @@ struct GameScreenParts {
     host::Button* lastLevelButton = nullptr;
     host::Button* nextLevelButton = nullptr;
     host::Node* rewardSlot = nullptr;  // the node for the rewarded-hints button, placed and sized
+    FirstLevelGuide* guide = nullptr;  // over the board, on the first level of the first pack
 };
 
 // Fills `root` (a node under the canvas). The board is built but not initialised: the game

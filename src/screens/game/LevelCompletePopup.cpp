@@ -12,6 +12,7 @@
 #include "host/scene/Scene.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
+#include "progress/Preferences.h"
 #include "screens/game/GiftBox.h"
 
 namespace Larkspur::Tanglewire {
@@ -80,6 +81,7 @@ void LevelCompletePopup::OnShowing(const std::vector<std::any>& inData) {
             "You completed the level in <color=#" + hex + ">" + std::to_string(r.moves) + "</color> moves!";
 
     SetupStarImage(r.earned, r.hadStar, r.movesForStar);
+    SetupStarRule(!r.earned && !r.hadStar);
 
     if (nextLevelButton != nullptr) nextLevelButton->SetActive(!r.isLast);
     if (backToMenuButton != nullptr) backToMenuButton->SetActive(r.isLast);
@@ -124,6 +126,14 @@ void LevelCompletePopup::SetupStarImage(bool earnedStar, bool alreadyEarnedStar,
         starInfoText->text = "Complete the level in <color=#" + HexRgb(numMovesColor) + ">" +
                              std::to_string(numMoveForStar) + "</color> moves to earn a star!";
     }
+}
+
+void LevelCompletePopup::SetupStarRule(bool starWithheld) {
+    if (starRuleText == nullptr) return;
+    Preferences* preferences = Preferences::Exists() ? Preferences::Instance() : nullptr;
+    const bool tell = starWithheld && preferences != nullptr && !preferences->StarRuleTold();
+    starRuleText->GetNode().SetActive(tell);
+    if (tell) preferences->SetStarRuleTold();
 }
 
 void LevelCompletePopup::PlayStarEarnedAnimation() {

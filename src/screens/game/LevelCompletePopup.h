@@ -40,6 +40,8 @@ public:
     host::Color numMovesColor{1, 1, 1, 1};  // the numbers inside the sentences
     host::CanvasGroup* starEarnedImage = nullptr;
     host::Text* starInfoText = nullptr;
+    // The star rule, said once (kept in Preferences) on the first showing that withholds a star.
+    host::Text* starRuleText = nullptr;
     host::Curve starEarnedAnimCurve = host::Curve::Linear(0, 0, 1, 1);
     host::Node* nextLevelButton = nullptr;
     host::Node* backToMenuButton = nullptr;
@@ -58,6 +60,7 @@ protected:
 
 private:
     void SetupStarImage(bool earnedStar, bool alreadyEarnedStar, int numMoveForStar);
+    void SetupStarRule(bool starWithheld);
     void PlayStarEarnedAnimation();
     host::Routine PlayGiftAwardedAnimation(float startDelay);
     void ResetUI();

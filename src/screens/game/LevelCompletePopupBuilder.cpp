@@ -15,6 +15,7 @@ namespace Larkspur::Tanglewire {
 namespace {
 
 constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
+constexpr const char* kStarRule = "A star: no more moves than the level has lines.";
 constexpr float kGiftSize = 360;        // the box at full size, in the overlay
 constexpr float kGiftSlotScale = 0.3f;  // the box resting next to the bar
 
@@ -76,6 +77,11 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Node* info = Look::Fill(*infoRow, "star_info");
     host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
 
+    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", 56);
+    host::Node* rule = Look::Fill(*ruleRow, "star_rule");
+    host::Text* ruleText = Look::AddText(*rule, kStarRule, 28, Look::kSecondaryText);
+    rule->SetActive(false);
+
     host::Node* giftRow = PopupLayout::AddContent(look, "gift", 130);
     host::Node* barNode =
         Look::Place(*giftRow, "gift_progress", {0, 0.5f}, {0, 0.5f}, {0, 14}, {520, Look::kBarHeight});
@@ -107,6 +113,7 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     popup->numMovesColor = Look::kStar;
     popup->starEarnedImage = Group(*star);
     popup->starInfoText = infoText;
+    popup->starRuleText = ruleText;
     // Shrinks a little past its size and settles: a small pop.
     popup->starEarnedAnimCurve = host::Curve({{0, 0, 0, 2.2f}, {0.75f, 1.08f, 0, 0}, {1, 1, 0, 0}});
     popup->nextLevelButton = &next->GetNode();

@@ -3,6 +3,7 @@
 #include "framework/navigation/ScreenManager.h"
 #include "framework/popups/PopupManager.h"
 #include "host/ui/Button.h"
+#include "screens/game/ContinueButton.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
@@ -35,8 +36,8 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     // A few coloured dots joined by lines, as a small emblem of the game.
     host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {420, 140});
-    const host::Color colours[] = {host::Color::FromHex("#FF3B30"), host::Color::FromHex("#34C759"),
-                                   host::Color::FromHex("#2F7BFF")};
+    const host::Color colours[] = {host::Color::FromHex("#FF1603"), host::Color::FromHex("#40FF84"),
+                                   host::Color::FromHex("#7CA5FF")};
     for (int i = 0; i < 3; ++i) {
         const float y = 50.0f - 50.0f * static_cast<float>(i);
         host::Node* line = Look::Place(*emblem, "line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {300, 14});
@@ -74,6 +75,7 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";
+    ContinueButton::Build(*body, *screen, 620 + Look::kPillHeight + 40);
     ApplyFadeTransitions(*screen);
     return screen;
 }

@@ -85,5 +85,54 @@ TEST_F(SettingsFixture, TheCloseButtonClosesAsCancelled) {
     EXPECT_TRUE(popups->OpenPopupIds().empty());
 }
 
+TEST(SettingsPopupRows, RowsAddedByTheGameSitAboveCloseAndReachTheirOwners) {
+    host::Scene scene;
+    host::PointerRouter router{scene};
+    host::Node* canvas = scene.CreateNode("canvas");
+    canvas->AddComponent<host::Canvas>();
+    bool stored = true;  // the owner's state before the panel exists
+    std::vector<bool> changes;
+    int clicks = 0;
+    SettingsPopup* popup = SettingsPopup::Build(
+        *scene.CreateNode("settings_popup", canvas, false),
+        {{.name = "extra_toggle",
+          .label = "Extra",
+          .isOn = [&] { return stored; },
+          .onToggled = [&](bool on) { changes.push_back(on); },
+          .onClick = {}},
+         {.name = "extra_button",
+          .label = "Extra button",
+          .isOn = {},
+          .onToggled = {},
+          .onClick = [&] { ++clicks; }}});
+    host::Node* manager = scene.CreateNode("popup_manager", nullptr, false);
+    auto* popups = manager->AddComponent<PopupManager>();
+    popups->popupInfos = {{"settings", popup}};
+    manager->SetActive(true);
+    popups->Show("settings");
+    for (int i = 0; i < 10; ++i) scene.Tick(0.05f);
+
+    auto centre = [&](const char* name) { return scene.FindNode(name)->Transform().WorldRect().Center(); };
+    auto click = [&](host::Vec2 at) {
+        router.Press(0, at);
+        router.Release(0, at);
+        scene.Tick(0.05f);
+    };
+    // Laid out in order, top to bottom: the sound switches, the game's rows, then Close.
+    EXPECT_GT(centre("effects_toggle").y, centre("extra_toggle").y);
+    EXPECT_GT(centre("extra_toggle").y, centre("extra_button").y);
+    EXPECT_GT(centre("extra_button").y, centre("settings_close_button").y);
+
+    auto* toggle = scene.FindNode("extra_toggle_switch")->GetComponentInChildren<ToggleSlider>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->IsOn) << "shows the owner's state";
+    EXPECT_TRUE(changes.empty()) << "and does not hand the switch's own default back";
+    click(centre("extra_toggle"));
+    click(centre("extra_toggle"));
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    click(centre("extra_button"));
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace Larkspur

@@ -17,6 +17,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "progress/Preferences.h"
 #include "screens/game/GiftBox.h"
 #include "screens/game/LevelCompletePopupBuilder.h"
 
@@ -316,6 +317,39 @@ TEST_F(LevelCompleteFixture, ClosingDuringTheGiftLeavesNothingBehind) {
     EXPECT_EQ(popup->giveGiftAnimRoutine.id, 0u);
     RunUntil(8);
     EXPECT_FALSE(popup->giftAnimContainer->GetNode().ActiveSelf());
+}
+
+TEST_F(LevelCompleteFixture, TheStarRuleIsSaidOnceOnTheFirstShowingThatWithholdsAStar) {
+    auto* preferences = scene.CreateNode("preferences")->AddComponent<Preferences>();
+    auto ruleShown = [&] { return popup->starRuleText->GetNode().ActiveSelf(); };
+    struct Step {
+        const char* name;
+        int moves;
+        bool earned;
+        bool hadStar;
+        bool told;
+    };
+    const Step steps[] = {
+        {"a star earned says nothing", 7, true, false, false},
+        {"a replay of a starred level says nothing", 9, false, true, false},
+        {"the first star withheld says it", 9, false, false, true},
+        {"the next one does not", 9, false, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Completion completion;
+        completion.moves = step.moves;
+        completion.earned = step.earned;
+        completion.hadStar = step.hadStar;
+        Show(completion);
+        EXPECT_EQ(ruleShown(), step.told);
+        RunUntil(2);
+        popup->Hide(true);
+        RunUntil(3);
+    }
+    EXPECT_TRUE(preferences->StarRuleTold());
+    EXPECT_NE(std::string(popup->starRuleText->text).find("moves than the level has lines"),
+              std::string::npos);
 }
 
 }  // namespace

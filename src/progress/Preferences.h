@@ -1,0 +1,57 @@
+#pragma once
+// Preferences: the player's comforts and what the game remembers for them, saved under
+// "preferences" beside (never inside) the older records: the symbols on the end points, whether
+// the first-level guide is done and the star rule was told, and the last level started (for
+// Continue on the home screen).
+//
+// Creation: registers as the singleton and with the SaveManager, reads its record (a missing
+// record or key keeps the defaults), then listens for "LevelStarted" to note the level.
+#include <cstdint>
+#include <string>
+
+#include "framework/events/EventHandler.h"
+#include "framework/pools/SingletonComponent.h"
+#include "framework/save/ISaveable.h"
+#include "host/scene/Callback.h"
+
+namespace Larkspur::Tanglewire {
+
+class Preferences : public SingletonComponent<Preferences>, public ISaveable {
+public:
+    // Set up in the scene: the symbols' state on a first start.
+    bool symbolsOnByDefault = false;
+
+    bool ShowSymbols() const { return showSymbols_; }
+    // Tells OnSymbolsChanged when the value differs.
+    void SetShowSymbols(bool on);
+    host::Callback<bool> OnSymbolsChanged;
+
+    bool GuideDone() const { return guideDone_; }
+    void SetGuideDone() { guideDone_ = true; }
+    bool StarRuleTold() const { return starRuleTold_; }
+    void SetStarRuleTold() { starRuleTold_ = true; }
+
+    // The pack and level index of the last level started; an empty id before the first one.
+    const std::string& LastPackId() const { return lastPackId_; }
+    std::int32_t LastLevelIndex() const { return lastLevelIndex_; }
+
+    std::string SaveId() const override { return "preferences"; }
+    SaveMap Save() override;
+
+protected:
+    void OnSingletonAwake() override;
+    void OnDestroy() override;
+
+private:
+    void LoadSave();
+    void OnLevelStarted(const std::string& eventId, const EventData& data);
+
+    bool showSymbols_ = false;
+    bool guideDone_ = false;
+    bool starRuleTold_ = false;
+    std::string lastPackId_;
+    std::int32_t lastLevelIndex_ = 0;
+    bool isEventHandlerRegistered_ = false;
+};
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,79 @@
+// The player's comforts through the real game: Continue, the symbols switch, the first-level
+// guide's record and the ad privacy choice, each kept across a second start.
+#include <gtest/gtest.h>
+
+#include "game/e2e/GameSession.h"
+
+namespace {
+
+using e2e::Field;
+using e2e::GameSession;
+using nlohmann::json;
+
+const std::string kToHome =
+    "click back_button\nwait 1\nclick back_button\nwait 1\nclick back_button\nwait 1\n";
+
+TEST(Comforts, ContinueIsHiddenOnAFreshStartAndReopensTheLevelInProgressAfterARestart) {
+    GameSession session;
+    auto fresh = session.Run(e2e::AcceptConsent() + "click continue_button\n");
+    EXPECT_EQ(fresh.status, 2) << "no Continue before any level was started";
+    EXPECT_NE(fresh.err.find("continue_button"), std::string::npos) << fresh.err;
+
+    auto first = session.Run("wait 3\n" + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) +
+                             "wait 1\nclick next_level\nwait 1\n" + e2e::DrawLines("warm_up", 2, 2) +
+                             "dump\n" + kToHome + "quit\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const json left = first.dumps.at(0)["board"];
+
+    auto second = session.Run("wait 3\nclick continue_button\nwait 1\ndump\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const json& resumed = second.dumps.at(0);
+    EXPECT_EQ(resumed["screen"], "game");
+    EXPECT_EQ(Field(resumed, "/board/level_id"), "warm_up_002");
+    EXPECT_EQ(Field(resumed, "/board/lines"), left["lines"]);
+}
+
+TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
+    GameSession session;
+    auto first = session.Run(e2e::AcceptConsent() +
+                             "dump\nclick settings_button\nwait 1\nclick symbols_toggle\n"
+                             "wait 0.5\nclick settings_close_button\nwait 1\n" +
+                             e2e::OpenLevel("warm_up", 1) + "dump\n" + e2e::DrawLines("warm_up", 1, 1) +
+                             "dump\nquit\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.dumps.size(), 3u);
+    EXPECT_EQ(first.dumps[0]["preferences"], json::parse(R"({"symbols":false,"guide_done":false})"));
+    EXPECT_EQ(first.dumps[1]["preferences"], json::parse(R"({"symbols":true,"guide_done":false})"));
+    EXPECT_EQ(first.dumps[2]["preferences"], json::parse(R"({"symbols":true,"guide_done":true})"))
+        << "joining a line ends the guide";
+
+    const json save = session.SaveFile();
+    EXPECT_EQ(save["preferences"]["symbols"], true) << save;
+    EXPECT_EQ(save["preferences"]["guide_done"], true) << save;
+    EXPECT_TRUE(save["game"].is_object() && !save["game"].contains("symbols"))
+        << "the game record keeps its form";
+
+    auto second = session.Run("wait 3\ndump\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.dumps.at(0)["preferences"], json::parse(R"({"symbols":true,"guide_done":true})"));
+}
+
+TEST(Comforts, AdPrivacyAsksAgainAndTheNewChoiceIsUsedAndSaved) {
+    GameSession session;
+    auto run =
+        session.Run(e2e::AcceptConsent("consent_personalized_button") +
+                    "dump\nclick settings_button\nwait 1\n"
+                    "click privacy_button\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\n"
+                    "dump\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 3u);
+    EXPECT_EQ(run.dumps[0]["ads"]["consent"], "Personalized");
+    EXPECT_EQ(run.dumps[1]["popups"], json::parse(R"(["settings","consent"])"));
+    EXPECT_EQ(run.dumps[2]["popups"], json::parse(R"(["settings"])"));
+    EXPECT_EQ(run.dumps[2]["ads"]["consent"], "NonPersonalized");
+    EXPECT_TRUE(run.Logged("[MobileAdsManager] Setting consent status to: NonPersonalized"))
+        << "passed on to the ad network";
+    EXPECT_EQ(session.SaveFile()["mobile_ads_manager"]["consent_status"], 2) << "NonPersonalized";
+}
+
+}  // namespace
