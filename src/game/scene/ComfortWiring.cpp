@@ -4,7 +4,7 @@
 #include "framework/widgets/SettingsPopup.h"
 #include "host/scene/Ref.h"
 #include "progress/Preferences.h"
-#include "screens/popups/PopupManager.h"
+#include "framework/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 

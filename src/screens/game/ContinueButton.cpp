@@ -7,7 +7,7 @@
 #include "progress/GameManager.h"
 #include "progress/Preferences.h"
 #include "screens/game/GameLook.h"
-#include "screens/navigation/Screen.h"
+#include "framework/navigation/Screen.h"
 
 namespace Larkspur::Tanglewire {
 

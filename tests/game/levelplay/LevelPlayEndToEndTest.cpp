@@ -181,7 +181,8 @@ TEST(LevelPlay, ARunKeepsEveryRecordOfTheSaveInTheGamesOrder) {
     nlohmann::ordered_json saved = nlohmann::ordered_json::parse(in);
     std::vector<std::string> keys;
     for (const auto& [key, value] : saved.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"game", "sound_manager", "mobile_ads_manager"}));
+    // Live records first, in the game's order; the carried-over ads record after them.
+    EXPECT_EQ(keys, (std::vector<std::string>{"game", "sound_manager", "preferences", "mobile_ads_manager"}));
     EXPECT_EQ(saved["game"]["hint_amount"], 4);
     EXPECT_EQ(saved["sound_manager"]["is_music_on"], false);
     EXPECT_EQ(saved["mobile_ads_manager"], nlohmann::json::parse(R"({"consent_status":2})"));
