@@ -34,7 +34,9 @@ SceneBuilder& Builder() {
     return builder;
 }
 
-bool StopRequested() { return ShutdownSignal::Received() || host::Application::IsQuitRequested(); }
+bool StopRequested() {
+    return ShutdownSignal::Received() || host::Application::IsQuitRequested();
+}
 
 // Everything one run owns, torn down in order by Shutdown.
 struct Run {
@@ -49,7 +51,8 @@ struct Run {
     bool failed = false;
 
     bool Screenshot(const std::string& path) {
-        bool ok = window ? window->Screenshot(*scene, path) : host::OffscreenRenderer::Screenshot(*scene, path, *fonts);
+        bool ok = window ? window->Screenshot(*scene, path)
+                         : host::OffscreenRenderer::Screenshot(*scene, path, *fonts);
         failed = failed || !ok;
         return ok;
     }
@@ -71,6 +74,12 @@ struct Run {
         driver.frame = [this] { FixedFrame(); };
         driver.screenshot = [this](const std::string& path) { return Screenshot(path); };
         driver.stopRequested = StopRequested;
+        if (window) {
+            driver.resize = [this](int width, int height, std::optional<host::Rect> safeArea) {
+                window->Resize(width, height);
+                if (safeArea) host::Display::SetSafeArea(host::Display::FromTopLeft(*safeArea));
+            };
+        }
         ScriptDriver::Outcome outcome = driver.Run(source->Stream());
         return ExitCodeFor(outcome, driver.ScreenshotFailed());
     }
@@ -112,15 +121,17 @@ struct Run {
 
 void ApplySafeArea(const AppOptions& o) {
     if (!o.safeArea) return;
-    // Given from the top left like the script; the host's origin is the bottom left.
-    const host::Rect& s = *o.safeArea;
-    host::Display::SetSafeArea({s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
+    host::Display::SetSafeArea(host::Display::FromTopLeft(*o.safeArea));
 }
 
 }  // namespace
 
-void InstallSceneBuilder(SceneBuilder builder) { Builder() = std::move(builder); }
-SceneBuilder CurrentSceneBuilder() { return Builder(); }
+void InstallSceneBuilder(SceneBuilder builder) {
+    Builder() = std::move(builder);
+}
+SceneBuilder CurrentSceneBuilder() {
+    return Builder();
+}
 
 int RunApp(int argc, char** argv) {
     AppOptions options;
@@ -169,9 +180,12 @@ int RunApp(int argc, char** argv) {
     if (SceneBuilder builder = Builder()) builder(*run.scene, options, run.services);
 
     int status = 0;
-    if (!options.script.empty()) status = run.RunScript();
-    else if (options.headless) run.RunFrames();
-    else run.RunWindow();
+    if (!options.script.empty())
+        status = run.RunScript();
+    else if (options.headless)
+        run.RunFrames();
+    else
+        run.RunWindow();
 
     if (!options.screenshot.empty() && status != 2) run.Screenshot(options.screenshot);
     if (status == 0 && run.failed) status = 1;
