@@ -1,5 +1,6 @@
 #include "screens/game/GameLook.h"
 
+#include "framework/sound/ButtonSound.h"
 #include "framework/widgets/ProgressBar.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
@@ -22,6 +23,18 @@ host::Node* Place(host::Node& parent, std::string name, host::Vec2 anchor, host:
                   host::Vec2 position, host::Vec2 size) {
     host::Node* node = parent.CreateChild(std::move(name));
     node->Transform().Place(anchor, pivot, position, size);
+    return node;
+}
+
+host::Node* Span(host::Node& parent, std::string name, float left, float right, float yAnchor, float yPivot,
+                 float y, float height) {
+    host::Node* node = parent.CreateChild(std::move(name));
+    host::RectTransform& rect = node->Transform();
+    rect.anchorMin = {0, yAnchor};
+    rect.anchorMax = {1, yAnchor};
+    rect.pivot = {0.5f, yPivot};
+    rect.anchoredPosition = {(left - right) / 2, y};
+    rect.sizeDelta = {-(left + right), height};
     return node;
 }
 
@@ -66,6 +79,7 @@ host::Button* AddPillButton(host::Node& node, std::string_view label, bool prima
     host::Image* pill =
         AddShape(node, primary ? kPrimary : kPanelBorder, host::ImageShape::RoundedRect, height / 2);
     auto* button = node.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(node);
     button->targetGraphic = pill;
     if (primary) {
         button->pressedColor = Ratio(kPrimaryPressed, kPrimary);
@@ -79,6 +93,7 @@ host::Button* AddPillButton(host::Node& node, std::string_view label, bool prima
 host::Button* AddIconButton(host::Node& node, host::Icon icon, host::Color iconColor) {
     host::Image* disc = AddShape(node, kPanelBorder, host::ImageShape::Ellipse);
     auto* button = node.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(node);
     button->targetGraphic = disc;
     host::Node* glyph = Fill(node, "icon", node.Transform().sizeDelta.x * 0.22f);
     AddIcon(*glyph, icon, iconColor);
