@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/platform/Display.h"
+#include "host/platform/Input.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/time/Clock.h"
@@ -54,6 +55,20 @@ LocalAdNetworkView* LocalAdNetworkView::Create(Scene& scene) {
     Node* root = scene.CreateNode(kRootName);
     root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
     return root->AddComponent<LocalAdNetworkView>();
+}
+
+void LocalAdNetworkView::Awake() {
+    Input::SetBackInterceptor([] {
+        auto& network = LocalAdNetwork::Instance();
+        const auto& ad = network.FullScreenAd();
+        if (!ad) return false;
+        if (ad->CanClose()) network.CloseFullScreenAd();
+        return true;
+    });
+}
+
+void LocalAdNetworkView::OnDestroy() {
+    Input::SetBackInterceptor(nullptr);
 }
 
 void LocalAdNetworkView::Update() {
