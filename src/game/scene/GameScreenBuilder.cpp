@@ -9,6 +9,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "screens/game/GameLook.h"
+#include "screens/game/GameScreenLayout.h"
 #include "screens/game/ScreenTransitions.h"
 
 namespace Larkspur::Tanglewire {
@@ -108,6 +109,21 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     // The rewarded-hints button sits just under the hint button.
     parts.rewardSlot = Look::Place(*body, "reward_ad_button", {0.5f, 0}, {0.5f, 0.5f}, {centres[1], 150},
                                    {kRoundButton, kRoundButton});
+
+    // Everything above is placed again for the screen's shape, the board as large as it fits.
+    auto* layout = body->AddComponent<GameScreenLayout>();
+    layout->body = &body->Transform();
+    layout->board = &area->Transform();
+    layout->boardSide = kBoardSide;
+    layout->counterSize = {kCounterWidth, kCounterHeight};
+    layout->counters = {&moves->GetNode().Parent()->Transform(), &lines->GetNode().Parent()->Transform(),
+                        &fill->GetNode().Parent()->Transform()};
+    layout->actions = &row->Transform();
+    layout->actionButtons = {&parts.lastLevelButton->GetNode().Transform(),
+                             &parts.hintButton->GetNode().Transform(),
+                             &parts.board->undoButton->GetNode().Transform(), &reset->GetNode().Transform(),
+                             &parts.nextLevelButton->GetNode().Transform()};
+    layout->rewardSlot = &parts.rewardSlot->Transform();
 
     auto* screen = root.AddComponent<Screen>();
     screen->id = "game";
