@@ -53,8 +53,9 @@ host::Node* FindClickable(host::Scene& scene, const std::string& name) {
     return found;
 }
 
-float Rounded(float v) {
-    return std::round(v * 100.0f) / 100.0f;
+// Hundredths of a pixel, as a double so the JSON carries no float noise.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
 }
 
 }  // namespace

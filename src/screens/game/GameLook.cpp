@@ -130,7 +130,7 @@ ScrollList AddScrollList(host::Node& node, float spacing, float padding) {
     AddShape(node, host::Color::Clear());
     node.AddComponent<host::RectMask>();
     auto* scroll = node.AddComponent<host::ScrollRect>();
-    host::Node* content = node.CreateChild("content");
+    host::Node* content = node.CreateChild(node.Name() + "_content");
     host::RectTransform& rect = content->Transform();
     rect.anchorMin = {0, 1};
     rect.anchorMax = {1, 1};

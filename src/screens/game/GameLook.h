@@ -82,7 +82,7 @@ ProgressBar* AddProgressBar(host::Node& node, host::Color fillColor);
 host::Node* ScreenFrame(host::Node& root);
 
 // A vertical scroll view over `node` (which keeps its own placement): the node clips and
-// catches drags, and its "content" child stacks its children from the top, `spacing` apart.
+// catches drags, and its "<node>_content" child stacks its children from the top, `spacing` apart.
 struct ScrollList {
     host::ScrollRect* scrollView = nullptr;
     host::RectTransform* content = nullptr;
