@@ -47,7 +47,7 @@ host::Button* ActionPill(host::Node& row, const char* name, const char* caption,
         if (auto* text = label->GetComponent<host::Text>()) text->fontSize = 38;
     }
     host::Node* glyph = Look::Place(*node, "icon", {0, 0.5f}, {0, 0.5f}, {30, 0}, {50, 50});
-    Look::AddIcon(*glyph, icon, Look::kText);
+    button->contentGraphics.emplace_back(Look::AddIcon(*glyph, icon, Look::kText));
     return button;
 }
 

@@ -86,7 +86,7 @@ host::Button* AddPillButton(host::Node& node, std::string_view label, bool prima
         button->disabledColor = Ratio(kPrimaryDisabled, kPrimary);
     }
     host::Node* text = Fill(node, "label");
-    AddText(*text, label, kButtonLabelSize, kText, true);
+    button->contentGraphics.emplace_back(AddText(*text, label, kButtonLabelSize, kText, true));
     return button;
 }
 
@@ -96,7 +96,7 @@ host::Button* AddIconButton(host::Node& node, host::Icon icon, host::Color iconC
     ButtonSound::AddClickSound(node);
     button->targetGraphic = disc;
     host::Node* glyph = Fill(node, "icon", node.Transform().sizeDelta.x * 0.22f);
-    AddIcon(*glyph, icon, iconColor);
+    button->contentGraphics.emplace_back(AddIcon(*glyph, icon, iconColor));
     return button;
 }
 

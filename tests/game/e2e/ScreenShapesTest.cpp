@@ -93,6 +93,17 @@ TEST_F(ShapesFixture, AWheelStepScrollsTheLevelListAsFarAsADragOfTheSameDistance
     EXPECT_NEAR(RectOf(drag, "level_list_content")["y"].get<double>(), wheeled, 0.5);
 }
 
+TEST_F(ShapesFixture, ATapOnALockedLevelShakesItsRowAndOpensNothing) {
+    auto run = session.Run(
+        "wait 1\nclick play_button\nwait 1\nclick pack_warm_up\nwait 1\nrect level_2\n"
+        "click level_2\nframes 3\nrect level_2\nwait 1\nrect level_2\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const double home = RectOf(run, "level_2")["x"];
+    EXPECT_NE(RectOf(run, "level_2", 1)["x"].get<double>(), home) << "the row shakes";
+    EXPECT_EQ(RectOf(run, "level_2", 2)["x"].get<double>(), home) << "and settles in its place";
+    EXPECT_EQ(run.dumps.back()["screen"], "pack_levels");
+}
+
 struct Shape {
     const char* name;
     int width, height;
