@@ -127,6 +127,7 @@ GameScreenParts BuildGameScreen(host::Node& root) {
 
     auto* screen = root.AddComponent<Screen>();
     screen->id = "game";
+    screen->adjustForBannerAd = true;  // the banner shows here, the board and buttons above it
     ApplySwipeTransitions(*screen);
     parts.screen = screen;
     return parts;

@@ -130,15 +130,20 @@ void LocalAdNetworkView::PlaceStrip(Node& strip, const LocalBannerStrip& banner)
         x = 1;
     }
 
+    // Like a real banner it keeps inside the safe area, clear of cut-outs and system bars.
+    const Rect safe = Display::SafeArea();
+    const float inset = IsTop(banner.position)
+                            ? -(static_cast<float>(Display::Height()) - safe.yMax()) / scale
+                            : safe.y / scale;
     auto& rt = strip.Transform();
     if (widthPoints <= 0) {
         rt.anchorMin = {0, y};
         rt.anchorMax = {1, y};
         rt.pivot = {0.5f, y};
-        rt.anchoredPosition = {0, 0};
+        rt.anchoredPosition = {0, inset};
         rt.sizeDelta = {0, height};
     } else {
-        rt.Place({x, y}, {x, y}, {0, 0}, {std::round(widthPoints * pixelsPerPoint) / scale, height});
+        rt.Place({x, y}, {x, y}, {0, inset}, {std::round(widthPoints * pixelsPerPoint) / scale, height});
     }
 }
 

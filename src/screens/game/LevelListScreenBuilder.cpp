@@ -63,6 +63,7 @@ LevelListScreen* BuildLevelListScreen(host::Node& root) {
 
     auto* screen = root.AddComponent<LevelListScreen>();
     screen->id = "pack_levels";
+    screen->adjustForBannerAd = true;  // the banner shows here, the list above it
     ApplySwipeTransitions(*screen);
     screen->levelListItemTemplate = LevelListItemTemplate();
     screen->levelListContainer = list.content;
