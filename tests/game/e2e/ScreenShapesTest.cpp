@@ -104,6 +104,27 @@ TEST_F(ShapesFixture, ATapOnALockedLevelShakesItsRowAndOpensNothing) {
     EXPECT_EQ(run.dumps.back()["screen"], "pack_levels");
 }
 
+TEST_F(ShapesFixture, AfterAResizeTheNeighbouringBundlePageStaysOutOfSightAndOfTheWay) {
+    // The second bundle's page slid away to the right; a wider window must not bring it back.
+    auto run = session.Run(
+        "wait 1\nclick play_button\nwait 1\nclick right_bundle_button\nwait 1\n"
+        "click left_bundle_button\nwait 1\nresize 900 600\nwait 0.5\nrect pack_open_fields\n"
+        "rect pack_warm_up\nrect pack_easy_going\ntap 450 170\nwait 1\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(RectOf(run, "pack_open_fields")["active"]);
+    const json& warmUp = RectOf(run, "pack_warm_up");
+    const json& easyGoing = RectOf(run, "pack_easy_going");
+    // The cards stack without overlapping, and the tap lands on the first one's centre.
+    EXPECT_LE(warmUp["y"].get<double>() + warmUp["h"].get<double>(), easyGoing["y"].get<double>());
+    EXPECT_NEAR(warmUp["x"].get<double>() + warmUp["w"].get<double>() / 2, 450, 1);
+    ASSERT_LE(warmUp["y"].get<double>(), 170);
+    ASSERT_GE(warmUp["y"].get<double>() + warmUp["h"].get<double>(), 170);
+    const json& dump = run.dumps.back();
+    EXPECT_EQ(dump["screen"], "pack_levels");
+    EXPECT_EQ(dump["list"]["pack"], "warm_up");
+    EXPECT_EQ(dump["popups"], json::array());
+}
+
 struct Shape {
     const char* name;
     int width, height;
