@@ -74,6 +74,14 @@ void SdlWindow::Resize(int width, int height) {
     float density = ww > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(width) / density + 0.5f),
                       static_cast<int>(static_cast<float>(height) / density + 0.5f));
+    // The window system answers in its own time; wait for it (briefly), so a safe area set right
+    // after this is not reset by the size event arriving a frame later.
+    for (int tries = 0; tries < 50; ++tries) {
+        SDL_PumpEvents();
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        if (pw == width && ph == height) break;
+        SDL_Delay(10);
+    }
     SyncDisplay();
 }
 
