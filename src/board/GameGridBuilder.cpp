@@ -6,6 +6,7 @@
 #include "board/GridCellTemplate.h"
 #include "host/scene/Node.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectMask.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -18,8 +19,11 @@ GameGrid* BuildGameGrid(host::Node& area) {
     auto* hitArea = container->AddComponent<host::Image>();
     hitArea->color = host::Color::Clear();
 
+    // The cursor never spills over the counters and buttons around the board: its layer clips
+    // it to the board (sized to the cells at every level set-up).
     host::Node* cursorLayer = area.CreateChild("cursor_layer");
     cursorLayer->Transform().StretchToParent();
+    cursorLayer->AddComponent<host::RectMask>();
     host::Node* cursorNode = cursorLayer->CreateChild("cursor");
     auto* cursor = cursorNode->AddComponent<host::Image>();
     cursor->shape = host::ImageShape::Ellipse;

@@ -8,6 +8,7 @@
 #include "board/LevelSaveData.h"
 #include "host/platform/Log.h"
 #include "host/ui/Button.h"
+#include "host/ui/Image.h"
 #include "levels/LevelData.h"
 
 namespace Larkspur::Tanglewire {
@@ -21,7 +22,8 @@ void GameGrid::Initialize() {
         host::Log::Error("[GameGrid] Initialize needs a grid container");
         return;
     }
-    gridCellPool = ObjectPool(gridCellTemplate, kInitialPoolSize, &gridContainer->GetNode(), PoolBehaviour::Deactivate);
+    gridCellPool =
+        ObjectPool(gridCellTemplate, kInitialPoolSize, &gridContainer->GetNode(), PoolBehaviour::Deactivate);
     if (undoButton != nullptr) {
         host::Ref<GameGrid> self(this);
         undoButton->onClick.Add([self] {
@@ -55,8 +57,10 @@ void GameGrid::SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData) {
     }
     SetupGrid(*levelData);
     SetupLines(*levelData);
-    if (levelSaveData->placedLineSegments) CreateLineCells(*levelSaveData->placedLineSegments);
-    else levelSaveData->placedLineSegments = GetPlacedLineSegmentCellPositions();
+    if (levelSaveData->placedLineSegments)
+        CreateLineCells(*levelSaveData->placedLineSegments);
+    else
+        levelSaveData->placedLineSegments = GetPlacedLineSegmentCellPositions();
     DrawLines();
     SetUndoInteractable(levelData->undoPlacedLineSegments.has_value());
     SetNumMoves(levelSaveData->numMoves);
@@ -95,6 +99,11 @@ void GameGrid::SetupGrid(LevelData& levelData) {
     const float s = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
     currentCellSize = s;
     const float boardWidth = s * static_cast<float>(cols), boardHeight = s * static_cast<float>(rows);
+    if (cursorImage != nullptr && cursorImage->GetNode().Parent() != nullptr) {
+        // The cursor's layer (which clips it) covers exactly the cells.
+        host::RectTransform& layer = cursorImage->GetNode().Parent()->Transform();
+        layer.Place({0.5f, 0.5f}, {0.5f, 0.5f}, gridContainer->anchoredPosition, {boardWidth, boardHeight});
+    }
     grid.clear();
     grid.reserve(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
@@ -151,8 +160,8 @@ void GameGrid::SetupLines(LevelData& levelData) {
 
 void GameGrid::CreateLineCells(const Positions& positions) {
     if (positions.size() != placedLines.size()) {
-        host::Log::Error("[GameGrid] A board of " + std::to_string(positions.size()) + " lines cannot be laid on " +
-                         std::to_string(placedLines.size()) + " lines");
+        host::Log::Error("[GameGrid] A board of " + std::to_string(positions.size()) +
+                         " lines cannot be laid on " + std::to_string(placedLines.size()) + " lines");
         return;
     }
     for (size_t i = 0; i < placedLines.size(); ++i) {
@@ -162,12 +171,14 @@ void GameGrid::CreateLineCells(const Positions& positions) {
         if (q.empty()) continue;
         if (!(line.EndCell1().cellPos == q.front())) std::swap(line.lineSegments[0], line.lineSegments[1]);
         for (int k = 1; k + 1 < static_cast<int>(q.size()); ++k)
-            line.InsertLineSegment(k, std::make_shared<LineCell>(q[static_cast<size_t>(k)].row,
-                                                                 q[static_cast<size_t>(k)].col, line.lineIndex));
+            line.InsertLineSegment(
+                k, std::make_shared<LineCell>(q[static_cast<size_t>(k)].row, q[static_cast<size_t>(k)].col,
+                                              line.lineIndex));
         int n = line.Count();
         line.EndCell1().isEndConnected = n > 2;
         line.EndCell2().isEndConnected =
-            n >= 3 && AreCellsAdjacent(line.EndCell2().cellPos, line.lineSegments[static_cast<size_t>(n - 2)]->cellPos);
+            n >= 3 &&
+            AreCellsAdjacent(line.EndCell2().cellPos, line.lineSegments[static_cast<size_t>(n - 2)]->cellPos);
     }
 }
 

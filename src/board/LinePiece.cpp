@@ -12,8 +12,8 @@ namespace {
 constexpr host::Color kSolid{1, 1, 1, 1};
 constexpr host::Color kClear{1, 1, 1, 0};
 
-void AddQuad(host::Mesh& mesh, host::Vec2 a, host::Vec2 b, host::Vec2 c, host::Vec2 d, host::Color ca, host::Color cb,
-             host::Color cc, host::Color cd) {
+void AddQuad(host::Mesh& mesh, host::Vec2 a, host::Vec2 b, host::Vec2 c, host::Vec2 d, host::Color ca,
+             host::Color cb, host::Color cc, host::Color cd) {
     uint32_t ia = mesh.AddVertex(a, ca), ib = mesh.AddVertex(b, cb);
     uint32_t ic = mesh.AddVertex(c, cc), id = mesh.AddVertex(d, cd);
     mesh.AddTriangle(ia, ib, ic);
@@ -21,9 +21,10 @@ void AddQuad(host::Mesh& mesh, host::Vec2 a, host::Vec2 b, host::Vec2 c, host::V
 }
 
 // An arm from the centre to one edge: `along` points to the edge, `across` spans its width. The
-// long sides get a soft rim; the far end stays hard so it meets the neighbour's arm seamlessly.
-void AddArm(host::Mesh& mesh, host::Vec2 centre, host::Vec2 along, host::Vec2 across, float length, float half,
-            float feather) {
+// long sides get a soft rim; the far end stays hard and runs one pixel past the edge, under the
+// neighbour's arm, so the two never leave a half-covered seam between them at any scale.
+void AddArm(host::Mesh& mesh, host::Vec2 centre, host::Vec2 along, host::Vec2 across, float length,
+            float half, float feather) {
     host::Vec2 end = centre + along * length;
     host::Vec2 w = across * half, f = across * (half + feather);
     AddQuad(mesh, centre - w, end - w, end + w, centre + w, kSolid, kSolid, kSolid, kSolid);
@@ -71,10 +72,10 @@ void LinePiece::PopulateMesh(host::Mesh& mesh) const {
     float feather = pixels > 0 ? 1.0f / pixels : 0.0f;
     host::Vec2 c = r.Center();
     float half = thickness * side * 0.5f;
-    if (top) AddArm(mesh, c, {0, 1}, {1, 0}, r.yMax() - c.y, half, feather);
-    if (bottom) AddArm(mesh, c, {0, -1}, {1, 0}, c.y - r.yMin(), half, feather);
-    if (left) AddArm(mesh, c, {-1, 0}, {0, 1}, c.x - r.xMin(), half, feather);
-    if (right) AddArm(mesh, c, {1, 0}, {0, 1}, r.xMax() - c.x, half, feather);
+    if (top) AddArm(mesh, c, {0, 1}, {1, 0}, r.yMax() - c.y + feather, half, feather);
+    if (bottom) AddArm(mesh, c, {0, -1}, {1, 0}, c.y - r.yMin() + feather, half, feather);
+    if (left) AddArm(mesh, c, {-1, 0}, {0, 1}, c.x - r.xMin() + feather, half, feather);
+    if (right) AddArm(mesh, c, {1, 0}, {0, 1}, r.xMax() - c.x + feather, half, feather);
     bool straight = (top && bottom && !left && !right) || (left && right && !top && !bottom);
     if (!straight && discDiameter > 0) AddDisc(mesh, c, discDiameter * side * 0.5f, feather);
 }

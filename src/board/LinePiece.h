@@ -1,7 +1,7 @@
 #pragma once
 // One piece of a drawn line inside a cell: arms from the centre to the sides it joins and a disc
 // at the centre (the round joint, the rounded head, or the end point dot). Pieces of neighbouring
-// cells meet edge to edge, so a line reads as one stroke across the board.
+// cells overlap by a pixel where they meet, so a line reads as one stroke across the board.
 #include "host/ui/MeshGraphic.h"
 
 namespace Larkspur::Tanglewire {

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Measures start-up, frame time, memory and takes the README screenshots.
 
-usage: measure.py GAME_BINARY [--runs N] [--shots DIR] [--only startup,frames,memory,shots]
+usage: measure.py GAME_BINARY [--runs N] [--shots DIR] [--only startup,frames,memory,shots] [--shapes WxH,...]
+                   [--resize]
+The shots are taken at every display shape (a phone with a cut-out gets its safe area); with --resize
+each run starts at 1080x1920 and is resized to the shape first, as a window resize or rotation does.
 Build GAME_BINARY as Release for the timings. The window figures need xvfb-run and xdotool.
 """
 import argparse
@@ -159,7 +162,19 @@ SHOTS = [
 ]
 
 
-def shots(game, out, tmp):
+# Display shapes and their safe areas (from the top left; None: the whole display).
+SHAPES = {
+    (1080, 1920): None,
+    (720, 1280): None,
+    (1170, 2532): "0,132,1170,2298",  # a top cut-out and a bottom inset
+    (1536, 2048): None,
+    (2048, 1536): None,
+    (1920, 1080): None,
+}
+DOC_SHAPES = [(1080, 1920), (720, 1280), (1536, 2048), (2048, 1536), (1920, 1080)]
+
+
+def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False):
     os.makedirs(out, exist_ok=True)
     level = open(os.path.join(ROOT, "assets/levels/warm_up/001.txt")).read().split("\n", 1)[1]
     paths = json.loads(level)["line_coords"]
@@ -176,7 +191,8 @@ def shots(game, out, tmp):
                             + "".join(draws) + "wait 1\nclick replay\nwait 1\n"
                             + "".join(draws) + "wait 1\nclick replay\nwait 1\n"),
     ]
-    for w, h in ((1080, 1920), (720, 1280)):
+    for w, h in shapes:
+        safe = SHAPES.get((w, h))
         for name, script in SHOTS + more:
             d = os.path.join(tmp, f"shot_{name}")
             shutil.rmtree(d, ignore_errors=True)
@@ -186,8 +202,12 @@ def shots(game, out, tmp):
                 with open(os.path.join(d, "save.json"), "w") as f:
                     json.dump({"mobile_ads_manager": {"consent_status": 1}}, f)
                 script = script.replace("wait 3\nclick consent_personalized_button\n", "wait 1\n")
-            png = os.path.join(out, f"{name}_{w}x{h}.png")
-            args = [game, "--headless", "--quiet", "--seed", "3", "--display", f"{w}x{h}", "--data-dir", d,
+            png = os.path.join(out, f"{name}_{w}x{h}{'_resized' if resize else ''}.png")
+            shape = ["--display", f"{w}x{h}"] + (["--safe-area", safe] if safe else [])
+            if resize:
+                shape = ["--display", "1080x1920"]
+                script = f"frames 2\nresize {w} {h}{' ' + safe if safe else ''}\n" + script
+            args = [game, "--headless", "--quiet", "--seed", "3", *shape, "--data-dir", d,
                     "--script", "-", "--screenshot", png]
             if name == "consent":
                 # The question follows a real-time location check: feed frames until it has had time.
@@ -213,6 +233,8 @@ def main():
     p.add_argument("--runs", type=int, default=10)
     p.add_argument("--shots", default=os.path.join(ROOT, "docs/screenshots"))
     p.add_argument("--only", default="startup,frames,memory,shots")
+    p.add_argument("--shapes", default=",".join(f"{w}x{h}" for w, h in DOC_SHAPES))
+    p.add_argument("--resize", action="store_true")
     a = p.parse_args()
     game = os.path.abspath(a.game)
     with tempfile.TemporaryDirectory() as tmp:
@@ -220,7 +242,9 @@ def main():
         if "startup" in todo: startup(game, a.runs, tmp)
         if "frames" in todo: frames(game, tmp)
         if "memory" in todo: memory(game, tmp)
-        if "shots" in todo: shots(game, a.shots, tmp)
+        if "shots" in todo:
+            shapes = [tuple(int(v) for v in s.split("x")) for s in a.shapes.split(",")]
+            shots(game, a.shots, tmp, shapes, a.resize)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include "ads/reward/RewardAdButton.h"
 #include "framework/popups/Popup.h"
 #include "framework/popups/PopupLayout.h"
+#include "framework/sound/ButtonSound.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
@@ -16,6 +17,7 @@ namespace {
 const host::Color kQuiet = host::Color::FromHex("#2C3548");
 const host::Color kText = host::Color::FromHex("#F2F4F8");
 const host::Color kStar = host::Color::FromHex("#FFC83D");
+const host::Color kSecondaryText = host::Color::FromHex("#9AA3B5");
 
 std::string HintsWord(int hints) {
     return hints == 1 ? "hint" : "hints";
@@ -29,6 +31,7 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
     disc->shape = host::ImageShape::Ellipse;
     disc->color = kQuiet;
     auto* button = node.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(node);
     button->targetGraphic = disc;
 
     host::Node* film = node.CreateChild("icon");
@@ -47,6 +50,15 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
     label->bold = true;
     label->color = kStar;
     label->raycastTarget = false;
+
+    // Under the disc, so a player knows what the film means.
+    host::Node* caption = node.CreateChild("caption");
+    caption->Transform().Place({0.5f, 0}, {0.5f, 1}, {0, -6}, {size.x * 2.2f, 40});
+    auto* captionText = caption->AddComponent<host::Text>();
+    captionText->text = "Watch ad";
+    captionText->fontSize = 28;
+    captionText->color = kSecondaryText;
+    captionText->raycastTarget = false;
 
     auto* reward = node.AddComponent<RewardAdButton>();
     reward->hintsToReward = hintsToReward;

@@ -9,9 +9,9 @@ namespace Larkspur {
 class Popup;
 class RewardAdButton;
 
-// A round button showing a film with "+N" on `node` (placed and sized by the caller, normally
-// next to the hint button); its node is named "reward_ad_button". Build it active, so it can
-// decide at once whether an ad is there to offer.
+// A round button showing a film with "+N" and the caption "Watch ad" under it on `node` (placed
+// and sized by the caller, normally next to the hint button); its node is named "reward_ad_button". Build it
+// active, so it can decide at once whether an ad is there to offer.
 RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward);
 // The standard popup saying the hints were added, with an "OK" button ("reward_ad_granted_ok").
 Popup* BuildRewardGrantedPopup(host::Node& root, int hintsToReward);

@@ -1,6 +1,7 @@
 #include "framework/popups/PopupLayout.h"
 
 #include "framework/popups/Popup.h"
+#include "framework/sound/ButtonSound.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
@@ -94,6 +95,7 @@ host::Button* PopupLayout::AddButton(const PopupLook& look, std::string name, st
     pill->cornerRadius = kButtonHeight / 2;
     pill->color = primary ? kPrimary : kPanelBorder;
     auto* button = node->AddComponent<host::Button>();
+    ButtonSound::AddClickSound(*node);
     button->targetGraphic = pill;
     if (primary) {
         button->pressedColor = Ratio(host::Color::FromHex("#3A73D6"), kPrimary);

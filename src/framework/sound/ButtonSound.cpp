@@ -7,6 +7,12 @@
 
 namespace Larkspur {
 
+ButtonSound* ButtonSound::AddClickSound(host::Node& buttonNode) {
+    auto* sound = buttonNode.AddComponent<ButtonSound>();
+    sound->soundId = kClickSoundId;
+    return sound;
+}
+
 void ButtonSound::Awake() {
     auto* button = GetComponent<host::Button>();
     if (button == nullptr) {

@@ -7,13 +7,20 @@
 
 namespace host {
 class Button;
-}
+class Node;
+}  // namespace host
 
 namespace Larkspur {
 
 class ButtonSound : public host::Component {
 public:
+    // The sound every button of the game's look plays.
+    static constexpr const char* kClickSoundId = "button-click";
+
     std::string soundId;
+
+    // Adds the click sound to a button's node (the SoundManager's effects switch decides).
+    static ButtonSound* AddClickSound(host::Node& buttonNode);
 
 protected:
     void Awake() override;

@@ -16,6 +16,10 @@ void AdjustRectForSafeArea::Start() {
     }
 }
 
+void AdjustRectForSafeArea::LateUpdate() {
+    if (adjustedForDisplay_ != host::Display::Version()) AdjustScreen();
+}
+
 void AdjustRectForSafeArea::OnDestroy() {
     if (BannerInsets* ads = waitingForAds_ ? Banner() : nullptr)
         ads->BannerReady().Remove(this, &AdjustRectForSafeArea::OnAdsInitialized);
@@ -31,6 +35,7 @@ void AdjustRectForSafeArea::OnAdsInitialized() {
 void AdjustRectForSafeArea::AdjustScreen() {
     // The host's safe area is in pixels with y growing up from the display's lower edge, so the
     // rectangle's own y is the bottom inset.
+    adjustedForDisplay_ = host::Display::Version();
     host::Rect safe = host::Display::SafeArea();
     float bottomInset = safe.y;
     float topInset = static_cast<float>(host::Display::Height()) - safe.yMax();

@@ -5,7 +5,8 @@
 // Horizontal offsets are left alone.
 //
 // At start it adjusts once; when the banner provider is not ready yet it adjusts again as soon as
-// the provider reports that it is (the banner's height is known only then).
+// the provider reports that it is (the banner's height is known only then). A change of the
+// display (a window resize, a rotation) adjusts it again before the frame is drawn.
 #include "framework/animation/UIComponent.h"
 #include "framework/widgets/BannerInsets.h"
 
@@ -19,6 +20,7 @@ public:
 
 protected:
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // The banner's provider, never made on demand: screens of a scene without ads (tests, tools)
@@ -28,6 +30,7 @@ protected:
 private:
     void OnAdsInitialized();
     bool waitingForAds_ = false;
+    unsigned adjustedForDisplay_ = 0;  // the Display version last adjusted for
 };
 
 }  // namespace Larkspur

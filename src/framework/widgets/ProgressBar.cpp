@@ -42,6 +42,15 @@ void ProgressBar::SetProgressAnimated(float fromProgress, float toProgress, floa
 
 void ProgressBar::SetBarWidth(float width) {
     bar->sizeDelta.x = width;
+    if (barFillArea != nullptr) fullWidthSeen_ = barFillArea->Width();
+}
+
+void ProgressBar::LateUpdate() {
+    if (bar == nullptr || barFillArea == nullptr || fullWidthSeen_ < 0) return;
+    const float full = barFillArea->Width();
+    if (full == fullWidthSeen_ || fullWidthSeen_ <= minSize) return;
+    const float progress = (bar->sizeDelta.x - minSize) / (fullWidthSeen_ - minSize);
+    SetBarWidth(minSize + (full - minSize) * progress);
 }
 
 }  // namespace Larkspur

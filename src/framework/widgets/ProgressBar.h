@@ -26,9 +26,14 @@ public:
     // W(progress) for the current fill area.
     float WidthFor(float progress) const;
 
+protected:
+    // A fill area that changed width (the display was resized) takes the fill along.
+    void LateUpdate() override;
+
 private:
     host::Routine SetProgressAtEndOfFrame(float progress);
     void SetBarWidth(float width);
+    float fullWidthSeen_ = -1;  // the fill area's width when the fill was last written
 };
 
 }  // namespace Larkspur

@@ -1,6 +1,7 @@
 #include "framework/widgets/SettingsPopup.h"
 
 #include "framework/popups/PopupLayout.h"
+#include "framework/sound/ButtonSound.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/ToggleSlider.h"
 #include "framework/widgets/ToggleSliderLayout.h"
@@ -34,10 +35,12 @@ ToggleSlider* AddSwitchRow(const PopupLook& look, std::string name, const char* 
     caption->raycastTarget = false;
 
     host::Node* switchNode = row->CreateChild(name + "_switch");
-    ToggleSlider* toggle = ToggleSliderLayout::Build(*switchNode);
+    ToggleSlider* toggle = ToggleSliderLayout::Build(
+        *switchNode, {ToggleSliderLayout::kWidth, ToggleSliderLayout::kHeight}, name + "_knob");
     switchNode->Transform().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, switchNode->Transform().sizeDelta);
 
     auto* button = row->AddComponent<host::Button>();
+    ButtonSound::AddClickSound(*row);
     host::Ref<ToggleSlider> ref(toggle);
     button->onClick.Add([ref] {
         if (ref) ref->Toggle();

@@ -1,8 +1,9 @@
 #pragma once
 // ToggleSlider: an on/off switch whose handle slides along a track. A press or drag on one half
 // of the track switches to that half's state at once; with handleFollowsMouse the handle follows
-// the finger instead and the state is decided where it is let go. The handle's colour and the
-// on/off labels follow the handle's place.
+// the finger instead and the state is decided where it is let go. A tap that changed nothing (on
+// the handle, which sits on the half already chosen) flips the switch, so every part of it
+// answers. The handle's colour and the on/off labels follow the handle's place.
 #include "framework/animation/UIComponent.h"
 #include "host/math/Vec.h"
 #include "host/scene/Callback.h"
@@ -73,6 +74,7 @@ private:
     float SlideWidth() const;
 
     bool alive_ = false;
+    bool stateAtPress_ = false;
 };
 
 // Sits on the handle and takes the drags that begin on it, so nothing behind the switch (a list

@@ -1,7 +1,5 @@
 #include "framework/widgets/ToggleSliderLayout.h"
 
-#include <string>
-
 #include "framework/widgets/ToggleSlider.h"
 #include "host/scene/Node.h"
 #include "host/ui/Image.h"
@@ -33,7 +31,7 @@ host::Text* AddLabel(host::Node& parent, std::string name, const char* text, flo
 
 }  // namespace
 
-ToggleSlider* ToggleSliderLayout::Build(host::Node& node, host::Vec2 size) {
+ToggleSlider* ToggleSliderLayout::Build(host::Node& node, host::Vec2 size, const std::string& knobName) {
     const bool wasActive = node.ActiveSelf();
     node.SetActive(false);
 
@@ -51,7 +49,7 @@ ToggleSlider* ToggleSliderLayout::Build(host::Node& node, host::Vec2 size) {
     host::Text* on = AddLabel(node, "on_label", "ON", -freeHalf / 2 - size.y / 4, size.x / 2, size.y);
     host::Text* off = AddLabel(node, "off_label", "OFF", freeHalf / 2 + size.y / 4, size.x / 2, size.y);
 
-    host::Node* handle = area->CreateChild("handle");
+    host::Node* handle = area->CreateChild(knobName);
     const float diameter = size.y - kHandleInset;
     handle->Transform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {diameter, diameter});
     auto* knob = handle->AddComponent<host::Image>();

@@ -4,6 +4,8 @@
 //
 //   host::Node* node = parent->CreateChild("music_switch");
 //   ToggleSlider* toggle = ToggleSliderLayout::Build(*node);
+#include <string>
+
 #include "host/math/Vec.h"
 
 namespace host {
@@ -19,9 +21,10 @@ public:
     static constexpr float kWidth = 220;
     static constexpr float kHeight = 100;
 
-    // Fills `node` with the track, handle and labels and adds the switch. Components come alive
-    // only once everything is wired, whatever the node's state.
-    static ToggleSlider* Build(host::Node& node, host::Vec2 size = {kWidth, kHeight});
+    // Fills `node` with the track, handle (a node called `knobName`) and labels and adds the
+    // switch. Components come alive only once everything is wired, whatever the node's state.
+    static ToggleSlider* Build(host::Node& node, host::Vec2 size = {kWidth, kHeight},
+                               const std::string& knobName = "handle");
 };
 
 }  // namespace Larkspur

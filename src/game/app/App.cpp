@@ -26,7 +26,9 @@ SceneBuilder& Builder() {
     return builder;
 }
 
-bool StopRequested() { return ShutdownSignal::Received() || host::Application::IsQuitRequested(); }
+bool StopRequested() {
+    return ShutdownSignal::Received() || host::Application::IsQuitRequested();
+}
 
 // Counted headless runs and the window's real-time run: frames until something asks to stop.
 struct UntilStopped : host::FrameClient {
@@ -68,6 +70,12 @@ struct Run {
         ScriptDriver driver(*scene, *router, services, log, options.frameStep, std::cout, std::cerr);
         driver.screenshot = [this](const std::string& path) { return Screenshot(path); };
         driver.stopRequested = StopRequested;
+        if (platform->HasWindow()) {
+            driver.resize = [this](int width, int height, std::optional<host::Rect> safeArea) {
+                platform->ResizeWindow(width, height);
+                if (safeArea) host::Display::SetSafeArea(host::Display::FromTopLeft(*safeArea));
+            };
+        }
         driver.Start(source->Stream());
         ScriptFrames frames(driver);
         platform->Run(*scene, *router, FixedStep(-1), frames);
@@ -92,15 +100,17 @@ struct Run {
 
 void ApplySafeArea(const AppOptions& o) {
     if (!o.safeArea) return;
-    // Given from the top left like the script; the host's origin is the bottom left.
-    const host::Rect& s = *o.safeArea;
-    host::Display::SetSafeArea({s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
+    host::Display::SetSafeArea(host::Display::FromTopLeft(*o.safeArea));
 }
 
 }  // namespace
 
-void InstallSceneBuilder(SceneBuilder builder) { Builder() = std::move(builder); }
-SceneBuilder CurrentSceneBuilder() { return Builder(); }
+void InstallSceneBuilder(SceneBuilder builder) {
+    Builder() = std::move(builder);
+}
+SceneBuilder CurrentSceneBuilder() {
+    return Builder();
+}
 
 int RunApp(int argc, char** argv) {
     AppOptions options;

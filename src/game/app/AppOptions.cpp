@@ -15,27 +15,6 @@ bool ParseNumber(const std::string& text, T& out) {
     return host::ParseFiniteNumber(text, out);
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    size_t x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) &&
-           w > 0 && h > 0 && w <= 16384 && h <= 16384;
-}
-
-bool ParseRect(const std::string& text, host::Rect& r) {
-    float v[4];
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        size_t comma = text.find(',', start);
-        if ((i < 3) != (comma != std::string::npos)) return false;
-        if (!ParseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), v[i]))
-            return false;
-        start = comma + 1;
-    }
-    if (v[2] < 0 || v[3] < 0) return false;
-    r = host::Rect(v[0], v[1], v[2], v[3]);
-    return true;
-}
-
 }  // namespace
 
 std::string AppUsage() {
@@ -56,26 +35,86 @@ std::string AppUsage() {
            "  --help                 show this text\n";
 }
 
+bool ParseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), w) &&
+           ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+bool ParseRect(const std::string& text, host::Rect& r) {
+    float v[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos)) return false;
+        if (!ParseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start),
+                         v[i]))
+            return false;
+        start = comma + 1;
+    }
+    if (v[2] < 0 || v[3] < 0) return false;
+    r = host::Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
     using Handler = std::function<bool(const std::string&)>;
     const std::map<std::string, Handler> valued = {
-        {"--dt", [&](const std::string& v) { return ParseNumber(v, o.frameStep) && o.frameStep > 0 && o.frameStep <= 10; }},
-        {"--display", [&](const std::string& v) { return o.displayGiven = ParseSize(v, o.displayWidth, o.displayHeight); }},
+        {"--dt",
+         [&](const std::string& v) {
+             return ParseNumber(v, o.frameStep) && o.frameStep > 0 && o.frameStep <= 10;
+         }},
+        {"--display",
+         [&](const std::string& v) {
+             return o.displayGiven = ParseSize(v, o.displayWidth, o.displayHeight);
+         }},
         {"--dpi", [&](const std::string& v) { return ParseNumber(v, o.dpi) && o.dpi > 0; }},
-        {"--safe-area", [&](const std::string& v) { host::Rect r; return ParseRect(v, r) && (o.safeArea = r, true); }},
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
-        {"--frames", [&](const std::string& v) { return o.framesGiven = ParseNumber(v, o.frames) && o.frames >= 0; }},
-        {"--level", [&](const std::string& v) { o.levelFile = v; return !v.empty(); }},
-        {"--seed", [&](const std::string& v) { uint64_t s; return ParseNumber(v, s) && (o.seed = s, true); }},
-        {"--ads", [&](const std::string& v) { o.ads = v; return v == "fill" || v == "nofill" || v == "error"; }},
+        {"--safe-area",
+         [&](const std::string& v) {
+             host::Rect r;
+             return ParseRect(v, r) && (o.safeArea = r, true);
+         }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             o.script = v;
+             return !v.empty();
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+        {"--frames",
+         [&](const std::string& v) { return o.framesGiven = ParseNumber(v, o.frames) && o.frames >= 0; }},
+        {"--level",
+         [&](const std::string& v) {
+             o.levelFile = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             uint64_t s;
+             return ParseNumber(v, s) && (o.seed = s, true);
+         }},
+        {"--ads",
+         [&](const std::string& v) {
+             o.ads = v;
+             return v == "fill" || v == "nofill" || v == "error";
+         }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") o.headless = true;
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (auto it = valued.find(a); it != valued.end()) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";

@@ -11,20 +11,20 @@ namespace Larkspur::Tanglewire {
 
 struct AppOptions {
     bool headless = false;
-    float frameStep = 1.0f / 60.0f;     // seconds per frame when headless or scripted
-    int displayWidth = 1080;            // headless display in pixels
+    float frameStep = 1.0f / 60.0f;  // seconds per frame when headless or scripted
+    int displayWidth = 1080;         // headless display in pixels
     int displayHeight = 1920;
-    bool displayGiven = false;          // with a window: its size in points instead of 540 x 960
+    bool displayGiven = false;  // with a window: its size in points instead of 540 x 960
     float dpi = 320;
     std::optional<host::Rect> safeArea;  // pixels, origin at the TOP left as given
     std::string dataDir;
-    std::string script;                 // "-" reads standard input
+    std::string script;  // "-" reads standard input
     std::string screenshot;
     int frames = 1;
     bool framesGiven = false;
     std::string levelFile;
     std::optional<uint64_t> seed;
-    std::string ads = "fill";           // fill | nofill | error
+    std::string ads = "fill";  // fill | nofill | error
     bool quiet = false;
     bool help = false;
 };
@@ -33,5 +33,9 @@ struct AppOptions {
 // an option is unknown or its value is missing or malformed.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& options, std::string& error);
 std::string AppUsage();
+// "X,Y,W,H" with a non-negative size (the form of --safe-area and the script's resize).
+bool ParseRect(const std::string& text, host::Rect& rect);
+// "WxH", each from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 }  // namespace Larkspur::Tanglewire

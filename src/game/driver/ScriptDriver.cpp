@@ -5,6 +5,9 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "game/app/AppOptions.h"
 #include "game/app/AppServices.h"
 #include "game/driver/StateDump.h"
 #include "host/platform/Application.h"
@@ -14,6 +17,7 @@
 #include "host/platform/NumberText.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/PointerRouter.h"
 
@@ -44,13 +48,74 @@ host::Node* FindClickable(host::Scene& scene, const std::string& name) {
     return found;
 }
 
+// Hundredths of a pixel, as a double so the JSON carries no float noise.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+
 }  // namespace
 
-ScriptDriver::ScriptDriver(host::Scene& scene, host::PointerRouter& router, AppServices& services, LogTap& log,
-                           float frameStep, std::ostream& out, std::ostream& err)
-    : scene_(scene), router_(router), services_(services), log_(log), frameStep_(frameStep), out_(out), err_(err) {
+ScriptDriver::ScriptDriver(host::Scene& scene, host::PointerRouter& router, AppServices& services,
+                           LogTap& log, float frameStep, std::ostream& out, std::ostream& err)
+    : scene_(scene),
+      router_(router),
+      services_(services),
+      log_(log),
+      frameStep_(frameStep),
+      out_(out),
+      err_(err) {
     frame = [this] { scene_.Tick(frameStep_); };
     stopRequested = [] { return host::Application::IsQuitRequested(); };
+    resize = [](int width, int height, std::optional<host::Rect> safeArea) {
+        host::Display::Set(width, height, host::Display::Dpi());
+        if (safeArea) host::Display::SetSafeArea(host::Display::FromTopLeft(*safeArea));
+        host::Canvas::RefreshAll();
+    };
+}
+
+// The first node called `name`, active or not; its rectangle on the display from the top left.
+std::optional<ScriptDriver::Failure> ScriptDriver::Rect(const std::string& name) {
+    host::Node* found = nullptr;
+    scene_.ForEachNode([&](host::Node& n) {
+        if (found == nullptr && n.Name() == name && !n.IsDestroyPending()) found = &n;
+    });
+    if (found == nullptr) return Failure{"no node named '" + name + "'"};
+    host::Canvas::RefreshAll();
+    host::Rect r = found->Transform().WorldRect();
+    const bool active = found->ActiveInHierarchy();
+    const host::Button* button = found->GetComponent<host::Button>();
+    const bool interactable =
+        active && host::CanvasGroup::AllowsInteraction(*found) && host::CanvasGroup::AllowsRaycasts(*found) &&
+        host::CanvasGroup::EffectiveAlpha(*found) > 0 && (button == nullptr || button->IsInteractable());
+    nlohmann::ordered_json line{{"name", name},
+                                {"x", Rounded(r.x)},
+                                {"y", Rounded(static_cast<float>(host::Display::Height()) - r.yMax())},
+                                {"w", Rounded(r.width)},
+                                {"h", Rounded(r.height)},
+                                {"active", active},
+                                {"interactable", interactable}};
+    out_ << line.dump() << '\n';
+    out_.flush();
+    return std::nullopt;
+}
+
+std::optional<ScriptDriver::Failure> ScriptDriver::Resize(const std::vector<std::string>& w) {
+    int width = 0, height = 0;
+    if (w.size() < 3 || w.size() > 4 || !Number(w[1], width) || !Number(w[2], height) || width <= 0 ||
+        height <= 0 || width > 16384 || height > 16384)
+        return Failure{"resize expects W H [SAFE_X,SAFE_Y,SAFE_W,SAFE_H]"};
+    std::optional<host::Rect> safe;
+    if (w.size() == 4) {
+        host::Rect r;
+        if (!ParseRect(w[3], r)) return Failure{"bad safe area '" + w[3] + "', expected X,Y,W,H"};
+        if (r.x < 0 || r.y < 0 || r.xMax() > static_cast<float>(width) ||
+            r.yMax() > static_cast<float>(height))
+            return Failure{"safe area '" + w[3] + "' lies outside " + w[1] + "x" + w[2]};
+        safe = r;
+    }
+    resize(width, height, safe);
+    Frames(1);
+    return std::nullopt;
 }
 
 host::Vec2 ScriptDriver::FromTopLeft(double x, double y) const {
@@ -99,9 +164,12 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
         if (args < 2 || args > 3 || !Number(w[1], x) || !Number(w[2], y) || (args == 3 && !Number(w[3], id)))
             return usage("X Y [ID]");
         host::Vec2 p = FromTopLeft(x, y);
-        if (cmd == "press") router_.Press(id, p);
-        else if (cmd == "move") router_.Move(id, p);
-        else router_.Release(id, p);
+        if (cmd == "press")
+            router_.Press(id, p);
+        else if (cmd == "move")
+            router_.Move(id, p);
+        else
+            router_.Release(id, p);
         Frames(1);
     } else if (cmd == "tap") {
         double x = 0, y = 0;
@@ -111,15 +179,23 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
         Frames(1);
         Later([this, p] { router_.Release(0, p); });
         Frames(1);
+    } else if (cmd == "wheel") {
+        double x = 0, y = 0, dy = 0;
+        if (args != 3 || !Number(w[1], x) || !Number(w[2], y) || !Number(w[3], dy)) return usage("X Y DY");
+        router_.Scroll(FromTopLeft(x, y), {0, static_cast<float>(dy)});
+        Frames(1);
     } else if (cmd == "press-cell" || cmd == "move-cell" || cmd == "release-cell") {
         int id = 0;
         if (args < 2 || args > 3 || (args == 3 && !Number(w[3], id))) return usage("R C [ID]");
         std::string reason;
         auto p = Cell(w[1], w[2], reason);
         if (!p) return Failure{reason};
-        if (cmd == "press-cell") router_.Press(id, *p);
-        else if (cmd == "move-cell") router_.Move(id, *p);
-        else router_.Release(id, *p);
+        if (cmd == "press-cell")
+            router_.Press(id, *p);
+        else if (cmd == "move-cell")
+            router_.Move(id, *p);
+        else
+            router_.Release(id, *p);
         Frames(1);
     } else if (cmd == "draw") {
         if (args < 1) return usage("cells R,C R,C ...");
@@ -150,6 +226,11 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
         Frames(1);
         Later([this, p] { router_.Release(0, p); });
         Frames(1);
+    } else if (cmd == "rect") {
+        if (args != 1) return usage("a node NAME");
+        return Rect(w[1]);
+    } else if (cmd == "resize") {
+        return Resize(w);
     } else if (cmd == "key") {
         if (args != 1 || w[1] != "back") return usage("'back'");
         host::Input::PressBack();

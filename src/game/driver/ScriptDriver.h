@@ -1,7 +1,8 @@
 #pragma once
 // Plays a script of input against a running scene, one command per line (see docs/driver.md):
-// frames, waits, pointer presses/moves/releases in top-left display pixels, board cells,
-// clicks on named buttons, the back key, pause/resume, screenshots, state dumps and quit.
+// frames, waits, pointer presses/moves/releases and wheel steps in top-left display pixels, board
+// cells, clicks on named buttons, node rectangles, the back key, display resizes, pause/resume,
+// screenshots, state dumps and quit.
 // A bad line prints "script error: LINE: reason" to the error stream and stops the script.
 #include <deque>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/math/Rect.h"
 #include "host/math/Vec.h"
 
 namespace host {
@@ -26,13 +28,13 @@ class LogTap;
 class ScriptDriver {
 public:
     enum class Outcome {
-        Finished,   // every command ran
-        Quit,       // the script said quit, or the game asked to quit
-        Error,      // a bad line; exit status 2
+        Finished,  // every command ran
+        Quit,      // the script said quit, or the game asked to quit
+        Error,     // a bad line; exit status 2
     };
 
-    ScriptDriver(host::Scene& scene, host::PointerRouter& router, AppServices& services, LogTap& log, float frameStep,
-                 std::ostream& out, std::ostream& err);
+    ScriptDriver(host::Scene& scene, host::PointerRouter& router, AppServices& services, LogTap& log,
+                 float frameStep, std::ostream& out, std::ostream& err);
 
     // One frame of the game; by default the scene ticks by the frame step. A window adds its
     // event pump and drawing.
@@ -41,6 +43,9 @@ public:
     std::function<bool(const std::string& path)> screenshot;
     // Checked after every frame: true ends the script as if it said quit (signals, Application::Quit).
     std::function<bool()> stopRequested;
+    // Gives the display a new size in pixels and a safe area (top-left origin; none: the whole
+    // display). By default the headless display changes; a window resizes itself.
+    std::function<void(int width, int height, std::optional<host::Rect> safeArea)> resize;
 
     // Runs the whole script, calling `frame` for each of its frames.
     Outcome Run(std::istream& script);
@@ -67,6 +72,8 @@ private:
     bool End(Outcome outcome);
     host::Vec2 FromTopLeft(double x, double y) const;
     std::optional<host::Vec2> Cell(const std::string& row, const std::string& col, std::string& reason) const;
+    std::optional<Failure> Rect(const std::string& name);
+    std::optional<Failure> Resize(const std::vector<std::string>& words);
 
     host::Scene& scene_;
     host::PointerRouter& router_;

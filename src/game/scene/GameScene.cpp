@@ -6,6 +6,7 @@
 #include "ads/ConsentPopup.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
+#include "ads/reward/NotEnoughHintsPopup.h"
 #include "ads/reward/RewardAdButtonBuilder.h"
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
@@ -115,9 +116,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
         ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
         {"level_complete", levelComplete},
-        {"not_enough_hints",
-         BuildInfoPopup(*popupLayer, "not_enough_hints", "No hints left",
-                        "Watch an ad for more hints, or earn a gift by finishing new levels.")},
+        {NotEnoughHintsPopup::kId,
+         NotEnoughHintsPopup::Build(*Layer(*popupLayer, "not_enough_hints_popup"), config.rewardHints)},
         {"pack_locked",
          BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
         {"reward_ad_granted",

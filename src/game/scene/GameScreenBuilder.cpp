@@ -10,6 +10,7 @@
 #include "host/ui/Text.h"
 #include "screens/game/FirstLevelGuide.h"
 #include "screens/game/GameLook.h"
+#include "screens/game/GameScreenLayout.h"
 #include "screens/game/ScreenTransitions.h"
 
 namespace Larkspur::Tanglewire {
@@ -47,7 +48,7 @@ host::Button* ActionPill(host::Node& row, const char* name, const char* caption,
         if (auto* text = label->GetComponent<host::Text>()) text->fontSize = 38;
     }
     host::Node* glyph = Look::Place(*node, "icon", {0, 0.5f}, {0, 0.5f}, {30, 0}, {50, 50});
-    Look::AddIcon(*glyph, icon, Look::kText);
+    button->contentGraphics.emplace_back(Look::AddIcon(*glyph, icon, Look::kText));
     return button;
 }
 
@@ -111,8 +112,24 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     parts.rewardSlot = Look::Place(*body, "reward_ad_button", {0.5f, 0}, {0.5f, 0.5f}, {centres[1], 150},
                                    {kRoundButton, kRoundButton});
 
+    // Everything above is placed again for the screen's shape, the board as large as it fits.
+    auto* layout = body->AddComponent<GameScreenLayout>();
+    layout->body = &body->Transform();
+    layout->board = &area->Transform();
+    layout->boardSide = kBoardSide;
+    layout->counterSize = {kCounterWidth, kCounterHeight};
+    layout->counters = {&moves->GetNode().Parent()->Transform(), &lines->GetNode().Parent()->Transform(),
+                        &fill->GetNode().Parent()->Transform()};
+    layout->actions = &row->Transform();
+    layout->actionButtons = {&parts.lastLevelButton->GetNode().Transform(),
+                             &parts.hintButton->GetNode().Transform(),
+                             &parts.board->undoButton->GetNode().Transform(), &reset->GetNode().Transform(),
+                             &parts.nextLevelButton->GetNode().Transform()};
+    layout->rewardSlot = &parts.rewardSlot->Transform();
+
     auto* screen = root.AddComponent<Screen>();
     screen->id = "game";
+    screen->adjustForBannerAd = true;  // the banner shows here, the board and buttons above it
     ApplySwipeTransitions(*screen);
     parts.screen = screen;
     return parts;

@@ -15,11 +15,21 @@ DisplayState& State() {
 }
 }  // namespace
 
-int Display::Width() { return State().width; }
-int Display::Height() { return State().height; }
-float Display::Dpi() { return State().dpi; }
-Rect Display::SafeArea() { return State().safeArea; }
-unsigned Display::Version() { return State().version; }
+int Display::Width() {
+    return State().width;
+}
+int Display::Height() {
+    return State().height;
+}
+float Display::Dpi() {
+    return State().dpi;
+}
+Rect Display::SafeArea() {
+    return State().safeArea;
+}
+unsigned Display::Version() {
+    return State().version;
+}
 
 void Display::Set(int width, int height, float dpi) {
     auto& s = State();
@@ -33,6 +43,10 @@ void Display::Set(int width, int height, float dpi) {
 void Display::SetSafeArea(Rect safeArea) {
     State().safeArea = safeArea;
     ++State().version;
+}
+
+Rect Display::FromTopLeft(Rect s) {
+    return {s.x, static_cast<float>(State().height) - s.y - s.height, s.width, s.height};
 }
 
 }  // namespace host

@@ -15,6 +15,8 @@ public:
     // Set by the window backend or the headless driver. Resets the safe area to the whole display.
     static void Set(int width, int height, float dpi);
     static void SetSafeArea(Rect safeArea);
+    // A safe area given from the top left (as scripts and options give it) in the host's form.
+    static Rect FromTopLeft(Rect safeAreaFromTop);
     // Bumped on every change so that canvases know to refit.
     static unsigned Version();
 };

@@ -1,6 +1,7 @@
 #include "host/platform/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace host {
 
@@ -10,6 +11,7 @@ struct InputState {
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     Vec2 mousePosition;
     bool backDown = false;
+    std::function<bool()> backInterceptor;
 };
 InputState& State() {
     static InputState state;
@@ -22,17 +24,29 @@ Touch* FindTouch(int id) {
 }
 }  // namespace
 
-int Input::TouchCount() { return static_cast<int>(State().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(State().touches.size());
+}
 Touch Input::GetTouch(int index) {
     auto& ts = State().touches;
     if (index < 0 || index >= static_cast<int>(ts.size())) return {};
     return ts[static_cast<size_t>(index)];
 }
-bool Input::GetMouseButtonDown() { return State().mouseDown; }
-bool Input::GetMouseButtonUp() { return State().mouseUp; }
-bool Input::GetMouseButton() { return State().mouseHeld; }
-Vec2 Input::MousePosition() { return State().mousePosition; }
-bool Input::BackKeyDown() { return State().backDown; }
+bool Input::GetMouseButtonDown() {
+    return State().mouseDown;
+}
+bool Input::GetMouseButtonUp() {
+    return State().mouseUp;
+}
+bool Input::GetMouseButton() {
+    return State().mouseHeld;
+}
+Vec2 Input::MousePosition() {
+    return State().mousePosition;
+}
+bool Input::BackKeyDown() {
+    return State().backDown;
+}
 
 void Input::PointerDown(int pointerId, Vec2 position) {
     auto& s = State();
@@ -75,7 +89,15 @@ void Input::PointerUp(int pointerId, Vec2 position) {
     }
 }
 
-void Input::PressBack() { State().backDown = true; }
+void Input::PressBack() {
+    // Copied: the interceptor may replace itself while it runs.
+    if (auto interceptor = State().backInterceptor; interceptor && interceptor()) return;
+    State().backDown = true;
+}
+
+void Input::SetBackInterceptor(std::function<bool()> interceptor) {
+    State().backInterceptor = std::move(interceptor);
+}
 
 void Input::EndFrame() {
     auto& s = State();
@@ -87,6 +109,8 @@ void Input::EndFrame() {
     for (auto& t : s.touches) t.phase = TouchPhase::Stationary;
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 }  // namespace host

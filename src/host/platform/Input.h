@@ -2,6 +2,7 @@
 // Polled input state for code that reads the pointer directly (the game's utilities), and the back key.
 // The front end (window pump or script driver) feeds it between frames; the scene clears the
 // per-frame flags at the end of every frame.
+#include <functional>
 #include <vector>
 
 #include "host/math/Vec.h"
@@ -33,6 +34,9 @@ public:
     static void PointerMove(int pointerId, Vec2 position);
     static void PointerUp(int pointerId, Vec2 position);
     static void PressBack();
+    // Asked first on every back press; true takes the press, so nothing underneath sees it (a
+    // full-screen overlay that owns the back key while it is up). One at a time; empty: none.
+    static void SetBackInterceptor(std::function<bool()> interceptor);
     // Drops ended touches, turns began/moved into stationary and clears the per-frame flags.
     static void EndFrame();
     static void Reset();

@@ -55,6 +55,9 @@ public:
     // Runs frames until the client, the window or Application::Quit ends them; calls
     // client.LoopEnded at the end. May return before that on backends without a blocking loop.
     virtual void Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) = 0;
+    // Asks the window for a new size in pixels, as a user's resize would, and waits briefly for the
+    // window system to answer; the display follows. Without a window it does nothing.
+    virtual void ResizeWindow(int width, int height) = 0;
     // Draws the scene as it is now and writes it as a PNG.
     virtual bool Screenshot(Scene& scene, const std::string& path) = 0;
 

@@ -86,6 +86,10 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
     }
 }
 
+void SdlPlatform::ResizeWindow(int width, int height) {
+    if (window_) window_->Resize(width, height);
+}
+
 bool SdlPlatform::Screenshot(Scene& scene, const std::string& path) {
     if (window_) return window_->Screenshot(scene, path);
     return OffscreenRenderer::Screenshot(scene, path, *fonts_);

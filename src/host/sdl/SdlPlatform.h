@@ -20,6 +20,7 @@ public:
     bool IsReady() const { return ready_; }
 
     bool HasWindow() const override { return window_ != nullptr; }
+    void ResizeWindow(int width, int height) override;
     void Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) override;
     bool Screenshot(Scene& scene, const std::string& path) override;
 

@@ -18,8 +18,12 @@ namespace host {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 // Textures unused for this many frames are let go.
 constexpr uint64_t kTextTtlFrames = 240;
@@ -62,7 +66,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const SdlFonts& fonts)
 
 SdlRenderer::~SdlRenderer() = default;
 
-size_t SdlRenderer::CachedTextCount() const { return cache_->entries.size(); }
+size_t SdlRenderer::CachedTextCount() const {
+    return cache_->entries.size();
+}
 
 void SdlRenderer::Draw(const DrawList& list, Color background) {
     if (renderer_ == nullptr) return;
@@ -84,7 +90,8 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
         }
         // Whole pixels that the clip touches, flipped to SDL's top-left origin.
         int x0 = static_cast<int>(std::floor(clip->xMin())), x1 = static_cast<int>(std::ceil(clip->xMax()));
-        int y0 = static_cast<int>(std::floor(height - clip->yMax())), y1 = static_cast<int>(std::ceil(height - clip->yMin()));
+        int y0 = static_cast<int>(std::floor(height - clip->yMax())),
+            y1 = static_cast<int>(std::ceil(height - clip->yMin()));
         SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
         SDL_RenderSetClipRect(renderer_, &r);
     };
@@ -114,11 +121,12 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
                     if (software_ && (v & 1) != 0) color.b = color.b < 255 ? color.b + 1 : 254;
                     verts.push_back({{src.position.x, height - src.position.y}, color, {0, 0}});
                 }
-                for (uint32_t k = 0; k < c.indexCount; ++k) idx.push_back(base + static_cast<int>(list.indices[c.firstIndex + k]));
+                for (uint32_t k = 0; k < c.indexCount; ++k)
+                    idx.push_back(base + static_cast<int>(list.indices[c.firstIndex + k]));
             }
             if (!idx.empty())
-                SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                                   static_cast<int>(idx.size()));
+                SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()),
+                                   idx.data(), static_cast<int>(idx.size()));
             i = j;
             continue;
         }
@@ -126,7 +134,9 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
         int px = static_cast<int>(std::lround(text.pixelSize));
         TTF_Font* font = fonts_.Font(px, text.bold);
         if (font != nullptr) {
-            float scale = text.pixelSize / static_cast<float>(px);
+            // Glyphs are rasterised at the whole pixel size they are drawn at and copied one to
+            // one: stretching a texture by the fraction left over drops the thin stems of small
+            // letters ("e", "d") with the renderer's nearest sampling.
             for (const TextRun& run : text.runs) {
                 std::string key;
                 key.reserve(run.text.size() + 8);
@@ -136,7 +146,8 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
                 key += run.text;
                 auto& e = cache_->entries[key];
                 if (e.texture == nullptr) {
-                    SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+                    SDL_Surface* s =
+                        TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
                     if (s == nullptr) continue;
                     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
                     e.width = s->w;
@@ -149,16 +160,18 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
                 SDL_Color c = ToSdl(run.color);
                 SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(e.texture, c.a);
-                float w = static_cast<float>(e.width) * scale, h = static_cast<float>(e.height) * scale;
+                const float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
                 float x = run.position.x, y = height - run.position.y;
-                if (text.rotation == 0 && scale == 1) {
+                if (text.rotation == 0) {
                     // Whole-pixel placement keeps unscaled glyphs crisp.
-                    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e.width, e.height};
+                    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e.width,
+                                 e.height};
                     SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
                 } else {
                     SDL_FRect dst{x, y, w, h};
                     SDL_FPoint pivot{0, 0};
-                    SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -text.rotation, &pivot, SDL_FLIP_NONE);
+                    SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -text.rotation, &pivot,
+                                      SDL_FLIP_NONE);
                 }
             }
         }
@@ -175,8 +188,8 @@ bool SdlRenderer::SavePng(const std::string& path) const {
         return false;
     }
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    bool ok = shot != nullptr &&
-              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels, shot->pitch) == 0;
+    bool ok = shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                                      shot->pixels, shot->pitch) == 0;
     if (ok) {
         // The scene paints every pixel; a screenshot is opaque whatever the backbuffer's alpha.
         auto* px = static_cast<Uint8*>(shot->pixels);
@@ -184,8 +197,10 @@ bool SdlRenderer::SavePng(const std::string& path) const {
             for (int x = 0; x < w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
         ok = IMG_SavePNG(shot, path.c_str()) == 0;
     }
-    if (!ok) Log::Error("[Screenshot] Could not write " + path + ": " + SDL_GetError());
-    else Log::Info("[Screenshot] Wrote " + path);
+    if (!ok)
+        Log::Error("[Screenshot] Could not write " + path + ": " + SDL_GetError());
+    else
+        Log::Info("[Screenshot] Wrote " + path);
     if (shot != nullptr) SDL_FreeSurface(shot);
     return ok;
 }

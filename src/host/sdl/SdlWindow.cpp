@@ -25,8 +25,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
         return nullptr;
     }
     w->videoStarted_ = true;
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->window_ == nullptr) {
         Log::Error(std::string("[SdlWindow] Could not open a window: ") + SDL_GetError());
         return nullptr;
@@ -38,7 +39,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
+        Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
     w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);
     w->SyncDisplay();
     return w;
@@ -62,6 +64,25 @@ void SdlWindow::SyncDisplay() {
     if (pw == Display::Width() && ph == Display::Height() && dpi == Display::Dpi()) return;
     Display::Set(pw, ph, dpi);
     Canvas::RefreshAll();
+}
+
+void SdlWindow::Resize(int width, int height) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // Window sizes are in points; on a high-density screen one point is several pixels.
+    float density = ww > 0 && pw > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(width) / density + 0.5f),
+                      static_cast<int>(static_cast<float>(height) / density + 0.5f));
+    // The window system answers in its own time; wait for it (briefly), so a safe area set right
+    // after this is not reset by the size event arriving a frame later.
+    for (int tries = 0; tries < 50; ++tries) {
+        SDL_PumpEvents();
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        if (pw == width && ph == height) break;
+        SDL_Delay(10);
+    }
+    SyncDisplay();
 }
 
 int SdlWindow::FingerId(long long sdlFinger, bool pressing) {
@@ -91,12 +112,19 @@ void SdlWindow::SetPaused(bool paused, Scene& scene, PointerRouter& router) {
 void SdlWindow::HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRouter& router) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: SyncDisplay(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            SyncDisplay();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, scene, router); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPaused(true, scene, router);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, scene, router); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPaused(false, scene, router);
+            break;
+        default:
+            break;
     }
 }
 
@@ -108,28 +136,47 @@ bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
     // Window points to drawable pixels, flipped so that y grows upward.
     float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
-    auto mouse = [&](int x, int y) { return Vec2{static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy}; };
-    auto finger = [&](float x, float y) { return Vec2{x * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - y)}; };
+    auto mouse = [&](int x, int y) {
+        return Vec2{static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+    };
+    auto finger = [&](float x, float y) {
+        return Vec2{x * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - y)};
+    };
 
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
-            case SDL_WINDOWEVENT: HandleWindowEvent(e, scene, router); break;
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(e, scene, router);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     router.Press(Input::kMousePointerId, mouse(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) router.Move(Input::kMousePointerId, mouse(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    router.Move(Input::kMousePointerId, mouse(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     router.Release(Input::kMousePointerId, mouse(e.button.x, e.button.y));
                 break;
-            case SDL_FINGERDOWN: router.Press(FingerId(e.tfinger.fingerId, true), finger(e.tfinger.x, e.tfinger.y)); break;
+            case SDL_MOUSEWHEEL: {
+                // SDL counts away from the user as positive; ours is toward the user (later rows).
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                router.Scroll(mouse(e.wheel.mouseX, e.wheel.mouseY),
+                              Vec2{e.wheel.preciseX, -e.wheel.preciseY} * flip);
+                break;
+            }
+            case SDL_FINGERDOWN:
+                router.Press(FingerId(e.tfinger.fingerId, true), finger(e.tfinger.x, e.tfinger.y));
+                break;
             case SDL_FINGERMOTION:
-                if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) router.Move(id, finger(e.tfinger.x, e.tfinger.y));
+                if (int id = FingerId(e.tfinger.fingerId, false); id >= 0)
+                    router.Move(id, finger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
@@ -138,10 +185,12 @@ bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                if (e.key.repeat == 0 &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     Input::PressBack();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;

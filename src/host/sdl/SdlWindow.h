@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: a resizable, high-DPI aware portrait window with a vsynced renderer.
 // It turns SDL's events into the host's: the mouse is pointer -1 and each finger gets the
-// lowest free id from 0; Escape and the Android back key press back; minimising or losing
-// focus pauses the scene and coming back resumes it; resizing updates the Display.
+// lowest free id from 0; the wheel scrolls what is under the mouse; Escape and the Android back
+// key press back; minimising or losing focus pauses the scene and coming back resumes it;
+// resizing updates the Display.
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
 
     // Sets the host Display from the drawable size (pixels) and the window's density.
     void SyncDisplay();
+    // Asks for a drawable of `width` x `height` pixels, as a player's resize would.
+    void Resize(int width, int height);
     bool IsPaused() const { return paused_; }
 
 private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/platform/Display.h"
+#include "host/platform/Input.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/time/Clock.h"
@@ -54,6 +55,20 @@ LocalAdNetworkView* LocalAdNetworkView::Create(Scene& scene) {
     Node* root = scene.CreateNode(kRootName);
     root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
     return root->AddComponent<LocalAdNetworkView>();
+}
+
+void LocalAdNetworkView::Awake() {
+    Input::SetBackInterceptor([] {
+        auto& network = LocalAdNetwork::Instance();
+        const auto& ad = network.FullScreenAd();
+        if (!ad) return false;
+        if (ad->CanClose()) network.CloseFullScreenAd();
+        return true;
+    });
+}
+
+void LocalAdNetworkView::OnDestroy() {
+    Input::SetBackInterceptor(nullptr);
 }
 
 void LocalAdNetworkView::Update() {
@@ -115,15 +130,20 @@ void LocalAdNetworkView::PlaceStrip(Node& strip, const LocalBannerStrip& banner)
         x = 1;
     }
 
+    // Like a real banner it keeps inside the safe area, clear of cut-outs and system bars.
+    const Rect safe = Display::SafeArea();
+    const float inset = IsTop(banner.position)
+                            ? -(static_cast<float>(Display::Height()) - safe.yMax()) / scale
+                            : safe.y / scale;
     auto& rt = strip.Transform();
     if (widthPoints <= 0) {
         rt.anchorMin = {0, y};
         rt.anchorMax = {1, y};
         rt.pivot = {0.5f, y};
-        rt.anchoredPosition = {0, 0};
+        rt.anchoredPosition = {0, inset};
         rt.sizeDelta = {0, height};
     } else {
-        rt.Place({x, y}, {x, y}, {0, 0}, {std::round(widthPoints * pixelsPerPoint) / scale, height});
+        rt.Place({x, y}, {x, y}, {0, inset}, {std::round(widthPoints * pixelsPerPoint) / scale, height});
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the local ad network draws, on its own canvas above everything else: a strip per shown
 // banner and the full-screen "Test advertisement" panel with its close button. It also drives
-// the network every frame (delivering due callbacks, counting a rewarded ad down). Main thread
-// only; the network's worker thread never reaches it.
+// the network every frame (delivering due callbacks, counting a rewarded ad down). While a
+// full-screen ad is up it owns the back key: back closes the ad when it may be closed and is
+// otherwise ignored, and never reaches the screens underneath. Main thread only; the network's
+// worker thread never reaches it.
 #include <map>
 
 #include "host/scene/Component.h"
@@ -33,7 +35,9 @@ public:
     void Sync();
 
 protected:
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SyncBanners();

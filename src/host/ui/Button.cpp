@@ -31,7 +31,9 @@ void Button::OnPointerClick(PointerEventData&) {
     onClick.Invoke();
 }
 
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+    ApplyTint();
+}
 
 void Button::OnDisable() {
     pressed_ = false;
@@ -39,11 +41,17 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyTint() {
+    const bool disabled = !interactable || !CanvasGroup::AllowsInteraction(GetNode());
+    for (const Ref<Graphic>& content : contentGraphics)
+        if (Graphic* c = content.Get()) c->tint = disabled ? disabledContentColor : Color{1, 1, 1, 1};
     Graphic* g = targetGraphic.Get();
     if (g == nullptr) return;
-    if (!interactable || !CanvasGroup::AllowsInteraction(GetNode())) g->tint = disabledColor;
-    else if (pressed_) g->tint = pressedColor;
-    else g->tint = normalColor;
+    if (disabled)
+        g->tint = disabledColor;
+    else if (pressed_)
+        g->tint = pressedColor;
+    else
+        g->tint = normalColor;
 }
 
 }  // namespace host

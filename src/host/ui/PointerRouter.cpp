@@ -104,8 +104,9 @@ void PointerRouter::Press(int pointerId, Vec2 screen) {
     e.pointerDrag = FindHandler<IDragHandler>(hit);
     Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (auto it = pointers_.find(pointerId); it != pointers_.end())
-        Execute<IInitializePotentialDragHandler>(it->second.pointerDrag.Get(),
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        Execute<IInitializePotentialDragHandler>(
+            it->second.pointerDrag.Get(),
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void PointerRouter::Move(int pointerId, Vec2 screen) {
@@ -149,6 +150,17 @@ void PointerRouter::Release(int pointerId, Vec2 screen) {
         Execute<IPointerClickHandler>(clickNow, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     if (e.dragging)
         Execute<IEndDragHandler>(e.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+}
+
+void PointerRouter::Scroll(Vec2 screen, Vec2 notches) {
+    PointerEventData e;
+    e.pointerId = Input::kMousePointerId;
+    e.position = e.pressPosition = screen;
+    e.scrollDelta = notches;
+    Graphic* g = Raycast(screen);
+    e.hit = g != nullptr ? &g->GetNode() : nullptr;
+    Execute<IScrollHandler>(FindHandler<IScrollHandler>(e.hit.Get()),
+                            [&](IScrollHandler& h) { h.OnScroll(e); });
 }
 
 void PointerRouter::CancelAll() {

@@ -19,6 +19,8 @@ public:
     void Press(int pointerId, Vec2 screen);
     void Move(int pointerId, Vec2 screen);
     void Release(int pointerId, Vec2 screen);
+    // A wheel or touchpad step of `notches` at a screen point (see PointerEventData::scrollDelta).
+    void Scroll(Vec2 screen, Vec2 notches);
     // Releases every pointer that is still down (focus loss, shutdown).
     void CancelAll();
 

@@ -13,7 +13,8 @@ namespace host {
 namespace {
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // Critically damped spring toward a target (the classic smooth-damp step).
@@ -34,9 +35,13 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 }  // namespace
 
-RectTransform& ScrollRect::View() const { return viewport != nullptr ? *viewport : GetNode().Transform(); }
+RectTransform& ScrollRect::View() const {
+    return viewport != nullptr ? *viewport : GetNode().Transform();
+}
 
-Rect ScrollRect::ViewBounds() const { return View().GetRect(); }
+Rect ScrollRect::ViewBounds() const {
+    return View().GetRect();
+}
 
 Rect ScrollRect::ContentBounds() const {
     if (content == nullptr) return {};
@@ -71,13 +76,17 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     grow(mn.y, mx.y, view.height, content->pivot.y);
     if (horizontal) {
         float minOffset = view.xMin() - mn.x, maxOffset = view.xMax() - mx.x;
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         float minOffset = view.yMin() - mn.y, maxOffset = view.yMax() - mx.y;
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -89,7 +98,9 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 position) {
     content->anchoredPosition = position;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActiveAndEnabled() || content == nullptr) return;
@@ -113,7 +124,25 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!IsActiveAndEnabled() || content == nullptr || dragging_) return;
+    // Later content comes from below (vertical) or from the right (horizontal); a view that
+    // scrolls one way only takes the wheel's main axis for it.
+    Vec2 step = e.scrollDelta;
+    if (horizontal && !vertical && step.x == 0) step = {step.y, 0};
+    Vec2 delta{-step.x * scrollSensitivity, step.y * scrollSensitivity};
+    if (!horizontal) delta.x = 0;
+    if (!vertical) delta.y = 0;
+    if (delta.x == 0 && delta.y == 0) return;
+    StopMovement();
+    Vec2 position = content->anchoredPosition + delta;
+    if (movementType != MovementType::Unrestricted) position += CalculateOffset(delta);
+    SetContentAnchoredPosition(position);
+}
 
 void ScrollRect::LateUpdate() {
     if (content == nullptr) return;
@@ -157,7 +186,8 @@ void ScrollRect::NotifyIfChanged() {
     if (content == nullptr) return;
     Rect cb = ContentBounds(), vb = ViewBounds();
     Vec2 pos = content->anchoredPosition;
-    bool changed = !hasPrev_ || !(cb == prevContentBounds_) || !(vb == prevViewBounds_) || !(pos == prevPosition_);
+    bool changed =
+        !hasPrev_ || !(cb == prevContentBounds_) || !(vb == prevViewBounds_) || !(pos == prevPosition_);
     prevContentBounds_ = cb;
     prevViewBounds_ = vb;
     prevPosition_ = pos;

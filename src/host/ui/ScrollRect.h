@@ -1,10 +1,11 @@
 #pragma once
 // A scroll view: dragging moves the content inside the viewport; released, it glides with
-// inertia and springs back inside its bounds (elastic) or stops at them (clamped).
+// inertia and springs back inside its bounds (elastic) or stops at them (clamped). A wheel step
+// moves it as a drag of scrollSensitivity content units would, and never past its bounds.
+#include "host/math/Rect.h"
 #include "host/scene/Callback.h"
 #include "host/scene/Component.h"
 #include "host/ui/PointerEvents.h"
-#include "host/math/Rect.h"
 
 namespace host {
 
@@ -14,7 +15,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -23,10 +25,11 @@ public:
     bool horizontal = false;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;       // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept per second
     Vec2 velocity;                    // content units per second
+    float scrollSensitivity = 160;    // content units per wheel notch
     Callback<Vec2> onValueChanged;    // normalized position
 
     // 0 at the bottom of the content, 1 at the top.
@@ -46,6 +49,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
 
 protected:
     void LateUpdate() override;

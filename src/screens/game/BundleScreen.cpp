@@ -124,6 +124,7 @@ void BundleScreen::UpdateUI(bool animate) {
     ObjectPool& pool = packListPools[static_cast<size_t>(currentBundleIndex)];
 
     host::RectTransform* target = animate ? NonActivePackListContainer() : ActivePackListContainer;
+    target->GetNode().SetActive(true);
     pool.ReturnAllObjectsToPool();
     int& lastShown = LastBundleIn(target);
     if (lastShown >= 0 && lastShown != currentBundleIndex &&
@@ -151,14 +152,18 @@ void BundleScreen::UpdateUI(bool animate) {
         isAnimatingContainers = true;
         const float w = RectT()->Width();
         const bool leftwards = previousBundleIndex > currentBundleIndex;
-        if (UIAnimation* outgoing = Slide(ActivePackListContainer, 0, leftwards ? w : -w)) outgoing->Play();
+        host::RectTransform* outgoingContainer = ActivePackListContainer;
+        if (UIAnimation* outgoing = Slide(outgoingContainer, 0, leftwards ? w : -w)) outgoing->Play();
         if (UIAnimation* incoming = Slide(target, leftwards ? -w : w, 0)) {
             host::Ref<BundleScreen> self(this);
+            host::Ref<host::Node> away(&outgoingContainer->GetNode());
             incoming->OnAnimationFinished.Clear();
-            incoming->OnAnimationFinished.Add([self](host::Node*) {
+            incoming->OnAnimationFinished.Add([self, away](host::Node*) {
                 if (!self) return;
                 self->packListScrollView->SetEnabled(true);
                 self->isAnimatingContainers = false;
+                // Parked off to the side it would show (and take taps) once the screen grows wider.
+                if (host::Node* parked = away.Get()) parked->SetActive(false);
             });
             incoming->Play();
         }

@@ -1,6 +1,7 @@
 #include "screens/game/BundleScreenBuilder.h"
 
 #include "host/ui/Button.h"
+#include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/ScrollRect.h"
 #include "screens/game/BundleScreen.h"
@@ -40,6 +41,9 @@ BundleScreen* BuildBundleScreen(host::Node& root) {
     view->Transform().SetOffsetMax({-Look::kMargin, -(kHeaderHeight + 32)});
     Look::ScrollList list = Look::AddScrollList(*view, 24, 0);
     list.content->GetNode().SetName("pack_list_container");
+    // Cards keep their own width (up to a limit) and sit in the middle of a wide list.
+    if (auto* stack = list.content->GetNode().GetComponent<host::VerticalLayoutGroup>())
+        stack->childForceExpandWidth = false;
 
     auto* screen = root.AddComponent<BundleScreen>();
     screen->id = "bundles";

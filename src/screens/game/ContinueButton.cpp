@@ -20,11 +20,12 @@ std::optional<LevelChoice> CurrentChoice() {
 
 }  // namespace
 
-ContinueButton* ContinueButton::Build(host::Node& body, Screen& screen, float y) {
-    host::Node* pill =
-        Look::Place(body, "continue_button", {0.5f, 0}, {0.5f, 0.5f}, {0, y}, {600, Look::kPillHeight});
+ContinueButton* ContinueButton::Build(host::Node& menu, Screen& screen) {
+    host::Node* pill = menu.CreateChild("continue_button");
+    pill->Transform().sizeDelta = {600, Look::kPillHeight};
+    pill->SetAsFirstSibling();  // the column stacks from the top: Continue sits over Play
     host::Button* button = Look::AddPillButton(*pill, "Continue", false);
-    auto* self = body.AddComponent<ContinueButton>();
+    auto* self = menu.AddComponent<ContinueButton>();
     self->button = pill;
     pill->SetActive(false);
     host::Ref<ContinueButton> ref(self);

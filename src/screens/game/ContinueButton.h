@@ -18,9 +18,9 @@ class ContinueButton : public host::Component {
 public:
     host::Node* button = nullptr;  // the pill, shown only while there is a level to continue
 
-    // Places the pill on the home screen's `body`, `y` reference pixels above its bottom edge,
-    // and refreshes it on every showing of `screen`.
-    static ContinueButton* Build(host::Node& body, Screen& screen, float y);
+    // Puts the pill at the top of the home screen's column of pills `menu` and refreshes it on
+    // every showing of `screen`.
+    static ContinueButton* Build(host::Node& menu, Screen& screen);
 
     void Refresh();
     void Continue();

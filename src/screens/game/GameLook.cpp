@@ -1,5 +1,6 @@
 #include "screens/game/GameLook.h"
 
+#include "framework/sound/ButtonSound.h"
 #include "framework/widgets/ProgressBar.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
@@ -22,6 +23,18 @@ host::Node* Place(host::Node& parent, std::string name, host::Vec2 anchor, host:
                   host::Vec2 position, host::Vec2 size) {
     host::Node* node = parent.CreateChild(std::move(name));
     node->Transform().Place(anchor, pivot, position, size);
+    return node;
+}
+
+host::Node* Span(host::Node& parent, std::string name, float left, float right, float yAnchor, float yPivot,
+                 float y, float height) {
+    host::Node* node = parent.CreateChild(std::move(name));
+    host::RectTransform& rect = node->Transform();
+    rect.anchorMin = {0, yAnchor};
+    rect.anchorMax = {1, yAnchor};
+    rect.pivot = {0.5f, yPivot};
+    rect.anchoredPosition = {(left - right) / 2, y};
+    rect.sizeDelta = {-(left + right), height};
     return node;
 }
 
@@ -66,22 +79,24 @@ host::Button* AddPillButton(host::Node& node, std::string_view label, bool prima
     host::Image* pill =
         AddShape(node, primary ? kPrimary : kPanelBorder, host::ImageShape::RoundedRect, height / 2);
     auto* button = node.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(node);
     button->targetGraphic = pill;
     if (primary) {
         button->pressedColor = Ratio(kPrimaryPressed, kPrimary);
         button->disabledColor = Ratio(kPrimaryDisabled, kPrimary);
     }
     host::Node* text = Fill(node, "label");
-    AddText(*text, label, kButtonLabelSize, kText, true);
+    button->contentGraphics.emplace_back(AddText(*text, label, kButtonLabelSize, kText, true));
     return button;
 }
 
 host::Button* AddIconButton(host::Node& node, host::Icon icon, host::Color iconColor) {
     host::Image* disc = AddShape(node, kPanelBorder, host::ImageShape::Ellipse);
     auto* button = node.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(node);
     button->targetGraphic = disc;
     host::Node* glyph = Fill(node, "icon", node.Transform().sizeDelta.x * 0.22f);
-    AddIcon(*glyph, icon, iconColor);
+    button->contentGraphics.emplace_back(AddIcon(*glyph, icon, iconColor));
     return button;
 }
 
@@ -115,7 +130,7 @@ ScrollList AddScrollList(host::Node& node, float spacing, float padding) {
     AddShape(node, host::Color::Clear());
     node.AddComponent<host::RectMask>();
     auto* scroll = node.AddComponent<host::ScrollRect>();
-    host::Node* content = node.CreateChild("content");
+    host::Node* content = node.CreateChild(node.Name() + "_content");
     host::RectTransform& rect = content->Transform();
     rect.anchorMin = {0, 1};
     rect.anchorMax = {1, 1};

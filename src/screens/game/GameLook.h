@@ -46,11 +46,17 @@ constexpr float kTopBarHeight = 160;
 constexpr float kPackRowHeight = 220;
 constexpr float kBarHeight = 24;
 constexpr float kPanelRadius = 32;
+// Rows and cards grow with a wider display up to this width, then stay centred.
+constexpr float kMaxRowWidth = 1320;
 
 // A child placed by one anchor point: `anchor` and `pivot` are fractions, `position` is the
 // pivot's offset from the anchor and `size` the rectangle's size.
 host::Node* Place(host::Node& parent, std::string name, host::Vec2 anchor, host::Vec2 pivot,
                   host::Vec2 position, host::Vec2 size);
+// A child stretched across its parent's width, `left` and `right` in from its edges, and placed
+// vertically by one anchor: `yAnchor` and `yPivot` are fractions, `y` the pivot's offset.
+host::Node* Span(host::Node& parent, std::string name, float left, float right, float yAnchor, float yPivot,
+                 float y, float height);
 // A child stretched over its parent, inset by `inset` on every side.
 host::Node* Fill(host::Node& parent, std::string name, float inset = 0);
 
@@ -76,7 +82,7 @@ ProgressBar* AddProgressBar(host::Node& node, host::Color fillColor);
 host::Node* ScreenFrame(host::Node& root);
 
 // A vertical scroll view over `node` (which keeps its own placement): the node clips and
-// catches drags, and its "content" child stacks its children from the top, `spacing` apart.
+// catches drags, and its "<node>_content" child stacks its children from the top, `spacing` apart.
 struct ScrollList {
     host::ScrollRect* scrollView = nullptr;
     host::RectTransform* content = nullptr;

@@ -6,6 +6,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "progress/GameManager.h"
+#include "screens/game/GameLook.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -25,6 +26,7 @@ void LevelListItem::Setup(LevelData& levelData) {
     if (levelNumberText != nullptr) levelNumberText->text = number;
 
     HideAllIcons();
+    if (levelNumberText != nullptr) levelNumberText->color = Look::kText;
     GameManager* game = GameManager::Instance();
     if (game == nullptr) return;
     if (game->HasEarnedStar(levelData))
@@ -49,6 +51,13 @@ void LevelListItem::SetCompleted() {
 }
 void LevelListItem::SetLocked() {
     Show(lockedIcon, true);
+    if (levelNumberText != nullptr) levelNumberText->color = Look::kLock;
+}
+
+void LevelListItem::Refuse() {
+    // Shaken from where the list put it, so it settles back in its place.
+    if (!shakeRoutine) shakeOriginX_ = RectT()->anchoredPosition.x;
+    Shake(shakeOriginX_, 3, 18, 0.06f);
 }
 void LevelListItem::SetPlayable() {
     Show(playIcon, true);

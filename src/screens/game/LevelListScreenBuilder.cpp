@@ -1,5 +1,6 @@
 #include "screens/game/LevelListScreenBuilder.h"
 
+#include "framework/sound/ButtonSound.h"
 #include "host/ui/Button.h"
 #include "host/ui/ScrollRect.h"
 #include "screens/game/GameLook.h"
@@ -25,6 +26,7 @@ RecyclableListItem<LevelData>* BuildLevelRow(host::Node& root) {
     tile->outlineWidth = 2;
     tile->outlineColor = Look::kPanelBorder;
     auto* button = root.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(root);
     button->targetGraphic = tile;
 
     host::Node* badge = Look::Place(root, "badge", {0, 0.5f}, {0, 0.5f}, {28, 0}, {104, 104});
@@ -61,6 +63,7 @@ LevelListScreen* BuildLevelListScreen(host::Node& root) {
 
     auto* screen = root.AddComponent<LevelListScreen>();
     screen->id = "pack_levels";
+    screen->adjustForBannerAd = true;  // the banner shows here, the list above it
     ApplySwipeTransitions(*screen);
     screen->levelListItemTemplate = LevelListItemTemplate();
     screen->levelListContainer = list.content;

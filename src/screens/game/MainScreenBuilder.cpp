@@ -3,6 +3,7 @@
 #include "framework/navigation/ScreenManager.h"
 #include "framework/popups/PopupManager.h"
 #include "host/ui/Button.h"
+#include "host/ui/Layout.h"
 #include "screens/game/ContinueButton.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
@@ -34,8 +35,8 @@ MainScreen* BuildMainScreen(host::Node& root) {
     host::Node* subtitle = Look::Place(*body, "subtitle", {0.5f, 1}, {0.5f, 0.5f}, {0, -540}, {984, 60});
     Look::AddText(*subtitle, "Join the dots. Fill the grid.", Look::kBodySize, Look::kSecondaryText);
 
-    // A few coloured dots joined by lines, as a small emblem of the game.
-    host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {420, 140});
+    // A few coloured dots joined by lines, as a small emblem of the game, under the title.
+    host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 1}, {0.5f, 0.5f}, {0, -690}, {420, 140});
     const host::Color colours[] = {host::Color::FromHex("#FF1603"), host::Color::FromHex("#40FF84"),
                                    host::Color::FromHex("#7CA5FF")};
     for (int i = 0; i < 3; ++i) {
@@ -48,8 +49,15 @@ MainScreen* BuildMainScreen(host::Node& root) {
         }
     }
 
-    host::Node* play =
-        Look::Place(*body, "play_button", {0.5f, 0}, {0.5f, 0.5f}, {0, 620}, {600, Look::kPillHeight});
+    // The pill buttons stand in a column that keeps its bottom above the round buttons and grows
+    // upward: a pill added to "main_menu" takes its place in it, and nothing else moves.
+    host::Node* menu = Look::Place(*body, "main_menu", {0.5f, 0}, {0.5f, 0}, {0, 520}, {600, 0});
+    auto* stack = menu->AddComponent<host::VerticalLayoutGroup>();
+    stack->spacing = 24;
+    stack->childAlignment = host::TextAnchor::LowerCenter;
+    menu->AddComponent<host::ContentSizeFitter>()->verticalFit = host::ContentSizeFitter::FitMode::PreferredSize;
+    host::Node* play = menu->CreateChild("play_button");
+    play->Transform().sizeDelta = {600, Look::kPillHeight};
     host::Button* playButton = Look::AddPillButton(*play, "Play");
     host::Node* playIcon = Look::Place(*play, "play_icon", {0, 0.5f}, {0, 0.5f}, {60, 0}, {56, 56});
     Look::AddIcon(*playIcon, host::Icon::Play, Look::kText);
@@ -75,7 +83,7 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";
-    ContinueButton::Build(*body, *screen, 620 + Look::kPillHeight + 40);
+    ContinueButton::Build(*menu, *screen);
     ApplyFadeTransitions(*screen);
     return screen;
 }

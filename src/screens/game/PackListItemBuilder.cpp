@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "framework/sound/ButtonSound.h"
 #include "framework/widgets/ProgressBar.h"
 #include "host/ui/Button.h"
+#include "host/ui/Layout.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/PackListItem.h"
 
@@ -28,10 +30,13 @@ Accent AccentFor(std::string_view style) {
 
 PackListItem* BuildPackItem(host::Node& root, const Accent& look) {
     root.Transform().sizeDelta = {kWidth, Look::kPackRowHeight};
+    // As wide as the list allows, up to a comfortable reading width.
+    root.AddComponent<host::LayoutElement>()->preferredWidth = Look::kMaxRowWidth;
     host::Image* panel = Look::AddShape(root, look.panel, host::ImageShape::RoundedRect, Look::kPanelRadius);
     panel->outlineWidth = 2;
     panel->outlineColor = Look::kPanelBorder;
     auto* button = root.AddComponent<host::Button>();
+    ButtonSound::AddClickSound(root);
     button->targetGraphic = panel;
 
     float left = kInset;
@@ -48,24 +53,23 @@ PackListItem* BuildPackItem(host::Node& root, const Accent& look) {
         host::Node* stripe = Look::Place(root, "accent", {0, 0.5f}, {0, 0.5f}, {14, 0}, {10, 150});
         Look::AddShape(*stripe, look.accent, host::ImageShape::RoundedRect, 5)->raycastTarget = false;
     }
-    const float textWidth = kWidth - left - kInset;
 
-    host::Node* name = Look::Place(root, "name", {0, 1}, {0, 1}, {left, -24}, {textWidth, 64});
+    // Every row spans the card between the insets, so the contents follow the card's width.
+    host::Node* name = Look::Span(root, "name", left, kInset, 1, 1, -24, 64);
     host::Text* nameText =
         Look::AddText(*name, "", Look::kButtonLabelSize, Look::kText, true, host::TextAnchor::MiddleLeft);
-    host::Node* description = Look::Place(root, "description", {0, 1}, {0, 1}, {left, -88}, {textWidth, 48});
+    host::Node* description = Look::Span(root, "description", left, kInset, 1, 1, -88, 48);
     host::Text* descriptionText = Look::AddText(*description, "", Look::kSmallSize, Look::kSecondaryText,
                                                 false, host::TextAnchor::MiddleLeft);
 
-    host::Node* barNode =
-        Look::Place(root, "progress_bar", {0, 0}, {0, 0.5f}, {left, 44}, {textWidth - 180, Look::kBarHeight});
+    host::Node* barNode = Look::Span(root, "progress_bar", left, kInset + 180, 0, 0.5f, 44, Look::kBarHeight);
     ProgressBar* bar = Look::AddProgressBar(*barNode, look.accent);
     // A child of the bar, so it goes with the bar when the pack is locked.
     host::Node* progress = Look::Place(*barNode, "progress_text", {1, 0.5f}, {0, 0.5f}, {20, 0}, {160, 48});
     host::Text* progressText =
         Look::AddText(*progress, "", Look::kSmallSize, Look::kText, true, host::TextAnchor::MiddleRight);
 
-    host::Node* locked = Look::Place(root, "locked", {0, 0}, {0, 0.5f}, {left, 44}, {textWidth, 64});
+    host::Node* locked = Look::Span(root, "locked", left, kInset, 0, 0.5f, 44, 64);
     host::Node* lock = Look::Place(*locked, "lock_icon", {1, 0.5f}, {1, 0.5f}, {0, 0}, {56, 56});
     Look::AddIcon(*lock, host::Icon::Lock, Look::kLock);
     host::Node* stars = Look::Place(*locked, "stars_locked", {1, 0.5f}, {1, 0.5f}, {-80, 0}, {400, 64});

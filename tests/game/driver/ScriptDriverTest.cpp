@@ -34,17 +34,27 @@ using Outcome = ScriptDriver::Outcome;
 using host::Vec2;
 
 // Records what the pointer did to it, with the frame each event arrived after.
-struct Pad : host::Component, host::IPointerDownHandler, host::IPointerUpHandler, host::IBeginDragHandler, host::IDragHandler {
+struct Pad : host::Component,
+             host::IPointerDownHandler,
+             host::IPointerUpHandler,
+             host::IBeginDragHandler,
+             host::IDragHandler {
     struct Event {
         char kind;
         Vec2 position;
         uint64_t frame;
     };
     std::vector<Event> events;
-    void OnPointerDown(host::PointerEventData& e) override { events.push_back({'p', e.position, host::Time::FrameCount()}); }
-    void OnPointerUp(host::PointerEventData& e) override { events.push_back({'r', e.position, host::Time::FrameCount()}); }
+    void OnPointerDown(host::PointerEventData& e) override {
+        events.push_back({'p', e.position, host::Time::FrameCount()});
+    }
+    void OnPointerUp(host::PointerEventData& e) override {
+        events.push_back({'r', e.position, host::Time::FrameCount()});
+    }
     void OnBeginDrag(host::PointerEventData&) override {}
-    void OnDrag(host::PointerEventData& e) override { events.push_back({'m', e.position, host::Time::FrameCount()}); }
+    void OnDrag(host::PointerEventData& e) override {
+        events.push_back({'m', e.position, host::Time::FrameCount()});
+    }
 };
 
 // Logs the back key and application pauses as the game would see them.
@@ -85,7 +95,8 @@ struct DriverFixture : ::testing::Test {
         content->Transform().pivot = {0.5f, 1};
         content->Transform().sizeDelta = {0, 0};
         content->AddComponent<host::VerticalLayoutGroup>();
-        content->AddComponent<host::ContentSizeFitter>()->verticalFit = host::ContentSizeFitter::FitMode::PreferredSize;
+        content->AddComponent<host::ContentSizeFitter>()->verticalFit =
+            host::ContentSizeFitter::FitMode::PreferredSize;
         scroll->content = &content->Transform();
         for (int i = 0; i < 30; ++i) MakeButton(content, "Row", {0, 0, 1080, 150});
         host::LayoutRebuilder::ForceRebuildLayoutImmediate(content->Transform());
@@ -104,7 +115,9 @@ struct DriverFixture : ::testing::Test {
         return b;
     }
 
-    Larkspur::Tanglewire::ScriptRun Run(std::string_view script) { return RunScriptText(script, scene, services, log); }
+    Larkspur::Tanglewire::ScriptRun Run(std::string_view script) {
+        return RunScriptText(script, scene, services, log);
+    }
 
     std::vector<nlohmann::ordered_json> Dumps(const std::string& out) {
         std::vector<nlohmann::ordered_json> dumps;
@@ -128,7 +141,8 @@ struct DriverFixture : ::testing::Test {
     host::ScrollRect* scroll;
     host::Node* content;
     std::vector<std::string> lines;
-    int sub = host::Log::Subscribe([this](host::LogLevel, const std::string& t, const std::string&) { lines.push_back(t); });
+    int sub = host::Log::Subscribe(
+        [this](host::LogLevel, const std::string& t, const std::string&) { lines.push_back(t); });
     ~DriverFixture() override { host::Log::Unsubscribe(sub); }
 };
 
@@ -147,8 +161,8 @@ TEST_F(DriverFixture, DumpsOneJsonLineWithSectionsInOrderAndTheLogSinceTheLastDu
 
     std::vector<std::string> keys;
     for (auto& [k, v] : dumps[0].items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "screen", "back_stack", "popups", "board", "progress", "log",
-                                              "sound", "ads"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "screen", "back_stack", "popups", "board",
+                                              "progress", "log", "sound", "ads"}));
     EXPECT_EQ(dumps[0]["frame"], 0);
     EXPECT_EQ(dumps[0]["screen"], "main");
     EXPECT_EQ(dumps[0]["back_stack"], nlohmann::ordered_json::parse("[\"main\",\"bundles\"]"));
@@ -158,7 +172,8 @@ TEST_F(DriverFixture, DumpsOneJsonLineWithSectionsInOrderAndTheLogSinceTheLastDu
     EXPECT_EQ(dumps[0]["sound"]["music"], true);
     EXPECT_TRUE(dumps[0]["ads"].is_null());
     ASSERT_GE(dumps[0]["log"].size(), 2u);
-    EXPECT_EQ(dumps[0]["log"][0], nlohmann::ordered_json::parse(R"({"level":"warning","text":"before the first dump"})"));
+    EXPECT_EQ(dumps[0]["log"][0],
+              nlohmann::ordered_json::parse(R"({"level":"warning","text":"before the first dump"})"));
     EXPECT_EQ(dumps[0]["log"][1]["text"], "[ScriptDriver] Dump section 'board' is not JSON: not json");
 
     EXPECT_EQ(dumps[1]["frame"], 3);
@@ -179,12 +194,35 @@ TEST_F(DriverFixture, ClicksTapsAndPressesLandWhereTheScriptSays) {
 }
 
 TEST_F(DriverFixture, DraggingTheListScrollsItWithoutClickingRows) {
-    auto run = Run("press 540 1700\nmove 540 1650\nmove 540 1500\nmove 540 1300\nrelease 540 1300\nframes 30\n");
+    auto run =
+        Run("press 540 1700\nmove 540 1650\nmove 540 1500\nmove 540 1300\nrelease 540 1300\nframes 30\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Clicks("Row"), 0u);
     // Moving up the screen (top-left y falling) pushes the content up.
     EXPECT_GT(content->Transform().anchoredPosition.y, 300);
     EXPECT_LT(scroll->VerticalNormalizedPosition(), 1.0f);
+}
+
+TEST_F(DriverFixture, RectReportsANodeFromTheTopLeftAndResizeRefitsTheDisplay) {
+    auto run = Run("rect Ok\nrect Off\nrect Hidden\nresize 540 960 0,40,540,900\nrect Ok\nwheel 270 700 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> rects;
+    for (std::string line; std::getline(lines, line);) rects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(rects.size(), 4u);
+    EXPECT_EQ(rects[0],
+              nlohmann::json::parse(
+                  R"({"name":"Ok","x":100,"y":120,"w":300,"h":200,"active":true,"interactable":true})"));
+    EXPECT_EQ(rects[1]["active"], false);
+    EXPECT_EQ(rects[1]["interactable"], false);
+    EXPECT_EQ(rects[2]["active"], true);
+    EXPECT_EQ(rects[2]["interactable"], false);  // faded out: nothing a player could press
+    // Half the display: the canvas scale is 0.5, and the safe area is the driver's to set.
+    EXPECT_EQ(rects[3],
+              nlohmann::json::parse(
+                  R"({"name":"Ok","x":50,"y":60,"w":150,"h":100,"active":true,"interactable":true})"));
+    EXPECT_EQ(host::Display::SafeArea(), (host::Rect{0, 20, 540, 900}));
+    EXPECT_NEAR(content->Transform().anchoredPosition.y, scroll->scrollSensitivity, 0.01);
 }
 
 TEST_F(DriverFixture, BoardCellsResolveThroughTheBoardLayout) {
@@ -221,7 +259,8 @@ TEST_F(DriverFixture, WaitRunsWholeFramesUntilTheTimeHasPassed) {
         const char* script;
         uint64_t frames;
     };
-    const Case cases[] = {{"wait 0.1\n", 6}, {"wait 0.105\n", 7}, {"wait 0\n", 0}, {"frames 2\nwait 1\n", 62}};
+    const Case cases[] = {
+        {"wait 0.1\n", 6}, {"wait 0.105\n", 7}, {"wait 0\n", 0}, {"frames 2\nwait 1\n", 62}};
     for (const Case& c : cases) {
         host::Scene fresh;  // restarts game time
         LogTap tap;
@@ -270,6 +309,12 @@ TEST_F(DriverFixture, BadLinesStopTheScriptWithTheirLineNumber) {
         {"click Label", "no active button named 'Label'"},
         {"key home", "key expects 'back'"},
         {"dump now", "dump expects no arguments"},
+        {"rect", "rect expects a node NAME"},
+        {"rect Nobody", "no node named 'Nobody'"},
+        {"wheel 1 2", "wheel expects X Y DY"},
+        {"resize 0 100", "resize expects W H [SAFE_X,SAFE_Y,SAFE_W,SAFE_H]"},
+        {"resize 100 100 0,0,50", "bad safe area '0,0,50', expected X,Y,W,H"},
+        {"resize 100 100 0,10,100,100", "safe area '0,10,100,100' lies outside 100x100"},
     };
     for (const Case& c : cases) {
         std::string script = std::string("frames 1\n\n") + c.line + "\nframes 5\n";

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <utility>
-#include <fstream>
-#include <sstream>
 
 namespace e2e {
 
@@ -90,7 +90,7 @@ public:
         std::string text = line + "\n";
         // A game that already quit closes its end; the rest of the script is simply dropped.
         if (toGame_ >= 0 && write(toGame_, text.data(), text.size()) < 0) Close();
-        if (line == "dump") ++pending_;
+        if (line == "dump" || line.rfind("rect ", 0) == 0) ++pending_;
     }
 
     // The next dump line, or null once the game has ended.
@@ -101,8 +101,10 @@ public:
         while (fromGame_ != nullptr && getline(&line, &size, fromGame_) > 0) {
             if (line[0] != '{') continue;
             auto dump = nlohmann::json::parse(line, nullptr, false);
-            if (dump.is_discarded()) ADD_FAILURE() << "dump is not JSON: " << line;
-            else found = std::move(dump);
+            if (dump.is_discarded())
+                ADD_FAILURE() << "dump is not JSON: " << line;
+            else
+                found = std::move(dump);
             break;
         }
         free(line);
@@ -146,23 +148,30 @@ GameRun GameSession::Run(const std::string& script, const std::string& extraArgs
     const fs::path errPath = base_ / ("err" + std::to_string(++runs) + ".txt");
     std::ofstream(base_ / ("script" + std::to_string(runs) + ".txt")) << script;
     // Timing does not matter here: a coarse step keeps the runs short under the sanitizers.
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" + std::string(TW_GAME_BINARY) +
-                                "' --headless --quiet --dt 0.05 --seed 11 --data-dir '" + data_.string() + "' " +
-                                extraArgs + " --script - 2> '" + errPath.string() + "'";
+    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
+                                std::string(TW_GAME_BINARY) +
+                                "' --headless --quiet --dt 0.05 --seed 11 --data-dir '" + data_.string() +
+                                "' " + extraArgs + " --script - 2> '" + errPath.string() + "'";
     std::signal(SIGPIPE, SIG_IGN);
     GameProcess game(command);
     GameRun run;
     // Log lines taken by the polling dumps go to the next dump of the script.
     nlohmann::json carried = nlohmann::json::array();
     auto keep = [&](nlohmann::json dump) {
+        if (dump.contains("name")) {  // a rect line: kept in order, carrying no log
+            run.dumps.push_back(std::move(dump));
+            return;
+        }
         for (auto& line : dump["log"]) carried.push_back(std::move(line));
         dump["log"] = std::exchange(carried, nlohmann::json::array());
         run.dumps.push_back(std::move(dump));
     };
     auto drain = [&] {
         while (game.pending() > 0)
-            if (auto dump = game.NextDump()) keep(std::move(*dump));
-            else break;
+            if (auto dump = game.NextDump())
+                keep(std::move(*dump));
+            else
+                break;
     };
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
@@ -208,8 +217,8 @@ std::string AcceptConsent(const std::string& button) {
 }
 
 std::string OpenLevel(const std::string& pack, int number) {
-    return "click play_button\nwait 1\nclick pack_" + pack + "\nwait 1\nclick level_" + std::to_string(number) +
-           "\nwait 1\n";
+    return "click play_button\nwait 1\nclick pack_" + pack + "\nwait 1\nclick level_" +
+           std::to_string(number) + "\nwait 1\n";
 }
 
 std::string DrawLines(const std::string& pack, int number, size_t count) {
@@ -224,6 +233,8 @@ std::string DrawLines(const std::string& pack, int number, size_t count) {
     return out;
 }
 
-std::string SolveLevel(const std::string& pack, int number) { return DrawLines(pack, number, SIZE_MAX); }
+std::string SolveLevel(const std::string& pack, int number) {
+    return DrawLines(pack, number, SIZE_MAX);
+}
 
 }  // namespace e2e

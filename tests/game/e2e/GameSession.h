@@ -14,7 +14,7 @@ inline const std::string kAwaitPopup = "#await-popup ";
 
 struct GameRun {
     int status = -1;
-    std::vector<nlohmann::json> dumps;
+    std::vector<nlohmann::json> dumps;  // and the lines of `rect` commands, in script order
     std::string err;
 
     // Every log text of every dump, in order.

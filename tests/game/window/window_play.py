@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Plays the first level in a real window under Xvfb with real mouse and key events.
+"""Plays the first level in a real window under Xvfb with real mouse and key events, resizing the
+window to a wide shape half way through: the rest of the level is drawn on the board laid out
+again for the new size.
 
 usage: window_play.py GAME_BINARY WORK_DIR
 Exits 77 (skipped) when xvfb-run or xdotool is missing, 0 when the save records the solved level.
@@ -13,9 +15,7 @@ import time
 
 SKIP = 77
 WIDTH, HEIGHT = 540, 960
-REFERENCE_WIDTH = 1080
-# The board area: 984 wide, its top 230 below the 160 high top bar, in reference units.
-BOARD_SIDE, BOARD_CENTER_Y = 984, 160 + 230 + 984 / 2
+WIDE_WIDTH, WIDE_HEIGHT = 900, 600
 LEVEL = "assets/levels/warm_up/001.txt"
 
 
@@ -36,11 +36,12 @@ def solution(source_dir):
     return level["rows"], level["cols"], paths
 
 
-def cell_center(rows, cols, r, c):
-    # Window points from the top left; the canvas scales the reference layout by width here.
-    k = WIDTH / REFERENCE_WIDTH
-    s = BOARD_SIDE / max(rows, cols)
-    return round(k * (REFERENCE_WIDTH / 2 + s * (c - cols / 2 + 0.5))), round(k * (BOARD_CENTER_Y + s * (r - rows / 2 + 0.5)))
+def cell_center(board, rows, cols, r, c):
+    # Window points from the top left (one point is one pixel under Xvfb), from the board's
+    # rectangle as the game reports it: the cells fill its square from the centre.
+    s = board["w"] / max(rows, cols)
+    cx, cy = board["x"] + board["w"] / 2, board["y"] + board["h"] / 2
+    return round(cx + s * (c - cols / 2 + 0.5)), round(cy + s * (r - rows / 2 + 0.5))
 
 
 def drag(window, points):
@@ -55,26 +56,29 @@ def drag(window, points):
     time.sleep(0.15)
 
 
-def read_dump(game, deadline):
+def read_line(game, deadline):
+    # The next JSON line the script prints: a dump or a rect.
     while time.time() < deadline:
         line = game.stdout.readline()
         if not line:
-            fail("the game ended before its dump")
+            fail("the game ended before its output")
         if line.startswith("{"):
             return json.loads(line)
-    fail("no dump in time")
+    fail("no output in time")
 
 
 def inner(binary, work, source_dir):
     data = os.path.join(work, "data")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(data)
-    # The script only reaches the board; every stroke and key below is a real X event the
-    # window pumps while the script waits.
+    # The script only reaches the board and reports where it is, before and a while after the
+    # resize; every stroke, the resize and every key below are real X events the window pumps
+    # while the script waits.
     script = os.path.join(work, "reach_level.txt")
     with open(script, "w") as f:
         f.write("wait 3\nclick consent_personalized_button\nwait 1\nclick play_button\nwait 1\n"
-                "click pack_warm_up\nwait 1\nclick level_1\nwait 1\ndump\nwait 100000\n")
+                "click pack_warm_up\nwait 1\nclick level_1\nwait 1\ndump\nrect board\nwait 6\n"
+                "rect board\ndump\nwait 100000\n")
     # The X and GL client libraries keep a few allocations for the life of the process, which a
     # sanitizer build would report as leaks on exit; the headless tests cover the game's own.
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -87,12 +91,24 @@ def inner(binary, work, source_dir):
         if f"WIDTH={WIDTH}" not in geometry or f"HEIGHT={HEIGHT}" not in geometry:
             fail("unexpected window geometry:\n" + geometry)
         xdo("windowfocus", "--sync", window)
-        board = read_dump(game, time.time() + 120)["board"]
+        board = read_line(game, time.time() + 120)["board"]
         if not board or board.get("level_id") != "warm_up_001":
             fail("the first level is not on the board: " + json.dumps(board))
+        upright = read_line(game, time.time() + 10)
         rows, cols, paths = solution(source_dir)
-        for path in paths:
-            drag(window, [cell_center(rows, cols, r, c) for r, c in path])
+        drag(window, [cell_center(upright, rows, cols, r, c) for r, c in paths[0]])
+
+        xdo("windowsize", "--sync", window, WIDE_WIDTH, WIDE_HEIGHT)
+        wide = read_line(game, time.time() + 30)
+        after = read_line(game, time.time() + 10)
+        inside = wide["x"] >= 0 and wide["y"] >= 0 and wide["x"] + wide["w"] <= WIDE_WIDTH and \
+            wide["y"] + wide["h"] <= WIDE_HEIGHT
+        if wide == upright or not inside:
+            fail("the board was not laid out again for the wide window: " + json.dumps([upright, wide]))
+        if not ((after["board"] or {}).get("connected") or [False])[0]:
+            fail("the line drawn before the resize is gone: " + json.dumps(after["board"]))
+        for path in paths[1:]:
+            drag(window, [cell_center(wide, rows, cols, r, c) for r, c in path])
         time.sleep(1)
         # Back through the popup and the screens to quitting on the home screen.
         for _ in range(8):
@@ -113,7 +129,7 @@ def inner(binary, work, source_dir):
     completed = {e["pack_id"]: e["last_completed_level"] for e in record["last_completed"]}
     if completed.get("warm_up") != 0:
         fail("the save does not record the solved level: " + json.dumps(record))
-    print("window test passed: warm_up level 1 solved by mouse, stars", record["star_amount"])
+    print("window test passed: warm_up level 1 solved by mouse across a resize, stars", record["star_amount"])
 
 
 def main():

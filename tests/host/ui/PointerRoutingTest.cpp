@@ -117,7 +117,8 @@ TEST_F(UiFixture, DraggingAScrollViewScrollsWithoutClickingRows) {
     content->Transform().sizeDelta = {0, 0};
     auto* layout = content->AddComponent<host::VerticalLayoutGroup>();
     layout->spacing = 10;
-    content->AddComponent<host::ContentSizeFitter>()->verticalFit = host::ContentSizeFitter::FitMode::PreferredSize;
+    content->AddComponent<host::ContentSizeFitter>()->verticalFit =
+        host::ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = &content->Transform();
     int clicks = 0;
     for (int i = 0; i < 30; ++i) MakeButton(content, "row", {0, 0, 1080, 190}, &clicks);
@@ -156,6 +157,57 @@ TEST_F(UiFixture, MaskClipsHitsOutsideViewport) {
     Tap({270, 600});  // above the viewport (400 ref = 200 px)
     EXPECT_EQ(clicks, 0);
     Tap({270, 100});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, TheWheelScrollsTheViewUnderThePointerWithinItsBounds) {
+    // A 1000-unit view over 3000 units of content; a notch is scrollSensitivity content units.
+    host::Node* view = canvas->CreateChild("scroll");
+    view->Transform().Place({0, 0}, {0, 0}, {0, 0}, {1080, 1000});
+    view->AddComponent<host::Image>();
+    view->AddComponent<host::RectMask>();
+    auto* scroll = view->AddComponent<host::ScrollRect>();
+    host::Node* content = view->CreateChild("content");
+    content->Transform().Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {1080, 3000});
+    content->AddComponent<host::Image>();
+    scroll->content = &content->Transform();
+    auto y = [&] { return content->Transform().anchoredPosition.y; };
+
+    router.Scroll({270, 250}, {0, 2});  // later content: the content moves up
+    EXPECT_FLOAT_EQ(y(), 2 * scroll->scrollSensitivity);
+    router.Scroll({270, 250}, {0, -5});  // back past the top: stops there
+    EXPECT_FLOAT_EQ(y(), 0);
+    router.Scroll({270, 250}, {0, 100});  // past the end: stops at the last view
+    EXPECT_FLOAT_EQ(y(), 2000);
+    router.Scroll({270, 800}, {0, -1});  // above the view (1000 units = 500 px): not its wheel
+    EXPECT_FLOAT_EQ(y(), 2000);
+    scene.Tick(1 / 60.0f);
+    EXPECT_FLOAT_EQ(y(), 2000) << "a wheel step leaves nothing to spring back from";
+
+    // A view that scrolls sideways only takes the wheel's turns sideways: later is to the right.
+    scroll->vertical = false;
+    scroll->horizontal = true;
+    content->Transform().sizeDelta = {3240, 1000};
+    router.Scroll({270, 250}, {0, 1});
+    EXPECT_FLOAT_EQ(content->Transform().anchoredPosition.x, -scroll->scrollSensitivity);
+}
+
+TEST_F(UiFixture, ADisabledButtonDimsItsContentAndTakesNoClick) {
+    int clicks = 0;
+    host::Button* button = MakeButton(canvas, "b", {0, 0, 540, 540}, &clicks);
+    host::Node* glyph = button->GetNode().CreateChild("glyph");
+    auto* icon = glyph->AddComponent<host::Image>();
+    icon->raycastTarget = false;
+    button->contentGraphics.emplace_back(icon);
+    button->interactable = false;
+    scene.Tick(1 / 60.0f);
+    EXPECT_EQ(icon->tint, button->disabledContentColor);
+    Tap({100, 100});
+    EXPECT_EQ(clicks, 0);
+    button->interactable = true;
+    scene.Tick(1 / 60.0f);
+    EXPECT_EQ(icon->tint, (host::Color{1, 1, 1, 1}));
+    Tap({100, 100});
     EXPECT_EQ(clicks, 1);
 }
 
