@@ -52,9 +52,10 @@ TEST(OfflineExit, QuitReturnsWithinAFifthOfASecondWhileALookupHangs) {
         ::close(input[1]);
         ::setenv("LD_PRELOAD", TW_HANGING_RESOLVER, 1);
         ::setenv("TW_HANG_MARKER", marker.c_str(), 1);
-        // The preloaded library comes before the sanitizer runtime; the leak scan at exit is the
-        // sanitizer's own time, not the game's.
+        // The preloaded library comes before the sanitizer runtime; the leak scan and the pause
+        // at exit are the sanitizers' own time, not the game's.
         ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        ::setenv("TSAN_OPTIONS", "atexit_sleep_ms=0", 1);
         const std::string data = (dir / "data").string();
         ::execl(TW_GAME_BINARY, TW_GAME_BINARY, "--headless", "--quiet", "--data-dir", data.c_str(),
                 "--script", "-", static_cast<char*>(nullptr));
