@@ -104,8 +104,22 @@ TEST(EndToEnd, KillsAtAnyMomentNeverLoseWhatWasSaved) {
     for (int kill = 0; kill < 300; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         std::ofstream(script) << PlayScript(solved);
+        const int starsBefore = stars;
         if (KilledRun(data, script, out).KillAfter(std::chrono::microseconds(delay(random)))) ++finished;
 
+        // What this run loaded at its start is everything the previous runs had saved.
+        std::istringstream lines(Slurp(out));
+        std::string first;
+        if (std::getline(lines, first) && !first.empty() && first.back() == '}') {
+            const json dump = json::parse(first, nullptr, false);
+            ASSERT_FALSE(dump.is_discarded()) << first;
+            ASSERT_EQ(dump["progress"]["stars"], starsBefore) << first;
+            ASSERT_GE(Solved(dump["progress"]), solved);
+            solved = Solved(dump["progress"]);
+            ++loads;
+        }
+
+        // And what it left behind parses, with progress never below what was saved before.
         ASSERT_TRUE(fs::exists(data / "save.json"));
         for (const auto& entry : fs::directory_iterator(data))
             ASSERT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
@@ -115,17 +129,6 @@ TEST(EndToEnd, KillsAtAnyMomentNeverLoseWhatWasSaved) {
         const int savedStars = save.contains("game") ? save["game"].value("star_amount", 0) : 0;
         ASSERT_GE(savedStars, stars);
         stars = savedStars;
-
-        // What this run loaded at its start is everything the previous runs had saved.
-        std::istringstream lines(Slurp(out));
-        std::string first;
-        if (std::getline(lines, first) && !first.empty() && first.back() == '}') {
-            const json dump = json::parse(first, nullptr, false);
-            ASSERT_FALSE(dump.is_discarded()) << first;
-            ASSERT_GE(Solved(dump["progress"]), solved);
-            solved = Solved(dump["progress"]);
-            ++loads;
-        }
     }
     std::cout << "300 kills: " << loads << " runs loaded their save, " << finished << " ran to the end, "
               << stars << " stars and " << solved << " levels kept\n";
