@@ -185,7 +185,7 @@ TEST(LevelPlay, ARunKeepsEveryRecordOfTheSaveInTheGamesOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"game", "sound_manager", "preferences", "mobile_ads_manager"}));
     EXPECT_EQ(saved["game"]["hint_amount"], 4);
     EXPECT_EQ(saved["sound_manager"]["is_music_on"], false);
-    EXPECT_EQ(saved["mobile_ads_manager"], nlohmann::json::parse(R"({"consent_status":2})"));
+    EXPECT_EQ(saved["mobile_ads_manager"], nlohmann::ordered_json::parse(R"({"consent_status":2})"));
 }
 
 TEST(LevelPlay, AnUnreadableLevelLeavesNoBoard) {
