@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "host/platform/Platform.h"
+#include "host/render/DrawList.h"
+#include "host/render/SceneDrawer.h"
 
 namespace host {
 
@@ -26,6 +28,12 @@ public:
 private:
     void RunFixed(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client);
     void RunRealtime(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client);
+    // After a tick: draws (or, headless, notes) the frame when something on screen changed.
+    bool Present(Scene& scene);
+
+    // Headless runs keep the draw list a window would draw, to know which frames change it.
+    SceneDrawer headlessDrawer_;
+    DrawList headlessList_;
 
     std::unique_ptr<SdlFonts> fonts_;
     std::unique_ptr<SdlWindow> window_;

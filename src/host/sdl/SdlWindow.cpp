@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
+#include "host/platform/Platform.h"
+#include "host/render/FrameStats.h"
 #include "host/scene/Scene.h"
 #include "host/sdl/SdlFonts.h"
 #include "host/sdl/SdlRenderer.h"
@@ -12,6 +17,18 @@
 #include "host/ui/PointerRouter.h"
 
 namespace host {
+
+namespace {
+
+// Our wake-up event: pushing one from any thread ends a WaitForEvent.
+Uint32 wakeEvent = static_cast<Uint32>(-1);
+void PushWake() {
+    SDL_Event e{};
+    e.type = wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const SdlFonts& fonts) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -41,10 +58,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
     w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);
     w->SyncDisplay();
+    if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) Platform::SetWakeHandler(PushWake);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    Platform::SetWakeHandler(nullptr);
     backend_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -91,7 +111,11 @@ void SdlWindow::SetPaused(bool paused, Scene& scene, PointerRouter& router) {
 void SdlWindow::HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRouter& router) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: SyncDisplay(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            SyncDisplay();
+            drawer_.Invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: drawer_.Invalidate(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, scene, router); break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -147,15 +171,33 @@ bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
     return open;
 }
 
-void SdlWindow::Present(Scene& scene) {
-    drawer_.Build(scene, list_);
+bool SdlWindow::Present(Scene& scene) {
+    if (!drawer_.Update(scene, list_)) return false;
     backend_->Draw(list_);
+    Uint64 before = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    lastPresentWait_ = static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameStats::CountDrawnFrame();
+    return true;
+}
+
+bool SdlWindow::WaitForEvent(double seconds) {
+    int ms = static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0));
+    return SDL_WaitEventTimeout(nullptr, ms) != 0;  // a null event only looks, it takes nothing
+}
+
+double SdlWindow::RefreshInterval() const {
+    SDL_DisplayMode mode;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
 }
 
 bool SdlWindow::Screenshot(Scene& scene, const std::string& path) {
-    drawer_.Build(scene, list_);
+    drawer_.Update(scene, list_);
     backend_->Draw(list_);
+    drawer_.Invalidate();  // that picture was never shown: the next Present shows it
     return backend_->SavePng(path);
 }
 

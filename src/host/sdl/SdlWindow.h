@@ -37,8 +37,16 @@ public:
 
     // Handles every pending event. False once the window has been asked to close.
     bool PumpEvents(Scene& scene, PointerRouter& router);
-    // Draws the scene and shows it.
-    void Present(Scene& scene);
+    // Draws the scene and shows it when something on screen changed; false when nothing did
+    // (nothing is drawn then, the window keeps its picture).
+    bool Present(Scene& scene);
+    // Sleeps until an event arrives (input, the window, Platform::Wake) or `seconds` pass;
+    // true when an event arrived.
+    bool WaitForEvent(double seconds);
+    // Seconds between the display's refreshes.
+    double RefreshInterval() const;
+    // Seconds the last Present spent waiting in the driver (vsync blocks there when honoured).
+    double LastPresentWait() const { return lastPresentWait_; }
     // Draws the scene again and writes it as a PNG (without showing that frame).
     bool Screenshot(Scene& scene, const std::string& path);
 
@@ -58,6 +66,7 @@ private:
     SceneDrawer drawer_;
     DrawList list_;
     std::map<long long, int> fingers_;
+    double lastPresentWait_ = 0;
     bool paused_ = false;
     bool videoStarted_ = false;
 };
