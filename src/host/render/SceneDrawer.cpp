@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "host/platform/Display.h"
@@ -34,18 +35,23 @@ Rect Inset(const Rect& r, float by) {
 }
 
 // Keys are the raw bytes of every input, compared as a whole.
+void PutBytes(std::vector<uint8_t>& key, const void* bytes, size_t size) {
+    if (size == 0) return;
+    size_t at = key.size();
+    key.resize(at + size);
+    std::memcpy(key.data() + at, bytes, size);
+}
+
 template <class T>
 void Put(std::vector<uint8_t>& key, const T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-    key.insert(key.end(), bytes, bytes + sizeof(T));
+    PutBytes(key, &value, sizeof(T));
 }
 
 template <class T>
 void PutAll(std::vector<uint8_t>& key, const std::vector<T>& values) {
     Put(key, values.size());
-    const auto* bytes = reinterpret_cast<const uint8_t*>(values.data());
-    key.insert(key.end(), bytes, bytes + values.size() * sizeof(T));
+    PutBytes(key, values.data(), values.size() * sizeof(T));
 }
 
 void Grow(std::optional<Rect>& into, Vec2 lo, Vec2 hi) {
@@ -140,8 +146,40 @@ bool SceneDrawer::Update(Scene& scene, DrawList& out) {
         damage_.assign(1, Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
         changed_ = true;
     }
+    MergeDamage();
     if (changed_) Assemble(out);
     return changed_;
+}
+
+void SceneDrawer::MergeDamage() {
+    // Each rectangle costs a pass over the list, so overlapping ones (an element's old and new
+    // place, mostly) become one, and a frame of very many becomes their bounding box.
+    constexpr size_t kMostRects = 24;
+    auto unite = [](const Rect& a, const Rect& b) {
+        return Rect::MinMax({std::min(a.xMin(), b.xMin()), std::min(a.yMin(), b.yMin())},
+                            {std::max(a.xMax(), b.xMax()), std::max(a.yMax(), b.yMax())});
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < damage_.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < damage_.size(); ++j) {
+                const Rect& a = damage_[i];
+                const Rect& b = damage_[j];
+                Rect u = unite(a, b);
+                bool overlap = a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
+                if (!overlap && u.width * u.height > 1.25f * (a.width * a.height + b.width * b.height)) continue;
+                damage_[i] = u;
+                damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (damage_.size() > kMostRects) {
+        Rect all = damage_[0];
+        for (const Rect& r : damage_) all = unite(all, r);
+        damage_.assign(1, all);
+    }
 }
 
 void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, float parentAlpha, const std::optional<Rect>& clip) {
@@ -221,7 +259,7 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
         Put(key_, text->wrap);
         Put(key_, text->lineSpacing);
         Put(key_, text->text.size());
-        key_.insert(key_.end(), text->text.begin(), text->text.end());
+        PutBytes(key_, text->text.data(), text->text.size());
     } else if (auto* mesh = dynamic_cast<const MeshGraphic*>(&g)) {
         // The mesh is the graphic's own output; making it is cheap next to drawing it.
         Put(key_, uint8_t{3});

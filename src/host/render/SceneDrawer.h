@@ -64,6 +64,7 @@ private:
     void DrawText(const Text& text, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void Keep(Piece& piece);
     void AddDamage(const std::optional<Rect>& r);
+    void MergeDamage();
     void Assemble(DrawList& out) const;
 
     std::unordered_map<uint64_t, Piece> pieces_;
