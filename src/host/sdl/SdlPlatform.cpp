@@ -86,8 +86,23 @@ void SdlPlatform::RunFixed(Scene& scene, PointerRouter& router, const LoopSettin
 bool SdlPlatform::Present(Scene& scene) {
     if (window_) return window_->Present(scene);
     if (!headlessDrawer_.Update(scene, headlessList_)) return false;
+    NoteDamage();
     FrameStats::CountDrawnFrame();
     return true;
+}
+
+void SdlPlatform::NoteDamage() {
+    if (!shots_) return;  // the first screenshot paints everything anyway
+    const auto& damage = headlessDrawer_.Damage();
+    shotDamage_.insert(shotDamage_.end(), damage.begin(), damage.end());
+    // Many frames between two screenshots: one rectangle round them all is cheaper to repaint.
+    if (shotDamage_.size() > 32) {
+        Rect all = shotDamage_.front();
+        for (const Rect& r : shotDamage_)
+            all = Rect::MinMax({std::min(all.xMin(), r.xMin()), std::min(all.yMin(), r.yMin())},
+                               {std::max(all.xMax(), r.xMax()), std::max(all.yMax(), r.yMax())});
+        shotDamage_.assign(1, all);
+    }
 }
 
 // Frames run while something moves: drawn when it changed the picture, then paced to the
@@ -135,7 +150,20 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
 
 bool SdlPlatform::Screenshot(Scene& scene, const std::string& path) {
     if (window_) return window_->Screenshot(scene, path);
-    return OffscreenRenderer::Screenshot(scene, path, *fonts_);
+    // Changes made since the last frame (a script's input) are in the picture too.
+    if (headlessDrawer_.Update(scene, headlessList_)) NoteDamage();
+    if (!shots_ || shots_->Width() != Display::Width() || shots_->Height() != Display::Height()) {
+        shots_ = std::make_unique<OffscreenRenderer>(Display::Width(), Display::Height(), *fonts_);
+        if (!shots_->IsReady()) {
+            shots_.reset();
+            return OffscreenRenderer::Screenshot(scene, path, *fonts_);  // logs why it cannot
+        }
+        shots_->Draw(headlessList_);
+    } else {
+        shots_->Draw(headlessList_, shotDamage_);
+    }
+    shotDamage_.clear();
+    return shots_->SavePng(path);
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // either in real time (paced to the display) or by a fixed step (scripts, counted headless runs).
 // Headless it opens no window and no audio device; screenshots are drawn offscreen.
 #include <memory>
+#include <vector>
 
 #include "host/platform/Platform.h"
 #include "host/render/DrawList.h"
@@ -10,6 +11,7 @@
 
 namespace host {
 
+class OffscreenRenderer;
 class SdlFonts;
 class SdlWindow;
 
@@ -34,6 +36,10 @@ private:
     // Headless runs keep the draw list a window would draw, to know which frames change it.
     SceneDrawer headlessDrawer_;
     DrawList headlessList_;
+    // Headless screenshots repaint only what changed since the last one.
+    void NoteDamage();
+    std::unique_ptr<OffscreenRenderer> shots_;
+    std::vector<Rect> shotDamage_;
 
     std::unique_ptr<SdlFonts> fonts_;
     std::unique_ptr<SdlWindow> window_;

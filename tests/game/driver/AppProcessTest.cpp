@@ -109,6 +109,22 @@ TEST_F(ProcessFixture, DrawnFramesCountOnlyTheFramesThatChangeThePicture) {
     }
 }
 
+// A run repaints its screenshots only where the picture changed since the last one; the file
+// must be the one a run that takes only that screenshot writes.
+TEST_F(ProcessFixture, ALaterScreenshotMatchesTheSameShotTakenAlone) {
+    const std::string steps = "wait 1\nclick consent_non_personalized_button\nwait 1\nclick settings_button\nwait 1\n";
+    std::string first = (dir / "first.png").string(), later = (dir / "later.png").string();
+    std::string alone = (dir / "alone.png").string();
+    auto a = Run("--headless --quiet --display 540x960 --script -",
+                 "wait 1\nscreenshot " + first + "\n" + steps + "screenshot " + later + "\n");
+    ASSERT_EQ(a.status, 0) << a.err;
+    fs::remove_all(dir / "data");
+    auto b = Run("--headless --quiet --display 540x960 --script -", "wait 1\n" + steps + "screenshot " + alone + "\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(Slurp(first), Slurp(later));
+    EXPECT_EQ(Slurp(later), Slurp(alone));
+}
+
 TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     using Larkspur::Tanglewire::AppOptions;
     AppOptions o;
