@@ -102,13 +102,18 @@ std::optional<Rect> CommandBounds(const DrawList& list, const DrawCommand& c) {
 }
 
 void SortRoots(const Scene& scene, std::vector<Node*>& roots) {
+    auto order = [](Node* n) {
+        auto* canvas = n->GetComponent<Canvas>();
+        return canvas ? canvas->sortingOrder : 0;
+    };
+    // A handful of roots: a stable insertion sort, which (unlike std::stable_sort) needs no buffer.
     roots.clear();
-    for (size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(scene.Root(i));
-    std::stable_sort(roots.begin(), roots.end(), [](Node* a, Node* b) {
-        auto* ca = a->GetComponent<Canvas>();
-        auto* cb = b->GetComponent<Canvas>();
-        return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
-    });
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        Node* n = scene.Root(i);
+        auto at = roots.end();
+        while (at != roots.begin() && order(*(at - 1)) > order(n)) --at;
+        roots.insert(at, n);
+    }
 }
 
 }  // namespace
@@ -125,9 +130,10 @@ bool SceneDrawer::Update(Scene& scene, DrawList& out) {
     changed_ = false;
     maxOrder_ = 0;
     SortRoots(scene, roots_);
+    const Rect display(0, 0, static_cast<float>(Display::Width()), static_cast<float>(Display::Height()));
     for (Node* root : roots_) {
         if (auto* canvas = root->GetComponent<Canvas>()) canvas->Refresh();
-        Walk(*root, Affine{}, 1.0f, std::nullopt);
+        Walk(*root, Affine{}, display, 1.0f, std::nullopt);
     }
     out_ = nullptr;
     for (auto it = pieces_.begin(); it != pieces_.end();) {
@@ -182,35 +188,55 @@ void SceneDrawer::MergeDamage() {
     }
 }
 
-void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, float parentAlpha, const std::optional<Rect>& clip) {
+void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, const Rect& parentRect, float parentAlpha,
+                       const std::optional<Rect>& clip) {
     if (!node.ActiveSelf()) return;
-    float alpha = parentAlpha;
-    if (auto* group = node.GetComponent<CanvasGroup>(); group != nullptr && group->Enabled())
-        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    if (alpha <= 0) return;  // a faded-out group hides its whole subtree
-    Affine toWorld = parentToWorld * node.Transform().LocalToParent();
-
+    // One look at the components finds the group, the mask and the graphics.
+    const CanvasGroup* group = nullptr;
+    const RectMask* mask = nullptr;
+    graphics_.clear();
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c->IsDestroyPending()) continue;
-        auto* g = dynamic_cast<Graphic*>(c);
-        if (g == nullptr || !g->Enabled()) continue;
-        Visit(*g, toWorld, alpha, clip);
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (g->Enabled()) graphics_.push_back(g);
+        } else if (auto* cg = dynamic_cast<const CanvasGroup*>(c); cg != nullptr && group == nullptr) {
+            group = cg;
+        } else if (auto* m = dynamic_cast<const RectMask*>(c); m != nullptr && mask == nullptr) {
+            mask = m;
+        }
     }
+    float alpha = parentAlpha;
+    if (group != nullptr && group->Enabled()) alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    if (alpha <= 0) return;  // a faded-out group hides its whole subtree
+    const RectTransform& t = node.Transform();
+    const Rect rect = t.RectIn(parentRect);
+    const Affine toWorld = parentToWorld * t.LocalToParentIn(parentRect);
+
+    rect_ = rect;
+    // The list is reused by the children's walks, so it is drawn from before they run.
+    for (Graphic* g : graphics_) Visit(*g, toWorld, alpha, clip);
 
     std::optional<Rect> childClip = clip;
-    if (auto* mask = node.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
-        Rect bounds = WorldBounds(toWorld, node.Transform().GetRect());
+    if (mask != nullptr && mask->Enabled()) {
+        Rect bounds = WorldBounds(toWorld, rect);
         childClip = clip ? clip->Intersect(bounds) : bounds;
         if (childClip->width <= 0 || childClip->height <= 0) return;  // nothing inside can show
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), toWorld, alpha, childClip);
+    for (size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), toWorld, rect, alpha, childClip);
 }
 
 void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
-    MakeKey(g, toWorld, alpha, clip);
     auto [it, added] = pieces_.try_emplace(g.DrawId());
     Piece& p = it->second;
+    if (added) {
+        p.kind = dynamic_cast<const Image*>(&g) != nullptr         ? Kind::Image
+                 : dynamic_cast<const Text*>(&g) != nullptr        ? Kind::Text
+                 : dynamic_cast<const MeshGraphic*>(&g) != nullptr ? Kind::Mesh
+                                                                   : Kind::None;
+    }
+    kind_ = p.kind;
+    MakeKey(g, toWorld, alpha, clip);
     // Drawn before something it used to follow: where they overlap the order changed.
     bool reordered = !added && p.order < maxOrder_;
     if (!added) maxOrder_ = std::max(maxOrder_, p.order);
@@ -240,9 +266,10 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
     if (clip) Put(key_, *clip);
     Put(key_, g.color);
     Put(key_, g.tint);
-    Put(key_, g.GetNode().Transform().GetRect());
-    if (auto* image = dynamic_cast<const Image*>(&g)) {
-        Put(key_, uint8_t{1});
+    Put(key_, rect_);
+    Put(key_, kind_);
+    if (kind_ == Kind::Image) {
+        const auto* image = static_cast<const Image*>(&g);
         Put(key_, image->shape);
         Put(key_, image->cornerRadius);
         Put(key_, image->ringThickness);
@@ -250,8 +277,8 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
         Put(key_, image->fillAmount);
         Put(key_, image->outlineWidth);
         Put(key_, image->outlineColor);
-    } else if (auto* text = dynamic_cast<const Text*>(&g)) {
-        Put(key_, uint8_t{2});
+    } else if (kind_ == Kind::Text) {
+        const auto* text = static_cast<const Text*>(&g);
         Put(key_, text->fontSize);
         Put(key_, text->bold);
         Put(key_, text->alignment);
@@ -260,11 +287,10 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
         Put(key_, text->lineSpacing);
         Put(key_, text->text.size());
         PutBytes(key_, text->text.data(), text->text.size());
-    } else if (auto* mesh = dynamic_cast<const MeshGraphic*>(&g)) {
+    } else if (kind_ == Kind::Mesh) {
         // The mesh is the graphic's own output; making it is cheap next to drawing it.
-        Put(key_, uint8_t{3});
         scratch_.Clear();
-        mesh->PopulateMesh(scratch_);
+        static_cast<const MeshGraphic*>(&g)->PopulateMesh(scratch_);
         PutAll(key_, scratch_.positions);
         PutAll(key_, scratch_.colors);
         PutAll(key_, scratch_.indices);
@@ -272,12 +298,12 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
 }
 
 void SceneDrawer::Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
-    if (auto* image = dynamic_cast<const Image*>(&g)) {
+    if (kind_ == Kind::Image) {
         out_->BeginTriangles(clip, &g);
-        DrawImage(*image, toWorld, alpha);
-    } else if (auto* text = dynamic_cast<const Text*>(&g)) {
-        DrawText(*text, toWorld, alpha, clip);
-    } else if (dynamic_cast<const MeshGraphic*>(&g) != nullptr) {
+        DrawImage(static_cast<const Image&>(g), toWorld, alpha);
+    } else if (kind_ == Kind::Text) {
+        DrawText(static_cast<const Text&>(g), toWorld, alpha, clip);
+    } else if (kind_ == Kind::Mesh) {
         Color tint = g.color * g.tint;
         tint.a *= alpha;
         if (tint.a <= 0) return;
@@ -368,7 +394,7 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alp
     fill.a *= alpha;
     Color outline = image.outlineColor * image.tint;
     outline.a *= alpha;
-    Rect r = image.GetNode().Transform().GetRect();
+    const Rect r = rect_;
     if (r.width <= 0 || r.height <= 0) return;
     ShapePainter p(*out_, toWorld);
     float fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -414,7 +440,7 @@ void SceneDrawer::DrawText(const Text& text, const Affine& toWorld, float alpha,
     if (color.a <= 0) return;
     float sx = toWorld.ScaleX(), sy = toWorld.ScaleY();
     if (sx <= 1e-4f || sy <= 1e-4f) return;
-    Rect r = text.GetNode().Transform().GetRect();
+    const Rect r = rect_;
     TextStyle style;
     style.pixelSize = text.fontSize * sy;
     style.bold = text.bold;

@@ -44,8 +44,10 @@ public:
     size_t CachedCount() const { return pieces_.size(); }
 
 private:
+    enum class Kind : uint8_t { None, Image, Text, Mesh };
     // What one element drew last, relative to its own start.
     struct Piece {
+        Kind kind = Kind::None;
         std::vector<uint8_t> key;
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices;
@@ -56,7 +58,8 @@ private:
         uint32_t order = 0;
     };
 
-    void Walk(Node& node, const Affine& parentToWorld, float parentAlpha, const std::optional<Rect>& clip);
+    void Walk(Node& node, const Affine& parentToWorld, const Rect& parentRect, float parentAlpha,
+              const std::optional<Rect>& clip);
     void Visit(Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void MakeKey(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
@@ -70,6 +73,9 @@ private:
     std::unordered_map<uint64_t, Piece> pieces_;
     std::vector<const Piece*> drawOrder_;
     std::vector<Node*> roots_;
+    std::vector<Graphic*> graphics_;  // the current node's
+    Rect rect_;                       // the current node's rectangle, local units
+    Kind kind_ = Kind::None;          // the current graphic's
     std::vector<Rect> damage_;
     std::vector<uint8_t> key_;
     DrawList scratchList_;  // one element's fresh pieces
