@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "host/audio/Mixer.h"
 #include "host/platform/Application.h"
 #include "host/platform/Display.h"
+#include "host/platform/Log.h"
 #include "host/render/FrameStats.h"
 #include "host/render/TextMeasure.h"
 #include "host/scene/Scene.h"
@@ -117,6 +119,8 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
     double last = Time::RealtimeSinceStartup();
     double longestStep = kLongestStep;
     double vsyncWait = 0;  // average time a present blocks
+    const uint64_t drawnBefore = FrameStats::DrawnFrames();
+    const double started = last;
     for (int64_t n = 0; loop.maxFrames < 0 || n < loop.maxFrames; ++n) {
         if (!client.BeginFrame()) break;
         if (!window_->PumpEvents(scene, router)) break;
@@ -146,6 +150,9 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
         longestStep = event ? 2 * interval : rest + interval;
         deadline = Clock::now();
     }
+    // For measurements: how much of the time the window actually drew.
+    Log::Info("[SdlPlatform] Drew " + std::to_string(FrameStats::DrawnFrames() - drawnBefore) + " frames in " +
+              std::to_string(Time::RealtimeSinceStartup() - started) + " s");
 }
 
 bool SdlPlatform::Screenshot(Scene& scene, const std::string& path) {

@@ -30,6 +30,22 @@ void PushWake() {
     SDL_PushEvent(&e);
 }
 
+// Whether the current GL context is drawn by the CPU (Mesa's llvmpipe and friends, what a machine
+// without a GPU driver has): then our own rasteriser, painting only what changed, is far cheaper
+// than sending the whole frame through an emulated GPU.
+bool EmulatesGpu() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) return false;
+    std::string renderer(name);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const SdlFonts& fonts) {
@@ -39,6 +55,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
     // Touches arrive as finger events only; the mouse stays the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A window surface (ours, or SDL's software renderer's) goes straight to the display: a GL
+    // texture behind it would cost a whole frame of an emulated GPU again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("[SdlWindow] Video failed to start: ") + SDL_GetError());
         return nullptr;
@@ -59,9 +78,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
     w->fonts_ = &fonts;
-    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || EmulatesGpu()) {
         SDL_DestroyRenderer(w->renderer_);  // the window's surface is ours to paint now
         w->renderer_ = nullptr;
+        Log::Info("[SdlWindow] Painting with the host rasteriser");
     } else {
         w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);
     }
