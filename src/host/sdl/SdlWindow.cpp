@@ -228,6 +228,8 @@ bool SdlWindow::PresentSoftware() {
     bool whole = !software_ || software_->Width() != target->w || software_->Height() != target->h;
     if (whole) software_ = std::make_unique<OffscreenRenderer>(target->w, target->h, *fonts_);
     if (!software_->IsReady()) return false;
+    // A copy, not a blend: the picture's alpha is whatever the last paint left there.
+    SDL_SetSurfaceBlendMode(software_->Surface(), SDL_BLENDMODE_NONE);
     static std::vector<SDL_Rect> shown;  // the main thread's, kept between frames
     shown.clear();
     if (whole) {
@@ -242,6 +244,15 @@ bool SdlWindow::PresentSoftware() {
     }
     for (SDL_Rect& d : shown) SDL_BlitSurface(software_->Surface(), &d, target, &d);
     return SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) == 0;
+}
+
+Color SdlWindow::ShownPixelAt(int x, int y) const {
+    SDL_Surface* s = backend_ ? nullptr : SDL_GetWindowSurface(window_);
+    if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4) return Color::Clear();
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch)[x];
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
 bool SdlWindow::WaitForEvent(double seconds) {

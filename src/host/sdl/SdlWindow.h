@@ -48,6 +48,10 @@ public:
     bool WaitForEvent(double seconds);
     // Seconds between the display's refreshes.
     double RefreshInterval() const;
+    // Whether the host rasteriser paints the window (no GPU), and the pixel it shows at (x, y),
+    // origin bottom left; clear with a renderer (tests).
+    bool PaintsItself() const { return backend_ == nullptr; }
+    Color ShownPixelAt(int x, int y) const;
     // Seconds the last Present spent waiting in the driver (vsync blocks there when honoured).
     double LastPresentWait() const { return lastPresentWait_; }
     // Draws the scene again and writes it as a PNG (without showing that frame).
