@@ -66,7 +66,8 @@ std::string TwelveByTwelve() {
 struct Game {
     explicit Game(bool board) : router(scene), offscreen(kWidth, kHeight, Fonts()) {
         host::Display::Set(kWidth, kHeight, 320);
-        data = fs::temp_directory_path() / ("tw_bench_scene_" + std::to_string(::getpid()) + (board ? "_board" : "_main"));
+        std::string name = "tw_bench_scene_" + std::to_string(::getpid()) + (board ? "_board" : "_main");
+        data = fs::temp_directory_path() / name;
         fs::remove_all(data);
         host::Application::SetHeadless(true);
         host::Application::SetPersistentDataPath(data.string());

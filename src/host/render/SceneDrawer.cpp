@@ -172,7 +172,8 @@ void SceneDrawer::MergeDamage() {
                 const Rect& a = damage_[i];
                 const Rect& b = damage_[j];
                 Rect u = unite(a, b);
-                bool overlap = a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
+                bool overlap =
+                    a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
                 if (!overlap && u.width * u.height > 1.25f * (a.width * a.height + b.width * b.height)) continue;
                 damage_[i] = u;
                 damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));

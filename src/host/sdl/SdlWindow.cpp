@@ -216,7 +216,8 @@ bool SdlWindow::Present(Scene& scene) {
         if (!PresentSoftware()) return false;
         before = SDL_GetPerformanceCounter();
     }
-    lastPresentWait_ = static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastPresentWait_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
     FrameStats::CountDrawnFrame();
     return true;
 }
@@ -248,7 +249,8 @@ bool SdlWindow::PresentSoftware() {
 
 Color SdlWindow::ShownPixelAt(int x, int y) const {
     SDL_Surface* s = backend_ ? nullptr : SDL_GetWindowSurface(window_);
-    if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4) return Color::Clear();
+    if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4)
+        return Color::Clear();
     Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch)[x];
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
