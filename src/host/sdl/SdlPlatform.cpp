@@ -133,7 +133,8 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
 
         double wake = std::min(FrameRequests::Take(), scene.Routines().NextWake());
         double rest = wake - Time::Now();
-        if (drew || rest <= 0) {
+        // A counted run (--frames) keeps its frames a refresh apart, as it always has.
+        if (drew || rest <= 0 || loop.maxFrames >= 0) {
             if (drew) vsyncWait = 0.9 * vsyncWait + 0.1 * window_->LastPresentWait();
             deadline += period;
             auto clock = Clock::now();
