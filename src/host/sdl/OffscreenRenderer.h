@@ -25,6 +25,8 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     bool IsReady() const { return surface_ != nullptr; }
+    // The pixels (ARGB, top row first), for a window that shows them.
+    SDL_Surface* Surface() const { return surface_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 

@@ -3,11 +3,15 @@
 // either in real time (paced to the display) or by a fixed step (scripts, counted headless runs).
 // Headless it opens no window and no audio device; screenshots are drawn offscreen.
 #include <memory>
+#include <vector>
 
 #include "host/platform/Platform.h"
+#include "host/render/DrawList.h"
+#include "host/render/SceneDrawer.h"
 
 namespace host {
 
+class OffscreenRenderer;
 class SdlFonts;
 class SdlWindow;
 
@@ -27,6 +31,16 @@ public:
 private:
     void RunFixed(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client);
     void RunRealtime(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client);
+    // After a tick: draws (or, headless, notes) the frame when something on screen changed.
+    bool Present(Scene& scene);
+
+    // Headless runs keep the draw list a window would draw, to know which frames change it.
+    SceneDrawer headlessDrawer_;
+    DrawList headlessList_;
+    // Headless screenshots repaint only what changed since the last one.
+    void NoteDamage();
+    std::unique_ptr<OffscreenRenderer> shots_;
+    std::vector<Rect> shotDamage_;
 
     std::unique_ptr<SdlFonts> fonts_;
     std::unique_ptr<SdlWindow> window_;

@@ -55,7 +55,9 @@ float VerticalFraction(TextAnchor a) {
 float VerticalLayoutGroup::PreferredHeight() const {
     float total = padding.top + padding.bottom;
     int n = 0;
-    for (Node* child : GetNode().Children()) {
+    const Node& node = GetNode();
+    for (size_t i = 0; i < node.ChildCount(); ++i) {  // by index: runs every frame, no list copy
+        Node* child = node.Child(i);
         if (!TakesPart(*child)) continue;
         total += ChildHeight(*child, childControlHeight);
         ++n;
@@ -70,7 +72,9 @@ void VerticalLayoutGroup::SetLayout() {
     float available = size.x - padding.left - padding.right;
     float used = PreferredHeight();
     float y = padding.top + std::max(0.0f, size.y - used) * VerticalFraction(childAlignment);
-    for (Node* child : GetNode().Children()) {
+    const Node& node = GetNode();
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        Node* child = node.Child(i);
         if (!TakesPart(*child)) continue;
         RectTransform& rt = child->Transform();
         float h = ChildHeight(*child, childControlHeight);

@@ -17,8 +17,9 @@ namespace {
 template <class Handler>
 Node* FindHandler(Node* from) {
     for (Node* n = from; n != nullptr; n = n->Parent()) {
-        for (Component* c : n->ComponentList()) {
-            if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c) != nullptr) return n;
+        for (size_t i = 0; i < n->ComponentCount(); ++i) {  // only looks: no list copy per event
+            Component* c = n->ComponentAt(i);
+            if (!c->IsDestroyPending() && c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c) != nullptr) return n;
         }
     }
     return nullptr;

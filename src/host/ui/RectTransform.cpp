@@ -15,8 +15,10 @@ Vec2 RectTransform::Size() const {
     return (anchorMax - anchorMin).Scaled(parent) + sizeDelta;
 }
 
-Rect RectTransform::GetRect() const {
-    Vec2 size = Size();
+Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    Vec2 size = (anchorMax - anchorMin).Scaled(parentRect.Size()) + sizeDelta;
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
@@ -60,8 +62,10 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.Min() + frac.Scaled(parentRect.Size());
 }
 
-Affine RectTransform::LocalToParent() const {
-    Vec2 t = AnchorReference(ParentRect()) + anchoredPosition;
+Affine RectTransform::LocalToParent() const { return LocalToParentIn(ParentRect()); }
+
+Affine RectTransform::LocalToParentIn(const Rect& parentRect) const {
+    Vec2 t = AnchorReference(parentRect) + anchoredPosition;
     return Affine::TRS(t, localEulerAngles.z, localScale.x, localScale.y);
 }
 

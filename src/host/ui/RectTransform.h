@@ -48,6 +48,10 @@ public:
     Rect ParentRect() const;
     // Maps local points (origin at the pivot) into the parent's local space.
     Affine LocalToParent() const;
+    // The same from a parent rectangle already known (a walk down the tree passes it along
+    // instead of climbing back up for every node).
+    Rect RectIn(const Rect& parentRect) const;
+    Affine LocalToParentIn(const Rect& parentRect) const;
     Affine LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }

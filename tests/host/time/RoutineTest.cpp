@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,27 @@ TEST(RoutineTest, WaitsAreCountedInGameTime) {
     scene.Tick(0.25f);
     EXPECT_TRUE(done);
     EXPECT_DOUBLE_EQ(host::Time::Now(), 1.0);
+}
+
+// What a resting frame loop reads: the earliest timed wait, or "now" while any routine needs
+// the next frame or polls a condition.
+TEST(RoutineTest, NextWakeIsTheEarliestTimedWaitUnlessARoutineNeedsFrames) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    host::Scene scene;
+    auto* owner = scene.CreateNode("o")->AddComponent<Owner>();
+    auto& routines = scene.Routines();
+    EXPECT_EQ(routines.NextWake(), kNever);
+    auto sleep = [](float s) -> host::Routine { co_await host::WaitForSeconds{s}; };
+    owner->StartRoutine(sleep(2.0f));
+    owner->StartRoutine(sleep(0.5f));
+    EXPECT_DOUBLE_EQ(routines.NextWake(), host::Time::Now() + 0.5);
+    bool ready = false;
+    auto poll = [](bool& flag) -> host::Routine { co_await host::WaitUntil{[&flag] { return flag; }}; };
+    auto polling = owner->StartRoutine(poll(ready));
+    EXPECT_EQ(routines.NextWake(), -kNever);
+    routines.Stop(polling);
+    scene.Tick(0.6f);  // the short sleep is over
+    EXPECT_DOUBLE_EQ(routines.NextWake(), 2.0);
 }
 
 TEST(RoutineTest, StopByHandleAndEndingWithOwner) {
