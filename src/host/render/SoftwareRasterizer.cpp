@@ -258,6 +258,11 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
         vertexTurn_[b] ^= ha ^ hc;
         vertexTurn_[c] ^= ha ^ hb;
     }
+    // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
+    anyOutlineCandidate_ = false;
+    for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
+        anyOutlineCandidate_ = vertexTurn_[k] != 0 && v[k].color.a > 0;
+    if (!anyOutlineCandidate_) return;
     size_t candidates = 0;
     auto candidate = [&](uint32_t p, uint32_t q) {
         return vertexTurn_[p] != 0 && vertexTurn_[q] != 0 && (v[p].color.a > 0 || v[q].color.a > 0);
@@ -301,9 +306,15 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     corners_.resize(cmd.vertexCount);
     for (uint32_t k = 0; k < cmd.vertexCount; ++k) {
         const float x = Pin(v[k].position.x), y = Pin(h - v[k].position.y);
-        corners_[k] = {
-            x,          y, FastCeil(x - 0.5f), FastFloor(x - 0.5f), FastCeil(y - 0.5f), FastFloor(y - 0.5f),
-            &v[k].color};
+        corners_[k] = {x,
+                       y,
+                       FastCeil(x - 0.5f),
+                       FastFloor(x - 0.5f),
+                       FastCeil(y - 0.5f),
+                       FastFloor(y - 0.5f),
+                       Rgb(v[k].color),
+                       Channel(v[k].color.a, 256),
+                       &v[k].color};
     }
     for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
         const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
@@ -345,7 +356,8 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
         E.a = Y[s] - Y[t];
         E.b = X[t] - X[s];
         E.c = X[s] * Y[t] - Y[s] * X[t];
-        if (E.a * X[i] + E.b * Y[i] + E.c < 0) {
+        // Inside is where the area's sign says; a shared edge's two sides stay exact negatives.
+        if (area < 0) {
             E.a = -E.a;
             E.b = -E.b;
             E.c = -E.c;
@@ -363,9 +375,11 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
     }
 
     const Color& c0 = *c[0]->color;
-    const bool flat = c0 == *c[1]->color && *c[1]->color == *c[2]->color;
-    const uint32_t rgb = Rgb(c0);
-    const uint32_t a256 = Channel(c0.a, 256);
+    const uint32_t rgb = c[0]->rgb, a256 = c[0]->a256;
+    const bool sameRgb = c[1]->rgb == rgb && c[2]->rgb == rgb;
+    const bool flat = sameRgb && c[1]->a256 == a256 && c[2]->a256 == a256;
+    // Soft edges fade one colour's opacity only: then the colour is worked out once.
+    const bool fadeOnly = !flat && sameRgb;
     // Colour planes for interpolated triangles: value = base + dx * (x - x0) + dy * (y - y0).
     float base[4] = {}, dx[4] = {}, dy[4] = {};
     if (!flat) {
@@ -374,7 +388,7 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
             const Color& col = *c[i]->color;
             const float v[4] = {col.r, col.g, col.b, col.a};
             const float wx = e[i].a * invTotal, wy = e[i].b * invTotal;
-            for (int ch = 0; ch < 4; ++ch) {
+            for (int ch = fadeOnly ? 3 : 0; ch < 4; ++ch) {
                 dx[ch] += v[ch] * wx;
                 dy[ch] += v[ch] * wy;
             }
@@ -384,8 +398,6 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
         base[2] = c0.b;
         base[3] = c0.a;
     }
-    // Soft edges fade one colour's opacity only: then the colour is worked out once.
-    const bool fadeOnly = !flat && Rgb(*c[1]->color) == rgb && Rgb(*c[2]->color) == rgb;
 
     // Interpolated colours: each pixel's colour comes from its own centre, not stepped from the
     // span's start, so a pixel looks the same however the span was clipped.

@@ -54,6 +54,8 @@ private:
         float x, y;      // row space: x right, y down
         int col0, col1;  // first and last pixel column whose centre is not left/right of it
         int row0, row1;  // the same for rows
+        uint32_t rgb;    // its colour as 8-bit channels and opacity as 0..256
+        uint32_t a256;
         const Color* color;
     };
 
