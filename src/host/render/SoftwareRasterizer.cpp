@@ -1,8 +1,8 @@
 #include "host/render/SoftwareRasterizer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace host {
@@ -21,9 +21,9 @@ inline uint32_t Rgb(const Color& c) {
     return (Channel(c.r, 255) << 16) | (Channel(c.g, 255) << 8) | Channel(c.b, 255);
 }
 
-// Pixel coordinates far outside any target are pinned before they become integers.
+// Pixel coordinates far outside any target, and NaN, are pinned before they become integers.
 inline float Pin(float v) {
-    return std::clamp(v, -1.0e7f, 1.0e7f);
+    return v > -1.0e7f ? (v < 1.0e7f ? v : 1.0e7f) : -1.0e7f;
 }
 
 // ceil for values well inside the int range, without a library call.
@@ -44,7 +44,10 @@ inline uint64_t Mix(uint64_t v) {
 }
 
 inline uint64_t Bits(Vec2 p) {
-    return static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32 | std::bit_cast<uint32_t>(p.y);
+    uint32_t x, y;  // memcpy rather than bit_cast, which the web build's library lacks
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return static_cast<uint64_t>(x) << 32 | y;
 }
 
 struct Edge {
@@ -274,7 +277,9 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
         for (int e = 0; e < 3 && valid(t); ++e) candidates += candidate(idx[t + e], idx[t + (e + 1) % 3]);
     anyOutlineCandidate_ = candidates > 0;
     if (!anyOutlineCandidate_) return;
-    edges_.assign(std::bit_ceil(2 * candidates + 1), EdgeSlot{});
+    size_t slots = 1;
+    while (slots < 2 * candidates + 1) slots *= 2;
+    edges_.assign(slots, EdgeSlot{});
     for (uint32_t t = 0; t + 2 < indexCount; t += 3)
         for (int e = 0; e < 3 && valid(t); ++e) {
             uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];

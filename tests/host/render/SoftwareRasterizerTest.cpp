@@ -110,6 +110,38 @@ TEST(SoftwareRasterizer, TrianglesJoinedByRepeatedVerticesLeaveNoSeam) {
         for (int x = 6; x < 54; ++x) ASSERT_NEAR(canvas.Red(x, y), 128, 1) << x << "," << y;
 }
 
+// Broken geometry (not a number, infinities, far-off points) is pinned, never undefined: a NaN
+// corner draws nothing, and huge triangles fill what they cover with their one colour.
+TEST(SoftwareRasterizer, BrokenCoordinatesArePinned) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const Vec2 broken[][3] = {{{nan, 5}, {20, 5}, {10, 30}},
+                              {{-inf, -inf}, {inf, 0}, {0, inf}},
+                              {{-1e30f, 10}, {1e30f, 10}, {0, 1e30f}}};
+    const uint32_t black = host::raster::BlendPixel(0, 0, 256),
+                   red = host::raster::BlendPixel(black, 0xFF0000, 128);
+    for (const auto& tri : broken) {
+        Canvas canvas;
+        host::DrawList list;
+        list.BeginTriangles(std::nullopt, nullptr);
+        for (Vec2 p : tri) list.AddVertex(p, Color(1, 0, 0, 0.5f));
+        list.AddTriangle(0, 1, 2);
+        canvas.raster.Prepare(list);
+        canvas.raster.Clear(Color::Black());
+        canvas.raster.FillTriangles(list, list.commands[0]);
+        std::vector<uint8_t> mask(16, 255);
+        canvas.raster.BlendMask(mask.data(), 4, 4, 4, tri[0], 1, 0, Color::White(), std::nullopt);
+        int lit = 0, other = 0;
+        for (uint32_t p : canvas.pixels) {
+            lit += p == red;
+            other += p != red && p != black;
+        }
+        EXPECT_EQ(other, 0) << tri[0].x;
+        if (std::isnan(tri[0].x)) {
+            EXPECT_EQ(lit, 0);
+        }
+    }
+}
+
 // A whole frame drawn on every span path, and through an opaque backdrop that hides what lies
 // under it, comes out the same as the plain scalar drawing.
 TEST(SoftwareRasterizer, SpanPathsAndHiddenPixelsDoNotChangeTheFrame) {
