@@ -6,6 +6,7 @@
 
 #include "host/render/DrawList.h"
 #include "host/render/RasterSpans.h"
+#include "host/render/ShapePainter.h"
 #include "host/render/SoftwareRasterizer.h"
 
 namespace {
@@ -174,13 +175,18 @@ TEST(SoftwareRasterizer, SpanPathsAndHiddenPixelsDoNotChangeTheFrame) {
         return canvas.pixels;
     };
     const std::vector<uint32_t> plain = draw(SimdLevel::Scalar, false);
-    // The clear itself passes over what the backdrop will cover.
-    Canvas canvas;
-    std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0x12345678u);
-    canvas.raster.Prepare(list);
-    canvas.raster.Clear(Color::Black());
-    EXPECT_EQ(canvas.pixels[(Canvas::kH - 1 - 20) * Canvas::kW + 30], 0x12345678u);
-    EXPECT_EQ(canvas.pixels[(Canvas::kH - 1 - 1) * Canvas::kW + 30], 0xFF000000u);
+    // The clear itself passes over what a backdrop will cover: the fan above, and a rectangle
+    // as the shape painter makes it, soft rim and all.
+    host::DrawList painted;
+    host::ShapePainter(painted, host::Affine()).FillRect({2, 2, 58, 43}, Color(0.2f, 0.3f, 0.4f, 1));
+    for (const host::DrawList* backdrop : {&list, &painted}) {
+        Canvas canvas;
+        std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0x12345678u);
+        canvas.raster.Prepare(*backdrop);
+        canvas.raster.Clear(Color::Black());
+        EXPECT_EQ(canvas.pixels[(Canvas::kH - 1 - 20) * Canvas::kW + 30], 0x12345678u);
+        EXPECT_EQ(canvas.pixels[(Canvas::kH - 1 - 1) * Canvas::kW + 30], 0xFF000000u);
+    }
     for (SimdLevel level : kLevels) {
         EXPECT_EQ(draw(level, false), plain) << static_cast<int>(level);
         EXPECT_EQ(draw(level, true), plain) << static_cast<int>(level);
