@@ -102,6 +102,21 @@ SoftwareRasterizer::Box SoftwareRasterizer::ClipBox(const std::optional<Rect>& c
     return box;
 }
 
+SoftwareRasterizer::Box SoftwareRasterizer::Bounds(const Vertex* v, uint32_t count) const {
+    if (count == 0) return {0, 0, 0, 0};
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (uint32_t k = 1; k < count; ++k) {
+        x0 = std::min(x0, v[k].position.x);
+        x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y);
+        y1 = std::max(y1, v[k].position.y);
+    }
+    // A pixel of slack each way for the anti-aliased fringe.
+    const float h = static_cast<float>(height_);
+    return {FastFloor(Pin(x0)) - 1, FastFloor(Pin(h - y1)) - 1, FastCeil(Pin(x1)) + 1,
+            FastCeil(Pin(h - y0)) + 1};
+}
+
 void SoftwareRasterizer::Prepare(const DrawList& list) {
     prepared_ = &list;
     commandBounds_.resize(list.commands.size());
@@ -109,21 +124,10 @@ void SoftwareRasterizer::Prepare(const DrawList& list) {
     const float h = static_cast<float>(height_);
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const DrawCommand& cmd = list.commands[i];
-        Box& bounds = commandBounds_[i];
-        bounds = {0, 0, width_, height_};
-        if (cmd.kind != DrawKind::Triangles || cmd.vertexCount == 0) continue;
+        commandBounds_[i] = {1, 1, 0, 0};  // worked out when a limit first needs it
+        // A rectangle is two or four triangles, twelve with its soft rim; larger meshes are passed.
+        if (cmd.kind != DrawKind::Triangles || cmd.vertexCount == 0 || cmd.indexCount > 12 * 3) continue;
         const Vertex* v = list.vertices.data() + cmd.firstVertex;
-        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-        for (uint32_t k = 1; k < cmd.vertexCount; ++k) {
-            x0 = std::min(x0, v[k].position.x);
-            x1 = std::max(x1, v[k].position.x);
-            y0 = std::min(y0, v[k].position.y);
-            y1 = std::max(y1, v[k].position.y);
-        }
-        // A pixel of slack each way for the anti-aliased fringe.
-        bounds = {static_cast<int>(std::floor(Pin(x0))) - 1, static_cast<int>(std::floor(Pin(h - y1))) - 1,
-                  static_cast<int>(std::ceil(Pin(x1))) + 1, static_cast<int>(std::ceil(Pin(h - y0))) + 1};
-
         // An opaque rectangle: the command's opaque triangles, two on its corners or a fan of four
         // about a centre, tiling a box exactly. Pixels half a pixel inside are painted over whole.
         const uint32_t* idx = list.indices.data() + cmd.firstIndex;
@@ -246,20 +250,18 @@ SoftwareRasterizer::EdgeSlot& SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
 
 // An edge is on the outline when no other triangle of the command has it. A vertex whose
 // triangles close a full fan around it is inside, and so are all its edges: each neighbour turns
-// up twice in its fan, so hashing neighbours in and out of a sum leaves zero. Only edges between
-// two vertices that are not surrounded are looked up by position (duplicated vertices share).
+// up twice in its fan, so the exclusive-or of its triangles' other corners is zero; an open fan
+// leaves its two distinct end neighbours. Only edges between two vertices that are not
+// surrounded are looked up by position (duplicated vertices share).
 void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
                                      uint32_t vertexCount) {
     vertexTurn_.assign(vertexCount, 0);
     for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
         uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        // Odd multipliers keep distinct indices distinct, so an open fan never sums to zero.
-        const uint64_t k = 0x9E3779B97F4A7C15ull;
-        uint64_t ha = (a + 1ull) * k, hb = (b + 1ull) * k, hc = (c + 1ull) * k;
-        vertexTurn_[a] ^= hb ^ hc;
-        vertexTurn_[b] ^= ha ^ hc;
-        vertexTurn_[c] ^= ha ^ hb;
+        vertexTurn_[a] ^= b ^ c;
+        vertexTurn_[b] ^= a ^ c;
+        vertexTurn_[c] ^= a ^ b;
     }
     // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
     anyOutlineCandidate_ = false;
@@ -302,7 +304,12 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     if (prepared_ == &list && &cmd >= list.commands.data() &&
         &cmd < list.commands.data() + list.commands.size()) {
         command = &cmd - list.commands.data();
-        if (!Overlaps(box, commandBounds_[static_cast<size_t>(command)])) return;
+        if (limit_.x0 > 0 || limit_.y0 > 0 || limit_.x1 < width_ || limit_.y1 < height_) {
+            Box& bounds = commandBounds_[static_cast<size_t>(command)];
+            if (bounds.x0 > bounds.x1)
+                bounds = Bounds(list.vertices.data() + cmd.firstVertex, cmd.vertexCount);
+            if (!Overlaps(box, bounds)) return;
+        }
     }
     const Vertex* v = list.vertices.data() + cmd.firstVertex;
     const uint32_t* idx = list.indices.data() + cmd.firstIndex;
@@ -325,8 +332,8 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
         if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
         const Vertex* t[3] = {&v[k[0]], &v[k[1]], &v[k[2]]};
-        if (t[0]->color.a <= 0 && t[1]->color.a <= 0 && t[2]->color.a <= 0) continue;
         const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
+        if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
         // Edge j is the one opposite corner j.
         bool aa[3] = {false, false, false};
         if (anyOutlineCandidate_)
@@ -428,37 +435,24 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
         hidden = hidden || (o.command > command && o.box.y0 <= y1 && y0 < o.box.y1 && o.box.x0 <= bx1 &&
                             bx0 < o.box.x1);
     if (!anyAa && !hidden) {
-        // The common case, kept lean: every edge sampled at pixel centres, nothing in front. Most
-        // triangles here are a row or two tall, so the row loop is kept free of branches: a level
-        // edge only trims the first and last rows, and each sloped edge bounds one side.
-        constexpr int kFar = 1 << 28;
-        float rb[3], rc[3], rk[3];
-        int leftBias[3], rightBias[3], sloped = 0;
-        for (const Edge& E : e) {
-            if (E.a == 0) {
-                auto out = [&](int y) {
-                    float row = E.b * (static_cast<float>(y) + 0.5f) + E.c;
-                    return row < 0 || (row == 0 && !E.topLeft);
-                };
-                while (y0 <= y1 && out(y0)) ++y0;
-                while (y1 >= y0 && out(y1)) --y1;
-                continue;
-            }
-            rb[sloped] = E.b;
-            rc[sloped] = E.c;
-            rk[sloped] = E.negInvA;
-            leftBias[sloped] = E.a > 0 ? 0 : -kFar;
-            rightBias[sloped] = E.a > 0 ? kFar : 0;
-            ++sloped;
-        }
+        // The common case, kept lean: every edge sampled at pixel centres, nothing in front.
         for (int y = y0; y <= y1; ++y) {
             const float yc = static_cast<float>(y) + 0.5f;
             int xs = bx0, xe = bx1;
-            for (int i = 0; i < sloped; ++i) {
-                int cut = FastCeil(Pin((rb[i] * yc + rc[i]) * rk[i] - 0.5f));
-                xs = std::max(xs, cut + leftBias[i]);
-                xe = std::min(xe, cut - 1 + rightBias[i]);
+            bool empty = false;
+            for (const Edge& E : e) {
+                const float row = E.b * yc + E.c;
+                if (E.a == 0) {
+                    empty = empty || row < 0 || (row == 0 && !E.topLeft);
+                    continue;
+                }
+                int cut = FastCeil(Pin(row * E.negInvA - 0.5f));
+                if (E.a > 0)
+                    xs = std::max(xs, cut);
+                else
+                    xe = std::min(xe, cut - 1);
             }
+            if (empty) continue;
             if (xs > xe) continue;
             uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
             if (flat) {

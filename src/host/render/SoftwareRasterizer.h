@@ -60,6 +60,7 @@ private:
     };
 
     Box ClipBox(const std::optional<Rect>& clip) const;
+    Box Bounds(const Vertex* v, uint32_t count) const;
     static bool Overlaps(const Box& a, const Box& b);
     void FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
     bool IsOutline(const Vertex& a, uint32_t ia, const Vertex& b, uint32_t ib);
@@ -77,7 +78,7 @@ private:
     const DrawList* prepared_ = nullptr;
     std::vector<Box> commandBounds_;
     std::vector<Occluder> occluders_;
-    std::vector<uint64_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
+    std::vector<uint32_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
     std::vector<EdgeSlot> edges_;
     std::vector<Corner> corners_;  // the command's vertices, worked out once for all its triangles
     bool anyOutlineCandidate_ = false;
