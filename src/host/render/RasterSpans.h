@@ -25,14 +25,12 @@ const SpanOps& Spans(SimdLevel level);
 // One pixel under `rgb` at opacity `a256`: every channel, alpha included (whose source is 255),
 // becomes (source * a + destination * (256 - a)) >> 8, exactly as the vector paths compute it.
 inline uint32_t BlendPixel(uint32_t dst, uint32_t rgb, uint32_t a256) {
+    // Two channels at a time, each in 16 bits: 255 * 256 at most, so neither spills over.
     const uint32_t inv = 256 - a256;
     const uint32_t src = rgb | 0xFF000000u;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        out |= ((s * a256 + d * inv) >> 8) << shift;
-    }
-    return out;
+    const uint32_t rb = (((src & 0x00FF00FFu) * a256 + (dst & 0x00FF00FFu) * inv) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((src >> 8) & 0x00FF00FFu) * a256 + ((dst >> 8) & 0x00FF00FFu) * inv) & 0xFF00FF00u;
+    return rb | ag;
 }
 
 // A coverage byte (0..255) to a factor of 0..256 that keeps 255 fully opaque.

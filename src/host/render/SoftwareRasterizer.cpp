@@ -317,13 +317,16 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     const float h = static_cast<float>(height_);
     corners_.resize(cmd.vertexCount);
     for (uint32_t k = 0; k < cmd.vertexCount; ++k) {
-        const float x = Pin(v[k].position.x), y = Pin(h - v[k].position.y);
+        // Far-off places are pinned; NaN stays NaN in the place, so its triangles end at once.
+        const float px = Pin(v[k].position.x), py = Pin(h - v[k].position.y);
+        const float x = std::isnan(v[k].position.x) ? v[k].position.x : px;
+        const float y = std::isnan(v[k].position.y) ? v[k].position.y : py;
         corners_[k] = {x,
                        y,
-                       FastCeil(x - 0.5f),
-                       FastFloor(x - 0.5f),
-                       FastCeil(y - 0.5f),
-                       FastFloor(y - 0.5f),
+                       FastCeil(px - 0.5f),
+                       FastFloor(px - 0.5f),
+                       FastCeil(py - 0.5f),
+                       FastFloor(py - 0.5f),
                        Rgb(v[k].color),
                        Channel(v[k].color.a, 256),
                        &v[k].color};
