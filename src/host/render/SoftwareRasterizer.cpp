@@ -2,203 +2,582 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace host {
 
 namespace {
 
-inline uint32_t Pack(float r, float g, float b, float a) {
-    auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return (ch(a) << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+constexpr int64_t kBeforeAll = -1;                                    // the clear: every occluder hides it
+constexpr int64_t kUnprepared = std::numeric_limits<int64_t>::max();  // nothing is known to hide it
+constexpr size_t kMaxOccluders = 4;  // the largest opaque rectangles; enough for backdrops and bars
+
+inline uint32_t Channel(float v, float scale) {
+    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * scale + 0.5f);
 }
 
-// Source-over of a straight-alpha colour (channels 0..255, alpha 0..256) onto a pixel.
-inline uint32_t Over(uint32_t dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a256) {
-    uint32_t inv = 256 - a256;
-    uint32_t dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF, da = dst >> 24;
-    uint32_t orr = (r * a256 + dr * inv) >> 8;
-    uint32_t og = (g * a256 + dg * inv) >> 8;
-    uint32_t ob = (b * a256 + db * inv) >> 8;
-    uint32_t oa = std::min<uint32_t>(255, ((255 * a256) >> 8) + ((da * inv) >> 8));
-    return (oa << 24) | (orr << 16) | (og << 8) | ob;
+inline uint32_t Rgb(const Color& c) {
+    return (Channel(c.r, 255) << 16) | (Channel(c.g, 255) << 8) | Channel(c.b, 255);
 }
 
-struct Edge {
-    float a, b, c;  // w(x, y) = a*x + b*y + c, positive inside
-    bool topLeft;
-    float negInvA;  // -1 / a: where the edge crosses a row is (b*y + c) * negInvA
-};
+// Pixel coordinates far outside any target, and NaN, are pinned before they become integers.
+inline float Pin(float v) {
+    return v > -1.0e7f ? (v < 1.0e7f ? v : 1.0e7f) : -1.0e7f;
+}
 
 // ceil for values well inside the int range, without a library call.
 inline int FastCeil(float v) {
     int i = static_cast<int>(v);
     return i + (static_cast<float>(i) < v ? 1 : 0);
 }
+inline int FastFloor(float v) {
+    int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
+inline uint64_t Mix(uint64_t v) {
+    v ^= v >> 33;
+    v *= 0xFF51AFD7ED558CCDull;
+    v ^= v >> 33;
+    return v;
+}
+
+inline uint64_t Bits(Vec2 p) {
+    uint32_t x, y;  // memcpy rather than bit_cast, which the web build's library lacks
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return static_cast<uint64_t>(x) << 32 | y;
+}
+
+struct Edge {
+    float a, b, c;  // w(x, y) = a*x + b*y + c, positive inside
+    bool topLeft;   // owns the pixels exactly on it
+    bool aa;        // an outline edge: pixels fade by how much of them lies inside
+    float negInvA;  // -1 / a: where w = k crosses a row is (b*y + c - k) * negInvA
+    float halfLen;  // half the edge's length: w = ±halfLen lies half a pixel either side
+    float invLen;
+};
 
 }  // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(uint32_t* pixels, int width, int height, int pitch)
-    : pixels_(pixels), width_(width), height_(height), pitch_(pitch), limit_{0, 0, width, height} {}
+    : pixels_(pixels),
+      width_(width),
+      height_(height),
+      pitch_(pitch),
+      limit_{0, 0, width, height},
+      spans_(&raster::Spans(raster::BestSimdLevel())) {}
+
+void SoftwareRasterizer::UseSimd(raster::SimdLevel level) {
+    spans_ = &raster::Spans(level);
+}
 
 void SoftwareRasterizer::LimitTo(const Rect& damage) {
     const float h = static_cast<float>(height_);
-    limit_.x0 = std::clamp(static_cast<int>(std::floor(damage.xMin())), 0, width_);
-    limit_.x1 = std::clamp(static_cast<int>(std::ceil(damage.xMax())), limit_.x0, width_);
-    limit_.y0 = std::clamp(static_cast<int>(std::floor(h - damage.yMax())), 0, height_);
-    limit_.y1 = std::clamp(static_cast<int>(std::ceil(h - damage.yMin())), limit_.y0, height_);
+    limit_.x0 = std::clamp(static_cast<int>(std::floor(Pin(damage.xMin()))), 0, width_);
+    limit_.x1 = std::clamp(static_cast<int>(std::ceil(Pin(damage.xMax()))), limit_.x0, width_);
+    limit_.y0 = std::clamp(static_cast<int>(std::floor(Pin(h - damage.yMax()))), 0, height_);
+    limit_.y1 = std::clamp(static_cast<int>(std::ceil(Pin(h - damage.yMin()))), limit_.y0, height_);
 }
 
-void SoftwareRasterizer::Clear(Color color) {
-    uint32_t v = Pack(color.r, color.g, color.b, color.a);
-    for (int y = limit_.y0; y < limit_.y1; ++y)
-        std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_ + limit_.x0, limit_.x1 - limit_.x0, v);
+void SoftwareRasterizer::LimitToWhole() {
+    limit_ = {0, 0, width_, height_};
+}
+
+bool SoftwareRasterizer::Overlaps(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 SoftwareRasterizer::Box SoftwareRasterizer::ClipBox(const std::optional<Rect>& clip) const {
     Box box = limit_;
     if (clip) {
         // Pixels whose centres lie inside the clip (y flipped to rows).
-        box.x0 = std::max(box.x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
-        box.x1 = std::min(box.x1, static_cast<int>(std::ceil(clip->xMax() - 0.5f)));
-        box.y0 =
-            std::max(box.y0, static_cast<int>(std::ceil(static_cast<float>(height_) - clip->yMax() - 0.5f)));
-        box.y1 =
-            std::min(box.y1, static_cast<int>(std::ceil(static_cast<float>(height_) - clip->yMin() - 0.5f)));
+        const float h = static_cast<float>(height_);
+        box.x0 = std::max(box.x0, static_cast<int>(std::ceil(Pin(clip->xMin() - 0.5f))));
+        box.x1 = std::min(box.x1, static_cast<int>(std::ceil(Pin(clip->xMax() - 0.5f))));
+        box.y0 = std::max(box.y0, static_cast<int>(std::ceil(Pin(h - clip->yMax() - 0.5f))));
+        box.y1 = std::min(box.y1, static_cast<int>(std::ceil(Pin(h - clip->yMin() - 0.5f))));
     }
     return box;
 }
 
-void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& cmd) {
-    if (cmd.kind != DrawKind::Triangles) return;
-    Box box = ClipBox(cmd.clip);
-    if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
-    const Vertex* v = list.vertices.data() + cmd.firstVertex;
-    const uint32_t* idx = list.indices.data() + cmd.firstIndex;
-    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3)
-        Triangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], box);
+SoftwareRasterizer::Box SoftwareRasterizer::Bounds(const Vertex* v, uint32_t count) const {
+    if (count == 0) return {0, 0, 0, 0};
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (uint32_t k = 1; k < count; ++k) {
+        x0 = std::min(x0, v[k].position.x);
+        x1 = std::max(x1, v[k].position.x);
+        y0 = std::min(y0, v[k].position.y);
+        y1 = std::max(y1, v[k].position.y);
+    }
+    // A pixel of slack each way for the anti-aliased fringe.
+    const float h = static_cast<float>(height_);
+    return {FastFloor(Pin(x0)) - 1, FastFloor(Pin(h - y1)) - 1, FastCeil(Pin(x1)) + 1,
+            FastCeil(Pin(h - y0)) + 1};
 }
 
-void SoftwareRasterizer::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const Box& box) {
-    if (va.color.a <= 0 && vb.color.a <= 0 && vc.color.a <= 0) return;
+void SoftwareRasterizer::Prepare(const DrawList& list) {
+    prepared_ = &list;
+    commandBounds_.resize(list.commands.size());
+    occluders_.clear();
     const float h = static_cast<float>(height_);
-    const Vec2 p[3] = {{va.position.x, h - va.position.y},
-                       {vb.position.x, h - vb.position.y},
-                       {vc.position.x, h - vc.position.y}};
-    const Color* col[3] = {&va.color, &vb.color, &vc.color};
-    float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
-    if (std::fabs(area) < 1e-6f) return;
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& cmd = list.commands[i];
+        commandBounds_[i] = {1, 1, 0, 0};  // worked out when a limit first needs it
+        // A rectangle is two or four triangles, twelve with its soft rim; larger meshes are passed.
+        if (cmd.kind != DrawKind::Triangles || cmd.vertexCount == 0 || cmd.indexCount > 12 * 3) continue;
+        const Vertex* v = list.vertices.data() + cmd.firstVertex;
+        // An opaque rectangle: the command's opaque triangles, two on its corners or a fan of four
+        // about a centre, tiling a box exactly. Pixels half a pixel inside are painted over whole.
+        const uint32_t* idx = list.indices.data() + cmd.firstIndex;
+        auto opaque = [&](uint32_t t) {
+            if (idx[t] >= cmd.vertexCount || idx[t + 1] >= cmd.vertexCount || idx[t + 2] >= cmd.vertexCount)
+                return false;
+            const Color& a = v[idx[t]].color;
+            return a.a >= 1 && a == v[idx[t + 1]].color && a == v[idx[t + 2]].color;
+        };
+        uint32_t solid = 0;
+        float area = 0, sx0 = 0, sx1 = 0, sy0 = 0, sy1 = 0;
+        for (uint32_t t = 0; t + 2 < cmd.indexCount; t += 3) {
+            if (!opaque(t)) continue;
+            Vec2 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+            if (solid++ == 0) {
+                sx0 = sx1 = a.x;
+                sy0 = sy1 = a.y;
+            }
+            for (Vec2 q : {a, b, c}) {
+                sx0 = std::min(sx0, q.x);
+                sx1 = std::max(sx1, q.x);
+                sy0 = std::min(sy0, q.y);
+                sy1 = std::max(sy1, q.y);
+            }
+        }
+        const float boxArea = (sx1 - sx0) * (sy1 - sy0);
+        if ((solid != 2 && solid != 4) || boxArea < 64 || std::fabs(area - boxArea) > 1e-3f * boxArea)
+            continue;
+        // Corners and one centre only: then no vertex sits on another triangle's edge.
+        auto near = [](float p, float q) { return std::fabs(p - q) < 1e-3f; };
+        bool rectangle = true;
+        int centres = 0;
+        for (uint32_t t = 0; t + 2 < cmd.indexCount && rectangle; t += 3) {
+            if (!opaque(t)) continue;
+            for (uint32_t j = 0; j < 3; ++j) {
+                Vec2 q = v[idx[t + j]].position;
+                bool onX = near(q.x, sx0) || near(q.x, sx1), onY = near(q.y, sy0) || near(q.y, sy1);
+                if (onX && onY) continue;
+                if (onX || onY) rectangle = false;
+                ++centres;
+            }
+        }
+        if (!rectangle || centres != (solid == 4 ? 4 : 0)) continue;
+        Box box = ClipBox(cmd.clip);
+        box.x0 = std::max(box.x0, static_cast<int>(std::ceil(Pin(sx0))));
+        box.x1 = std::min(box.x1, static_cast<int>(std::floor(Pin(sx1))));
+        box.y0 = std::max(box.y0, static_cast<int>(std::ceil(Pin(h - sy1))));
+        box.y1 = std::min(box.y1, static_cast<int>(std::floor(Pin(h - sy0))));
+        if (box.x0 >= box.x1 || box.y0 >= box.y1) continue;
+        Occluder o{box, static_cast<int64_t>(i)};
+        auto size = [](const Occluder& q) {
+            return static_cast<int64_t>(q.box.x1 - q.box.x0) * (q.box.y1 - q.box.y0);
+        };
+        if (occluders_.size() < kMaxOccluders) {
+            occluders_.push_back(o);
+        } else {
+            auto smallest =
+                std::min_element(occluders_.begin(), occluders_.end(),
+                                 [&](const Occluder& p, const Occluder& q) { return size(p) < size(q); });
+            if (size(*smallest) < size(o)) *smallest = o;
+        }
+    }
+}
+
+template <class Span>
+void SoftwareRasterizer::Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const {
+    // Up to four occluders cut a run into at most five pieces; a small stack holds them.
+    struct Piece {
+        int x0, x1;
+        size_t next;
+    };
+    Piece stack[2 * kMaxOccluders + 2];
+    int top = 0;
+    stack[top++] = {x0, x1, 0};
+    while (top > 0) {
+        Piece p = stack[--top];
+        size_t k = p.next;
+        while (k < occluders_.size()) {
+            const Occluder& o = occluders_[k];
+            if (o.command > command && y >= o.box.y0 && y < o.box.y1 && p.x0 < o.box.x1 && o.box.x0 <= p.x1)
+                break;
+            ++k;
+        }
+        if (k == occluders_.size()) {
+            span(p.x0, p.x1);
+            continue;
+        }
+        const Box& b = occluders_[k].box;
+        if (p.x0 < b.x0) stack[top++] = {p.x0, b.x0 - 1, k + 1};
+        if (p.x1 >= b.x1) stack[top++] = {b.x1, p.x1, k + 1};
+    }
+}
+
+void SoftwareRasterizer::Clear(Color color) {
+    const uint32_t v = (Channel(color.a, 255) << 24) | Rgb(color);
+    const int64_t who = prepared_ != nullptr ? kBeforeAll : kUnprepared;
+    for (int y = limit_.y0; y < limit_.y1; ++y) {
+        uint32_t* row = pixels_ + static_cast<size_t>(y) * pitch_;
+        if (limit_.x0 < limit_.x1)
+            Unhidden(y, limit_.x0, limit_.x1 - 1, who,
+                     [&](int a, int b) { spans_->fill(row + a, b - a + 1, v); });
+    }
+}
+
+SoftwareRasterizer::EdgeSlot& SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
+    uint64_t p = Bits(a), q = Bits(b);
+    if (q < p) std::swap(p, q);
+    const size_t mask = edges_.size() - 1;
+    for (size_t i = Mix(p * 31 + q) & mask;; i = (i + 1) & mask) {
+        EdgeSlot& s = edges_[i];
+        if (s.uses == 0) {
+            s.from = p;
+            s.to = q;
+            return s;
+        }
+        if (s.from == p && s.to == q) return s;
+    }
+}
+
+// An edge is on the outline when no other triangle of the command has it. A vertex whose
+// triangles close a full fan around it is inside, and so are all its edges: each neighbour turns
+// up twice in its fan, so the exclusive-or of its triangles' other corners is zero; an open fan
+// leaves its two distinct end neighbours. Only edges between two vertices that are not
+// surrounded are looked up by position (duplicated vertices share).
+void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
+                                     uint32_t vertexCount) {
+    vertexTurn_.assign(vertexCount, 0);
+    for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
+        uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        vertexTurn_[a] ^= b ^ c;
+        vertexTurn_[b] ^= a ^ c;
+        vertexTurn_[c] ^= a ^ b;
+    }
+    // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
+    anyOutlineCandidate_ = false;
+    for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
+        anyOutlineCandidate_ = vertexTurn_[k] != 0 && v[k].color.a > 0;
+    if (!anyOutlineCandidate_) return;
+    size_t candidates = 0;
+    auto candidate = [&](uint32_t p, uint32_t q) {
+        return vertexTurn_[p] != 0 && vertexTurn_[q] != 0 && (v[p].color.a > 0 || v[q].color.a > 0);
+    };
+    auto valid = [&](uint32_t t) {
+        return idx[t] < vertexCount && idx[t + 1] < vertexCount && idx[t + 2] < vertexCount;
+    };
+    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
+        for (int e = 0; e < 3 && valid(t); ++e) candidates += candidate(idx[t + e], idx[t + (e + 1) % 3]);
+    anyOutlineCandidate_ = candidates > 0;
+    if (!anyOutlineCandidate_) return;
+    size_t slots = 1;
+    while (slots < 2 * candidates + 1) slots *= 2;
+    edges_.assign(slots, EdgeSlot{});
+    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
+        for (int e = 0; e < 3 && valid(t); ++e) {
+            uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
+            if (candidate(p, q)) ++Slot(v[p].position, v[q].position).uses;
+        }
+}
+
+bool SoftwareRasterizer::IsOutline(const Vertex& a, uint32_t ia, const Vertex& b, uint32_t ib) {
+    if (!anyOutlineCandidate_ || vertexTurn_[ia] == 0 || vertexTurn_[ib] == 0 ||
+        (a.color.a <= 0 && b.color.a <= 0))
+        return false;
+    return Slot(a.position, b.position).uses == 1;
+}
+
+void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& cmd) {
+    if (cmd.kind != DrawKind::Triangles || cmd.indexCount < 3) return;
+    Box box = ClipBox(cmd.clip);
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
+    int64_t command = kUnprepared;
+    if (prepared_ == &list && &cmd >= list.commands.data() &&
+        &cmd < list.commands.data() + list.commands.size()) {
+        command = &cmd - list.commands.data();
+        if (limit_.x0 > 0 || limit_.y0 > 0 || limit_.x1 < width_ || limit_.y1 < height_) {
+            Box& bounds = commandBounds_[static_cast<size_t>(command)];
+            if (bounds.x0 > bounds.x1)
+                bounds = Bounds(list.vertices.data() + cmd.firstVertex, cmd.vertexCount);
+            if (!Overlaps(box, bounds)) return;
+        }
+    }
+    const Vertex* v = list.vertices.data() + cmd.firstVertex;
+    const uint32_t* idx = list.indices.data() + cmd.firstIndex;
+    FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
+    const float h = static_cast<float>(height_);
+    corners_.resize(cmd.vertexCount);
+    for (uint32_t k = 0; k < cmd.vertexCount; ++k) {
+        // Far-off places are pinned; NaN stays NaN in the place, so its triangles end at once.
+        const float px = Pin(v[k].position.x), py = Pin(h - v[k].position.y);
+        const float x = std::isnan(v[k].position.x) ? v[k].position.x : px;
+        const float y = std::isnan(v[k].position.y) ? v[k].position.y : py;
+        corners_[k] = {x,
+                       y,
+                       FastCeil(px - 0.5f),
+                       FastFloor(px - 0.5f),
+                       FastCeil(py - 0.5f),
+                       FastFloor(py - 0.5f),
+                       Rgb(v[k].color),
+                       Channel(v[k].color.a, 256),
+                       &v[k].color};
+    }
+    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
+        const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
+        if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
+        const Vertex* t[3] = {&v[k[0]], &v[k[1]], &v[k[2]]};
+        const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
+        if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
+        // Edge j is the one opposite corner j.
+        bool aa[3] = {false, false, false};
+        if (anyOutlineCandidate_)
+            for (int j = 0; j < 3; ++j) {
+                int s = (j + 1) % 3, u = (j + 2) % 3;
+                aa[j] = IsOutline(*t[s], k[s], *t[u], k[u]);
+            }
+        Triangle(c, aa, box, command);
+    }
+}
+
+void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], const Box& box,
+                                  int64_t command) {
+    // Most triangles here are slivers of soft edges: a box with no pixel centre ends them early.
+    const bool anyAa = aaIn[0] || aaIn[1] || aaIn[2];
+    const int fringe = anyAa ? 1 : 0;  // outline edges reach half a pixel further out
+    int y0 = std::max(box.y0, std::min({c[0]->row0, c[1]->row0, c[2]->row0}) - fringe);
+    int y1 = std::min(box.y1 - 1, std::max({c[0]->row1, c[1]->row1, c[2]->row1}) + fringe);
+    int bx0 = std::max(box.x0, std::min({c[0]->col0, c[1]->col0, c[2]->col0}) - fringe);
+    int bx1 = std::min(box.x1 - 1, std::max({c[0]->col1, c[1]->col1, c[2]->col1}) + fringe);
+    if (y0 > y1 || bx0 > bx1) return;
+    const float X[3] = {c[0]->x, c[1]->x, c[2]->x}, Y[3] = {c[0]->y, c[1]->y, c[2]->y};
+    float area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (!(std::fabs(area) >= 1e-6f)) return;
+    const float total = std::fabs(area);
 
     // Edge i is opposite vertex i, so w_i / (w_0 + w_1 + w_2) is vertex i's weight.
     Edge e[3];
     for (int i = 0; i < 3; ++i) {
-        const Vec2& s = p[(i + 1) % 3];
-        const Vec2& t = p[(i + 2) % 3];
+        const int s = (i + 1) % 3, t = (i + 2) % 3;
         Edge& E = e[i];
-        E.a = s.y - t.y;
-        E.b = t.x - s.x;
-        E.c = s.x * t.y - s.y * t.x;
-        if (E.a * p[i].x + E.b * p[i].y + E.c < 0) {
+        E.a = Y[s] - Y[t];
+        E.b = X[t] - X[s];
+        E.c = X[s] * Y[t] - Y[s] * X[t];
+        // Inside is where the area's sign says; a shared edge's two sides stay exact negatives.
+        if (area < 0) {
             E.a = -E.a;
             E.b = -E.b;
             E.c = -E.c;
         }
         // Shared edges belong to exactly one side: the left ones, and top ones when flat.
         E.topLeft = E.a > 0 || (E.a == 0 && E.b > 0);
+        E.aa = aaIn[i];
+        E.negInvA = E.a != 0 ? -1.0f / E.a : 0.0f;
+        E.halfLen = E.invLen = 0;
+        if (E.aa) {
+            float len = std::sqrt(E.a * E.a + E.b * E.b);
+            E.halfLen = 0.5f * len;
+            E.invLen = len > 0 ? 1.0f / len : 0.0f;
+        }
     }
-    const float total = std::fabs(area);
 
-    float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    int y0 = std::max(box.y0, static_cast<int>(std::ceil(minY - 0.5f)));
-    int y1 = std::min(box.y1 - 1, static_cast<int>(std::floor(maxY - 0.5f)));
-    int bx0 = std::max(box.x0, static_cast<int>(std::ceil(minX - 0.5f)));
-    int bx1 = std::min(box.x1 - 1, static_cast<int>(std::floor(maxX - 0.5f)));
-    if (y0 > y1 || bx0 > bx1) return;
+    const Color& c0 = *c[0]->color;
+    const uint32_t rgb = c[0]->rgb, a256 = c[0]->a256;
+    const bool sameRgb = c[1]->rgb == rgb && c[2]->rgb == rgb;
+    const bool flat = sameRgb && c[1]->a256 == a256 && c[2]->a256 == a256;
+    // Soft edges fade one colour's opacity only: then the colour is worked out once.
+    const bool fadeOnly = !flat && sameRgb;
+    // Colour planes for interpolated triangles: value = base + dx * (x - x0) + dy * (y - y0).
+    float base[4] = {}, dx[4] = {}, dy[4] = {};
+    if (!flat) {
+        const float invTotal = 1.0f / total;
+        for (int i = 0; i < 3; ++i) {
+            const Color& col = *c[i]->color;
+            const float v[4] = {col.r, col.g, col.b, col.a};
+            const float wx = e[i].a * invTotal, wy = e[i].b * invTotal;
+            for (int ch = fadeOnly ? 3 : 0; ch < 4; ++ch) {
+                dx[ch] += v[ch] * wx;
+                dy[ch] += v[ch] * wy;
+            }
+        }
+        base[0] = c0.r;
+        base[1] = c0.g;
+        base[2] = c0.b;
+        base[3] = c0.a;
+    }
 
-    const bool flat = *col[0] == *col[1] && *col[1] == *col[2];
-    const uint32_t fr = static_cast<uint32_t>(std::clamp(va.color.r, 0.0f, 1.0f) * 255 + 0.5f);
-    const uint32_t fg = static_cast<uint32_t>(std::clamp(va.color.g, 0.0f, 1.0f) * 255 + 0.5f);
-    const uint32_t fb = static_cast<uint32_t>(std::clamp(va.color.b, 0.0f, 1.0f) * 255 + 0.5f);
-    const uint32_t fa = static_cast<uint32_t>(std::clamp(va.color.a, 0.0f, 1.0f) * 256 + 0.5f);
-    const uint32_t opaque = 0xFF000000u | (fr << 16) | (fg << 8) | fb;
+    // Interpolated colours: each pixel's colour comes from its own centre, not stepped from the
+    // span's start, so a pixel looks the same however the span was clipped.
+    auto shade = [&](uint32_t* px, float xc, const float(&rowBase)[4], float cov) {
+        if (fadeOnly) {
+            uint32_t a = Channel((rowBase[3] + dx[3] * xc) * cov, 256);
+            if (a != 0) *px = raster::BlendPixel(*px, rgb, a);
+            return;
+        }
+        float ch[4];
+        for (int k = 0; k < 4; ++k) ch[k] = rowBase[k] + dx[k] * xc;
+        uint32_t a = Channel(ch[3] * cov, 256);
+        if (a == 0) return;
+        uint32_t col = (Channel(ch[0], 255) << 16) | (Channel(ch[1], 255) << 8) | Channel(ch[2], 255);
+        *px = raster::BlendPixel(*px, col, a);
+    };
+    auto startRow = [&](float yc, float(&rowBase)[4]) {
+        for (int ch = 0; ch < 4; ++ch) rowBase[ch] = base[ch] + dy[ch] * (yc - Y[0]) - dx[ch] * X[0];
+    };
 
-    // Each row's crossing is computed afresh (not stepped) so that two triangles sharing an
-    // edge, whose coefficients are exact negatives, agree on every pixel: no gaps, no overlaps.
-    for (Edge& E : e) E.negInvA = E.a != 0 ? -1.0f / E.a : 0.0f;
-    for (int y = y0; y <= y1; ++y) {
-        float yc = static_cast<float>(y) + 0.5f;
-        int xs = bx0, xe = bx1;
-        bool empty = false;
-        for (Edge& E : e) {
-            if (E.a == 0) {
-                float w = E.b * yc + E.c;
-                if (w < 0 || (w == 0 && !E.topLeft)) empty = true;
+    bool hidden = false;
+    for (const Occluder& o : occluders_)
+        hidden = hidden || (o.command > command && o.box.y0 <= y1 && y0 < o.box.y1 && o.box.x0 <= bx1 &&
+                            bx0 < o.box.x1);
+    if (!anyAa && !hidden) {
+        // The common case, kept lean: every edge sampled at pixel centres, nothing in front.
+        for (int y = y0; y <= y1; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            int xs = bx0, xe = bx1;
+            bool empty = false;
+            for (const Edge& E : e) {
+                const float row = E.b * yc + E.c;
+                if (E.a == 0) {
+                    empty = empty || row < 0 || (row == 0 && !E.topLeft);
+                    continue;
+                }
+                int cut = FastCeil(Pin(row * E.negInvA - 0.5f));
+                if (E.a > 0)
+                    xs = std::max(xs, cut);
+                else
+                    xe = std::min(xe, cut - 1);
+            }
+            if (empty) continue;
+            if (xs > xe) continue;
+            uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
+            if (flat) {
+                if (a256 >= 256)
+                    spans_->fill(rowPixels + xs, xe - xs + 1, 0xFF000000u | rgb);
+                else
+                    spans_->blend(rowPixels + xs, xe - xs + 1, rgb, a256);
                 continue;
             }
-            int cut = FastCeil((E.b * yc + E.c) * E.negInvA - 0.5f);
-            if (E.a > 0)
-                xs = std::max(xs, cut);
-            else
-                xe = std::min(xe, cut - 1);
+            float rowBase[4];
+            startRow(yc, rowBase);
+            for (int x = xs; x <= xe; ++x) shade(rowPixels + x, static_cast<float>(x) + 0.5f, rowBase, 1.0f);
+        }
+        return;
+    }
+
+    // Each row's crossings are computed afresh (not stepped) so that two triangles sharing an
+    // edge, whose coefficients are exact negatives, agree on every pixel: no gaps, no overlaps.
+    for (int y = y0; y <= y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        int xs = bx0, xe = bx1;  // every pixel with something of the triangle
+        int fs = bx0, fe = bx1;  // those wholly inside the outline edges
+        float rowCoverage = 1;   // from level outline edges, the same along the row
+        bool empty = false;
+        for (const Edge& E : e) {
+            const float row = E.b * yc + E.c;
+            if (E.a == 0) {
+                if (E.aa) {
+                    float d = row * E.invLen;
+                    if (d <= -0.5f)
+                        empty = true;
+                    else
+                        rowCoverage = std::min(rowCoverage, std::min(1.0f, 0.5f + d));
+                } else if (row < 0 || (row == 0 && !E.topLeft)) {
+                    empty = true;
+                }
+                continue;
+            }
+            if (!E.aa) {
+                int cut = FastCeil(Pin(row * E.negInvA - 0.5f));
+                if (E.a > 0)
+                    xs = std::max(xs, cut);
+                else
+                    xe = std::min(xe, cut - 1);
+                continue;
+            }
+            // Coverage runs from zero half a pixel outside the line to whole half a pixel inside.
+            const float outer = Pin((row + E.halfLen) * E.negInvA - 0.5f);
+            const float inner = Pin((row - E.halfLen) * E.negInvA - 0.5f);
+            if (E.a > 0) {
+                xs = std::max(xs, FastCeil(outer));
+                fs = std::max(fs, FastCeil(inner));
+            } else {
+                xe = std::min(xe, FastCeil(outer) - 1);
+                fe = std::min(fe, FastFloor(inner));
+            }
         }
         if (empty || xs > xe) continue;
-        uint32_t* row = pixels_ + static_cast<size_t>(y) * pitch_;
-        if (flat) {
-            if (fa >= 256)
-                std::fill(row + xs, row + xe + 1, opaque);
-            else
-                for (int x = xs; x <= xe; ++x) row[x] = Over(row[x], fr, fg, fb, fa);
-            continue;
-        }
-        // Interpolated colours: each pixel's weights come from its own centre, not stepped from
-        // the span's start, so a pixel looks the same however the span was clipped.
-        float rowPart[3], dw[3];
-        for (int i = 0; i < 3; ++i) {
-            rowPart[i] = (e[i].b * yc + e[i].c) / total;
-            dw[i] = e[i].a / total;
-        }
-        for (int x = xs; x <= xe; ++x) {
-            float xc = static_cast<float>(x) + 0.5f;
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int i = 0; i < 3; ++i) {
-                float wi = std::max(dw[i] * xc + rowPart[i], 0.0f);
-                r += col[i]->r * wi;
-                g += col[i]->g * wi;
-                b += col[i]->b * wi;
-                a += col[i]->a * wi;
+        uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
+
+        auto coverageAt = [&](float xc) {
+            float cov = rowCoverage;
+            for (const Edge& E : e)
+                if (E.aa && E.a != 0)
+                    cov =
+                        std::min(cov, std::clamp(0.5f + (E.a * xc + E.b * yc + E.c) * E.invLen, 0.0f, 1.0f));
+            return cov;
+        };
+        float rowBase[4] = {};
+        if (!flat) startRow(yc, rowBase);
+        auto shadeOne = [&](int x, float cov) {
+            if (!flat) {
+                shade(rowPixels + x, static_cast<float>(x) + 0.5f, rowBase, cov);
+                return;
             }
-            if (a <= 0) continue;
-            auto c8 = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-            row[x] = Over(row[x], c8(r), c8(g), c8(b),
-                          static_cast<uint32_t>(std::clamp(a, 0.0f, 1.0f) * 256 + 0.5f));
-        }
+            uint32_t a = static_cast<uint32_t>(static_cast<float>(a256) * cov + 0.5f);
+            if (a > 0) rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
+        };
+        auto partial = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) shadeOne(x, coverageAt(static_cast<float>(x) + 0.5f));
+        };
+        Unhidden(y, xs, xe, command, [&](int s, int t) {
+            const int f0 = std::max(s, fs), f1 = std::min(t, fe);
+            if (f0 > f1) {
+                partial(s, t);
+                return;
+            }
+            partial(s, f0 - 1);
+            if (flat) {
+                uint32_t a = rowCoverage >= 1
+                                 ? a256
+                                 : static_cast<uint32_t>(static_cast<float>(a256) * rowCoverage + 0.5f);
+                if (a >= 256)
+                    spans_->fill(rowPixels + f0, f1 - f0 + 1, 0xFF000000u | rgb);
+                else if (a > 0)
+                    spans_->blend(rowPixels + f0, f1 - f0 + 1, rgb, a);
+            } else {
+                for (int x = f0; x <= f1; ++x) shadeOne(x, rowCoverage);
+            }
+            partial(f1 + 1, t);
+        });
     }
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,
                                    float scale, float degrees, Color color, const std::optional<Rect>& clip) {
-    if (coverage == nullptr || mw <= 0 || mh <= 0 || scale <= 0 || color.a <= 0) return;
+    if (coverage == nullptr || mw <= 0 || mh <= 0 || !(scale > 0) || !(color.a > 0)) return;
     Box box = ClipBox(clip);
     const float h = static_cast<float>(height_);
-    const uint32_t cr = static_cast<uint32_t>(std::clamp(color.r, 0.0f, 1.0f) * 255 + 0.5f);
-    const uint32_t cg = static_cast<uint32_t>(std::clamp(color.g, 0.0f, 1.0f) * 255 + 0.5f);
-    const uint32_t cb = static_cast<uint32_t>(std::clamp(color.b, 0.0f, 1.0f) * 255 + 0.5f);
-    const uint32_t ca = static_cast<uint32_t>(std::clamp(color.a, 0.0f, 1.0f) * 256 + 0.5f);
-    Vec2 origin{topLeft.x, h - topLeft.y};  // row space, y down
+    const uint32_t rgb = Rgb(color);
+    const uint32_t ca = Channel(color.a, 256);
+    Vec2 origin{Pin(topLeft.x), Pin(h - topLeft.y)};  // row space, y down
 
     if (degrees == 0 && scale == 1) {
         // Whole-pixel placement keeps glyphs as crisp as they were rendered.
         int ox = static_cast<int>(std::lround(origin.x)), oy = static_cast<int>(std::lround(origin.y));
         int x0 = std::max(box.x0, ox), x1 = std::min(box.x1, ox + mw);
         int y0 = std::max(box.y0, oy), y1 = std::min(box.y1, oy + mh);
+        if (x0 >= x1) return;
         for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = coverage + static_cast<size_t>(y - oy) * mpitch;
-            uint32_t* row = pixels_ + static_cast<size_t>(y) * pitch_;
-            for (int x = x0; x < x1; ++x) {
-                uint32_t cov = src[x - ox];
-                if (cov == 0) continue;
-                row[x] = Over(row[x], cr, cg, cb, (cov * ca + 128) / 255);
-            }
+            const uint8_t* src = coverage + static_cast<size_t>(y - oy) * mpitch + (x0 - ox);
+            spans_->blendCoverage(pixels_ + static_cast<size_t>(y) * pitch_ + x0, src, x1 - x0, rgb, ca);
         }
         return;
     }
@@ -216,10 +595,10 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    int x0 = std::max(box.x0, static_cast<int>(std::floor(minX))),
-        x1 = std::min(box.x1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(box.y0, static_cast<int>(std::floor(minY))),
-        y1 = std::min(box.y1, static_cast<int>(std::ceil(maxY)));
+    int x0 = std::max(box.x0, static_cast<int>(std::floor(Pin(minX))));
+    int x1 = std::min(box.x1, static_cast<int>(std::ceil(Pin(maxX))));
+    int y0 = std::max(box.y0, static_cast<int>(std::floor(Pin(minY))));
+    int y1 = std::min(box.y1, static_cast<int>(std::ceil(Pin(maxY))));
     float inv = 1.0f / scale;
     auto at = [&](int sx, int sy) -> float {
         if (sx < 0 || sy < 0 || sx >= mw || sy >= mh) return 0;
@@ -237,8 +616,8 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
             float cov = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
                         (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
             if (cov < 0.5f) continue;
-            row[x] =
-                Over(row[x], cr, cg, cb, static_cast<uint32_t>(cov * static_cast<float>(ca) / 255.0f + 0.5f));
+            row[x] = raster::BlendPixel(row[x], rgb,
+                                        static_cast<uint32_t>(cov * static_cast<float>(ca) / 255.0f + 0.5f));
         }
     }
 }

@@ -1,11 +1,16 @@
 #pragma once
 // Draws DrawList triangles and text coverage masks into 32-bit pixels in memory (0xAARRGGBB, top
-// row first) with sub-pixel precision: the screenshot and test path. Colours blend source-over.
+// row first): the screenshot, test and software-window path. Colours blend source-over. Inside a
+// command, triangles sharing an edge split its pixels exactly (no seam, nothing blended twice);
+// the command's outline edges are anti-aliased by the pixel's coverage. Keep one rasterizer per
+// target: its working buffers are reused from frame to frame.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/math/Rect.h"
 #include "host/render/DrawList.h"
+#include "host/render/RasterSpans.h"
 
 namespace host {
 
@@ -14,9 +19,17 @@ public:
     // `pixels` holds `height` rows of `pitch` pixels each; it must outlive the rasterizer.
     SoftwareRasterizer(uint32_t* pixels, int width, int height, int pitch);
 
+    // The span path to run (tests compare them); the best one the processor has by default.
+    void UseSimd(raster::SimdLevel level);
     // Confines every later Clear and fill to the pixels that `damage` touches (world pixels,
     // y up); pixels inside come out exactly as an unconfined repaint would leave them.
     void LimitTo(const Rect& damage);
+    void LimitToWhole();
+
+    // Looks over `list` once before its commands are drawn: where a later command paints an
+    // opaque rectangle, Clear and the fills of earlier commands of this list skip those pixels,
+    // and commands wholly outside the limit are passed over cheaply.
+    void Prepare(const DrawList& list);
     void Clear(Color color);
     // Fills the triangles of one command, clipped to its clip rectangle.
     void FillTriangles(const DrawList& list, const DrawCommand& command);
@@ -29,12 +42,46 @@ private:
     struct Box {
         int x0, y0, x1, y1;  // pixel rows and columns, half-open, top row 0
     };
+    struct Occluder {
+        Box box;
+        int64_t command;  // its index in the prepared list
+    };
+    struct EdgeSlot {
+        uint64_t from = 0, to = 0;  // the end points' coordinate bits, in a fixed order
+        uint32_t uses = 0;
+    };
+    struct Corner {
+        float x, y;      // row space: x right, y down
+        int col0, col1;  // first and last pixel column whose centre is not left/right of it
+        int row0, row1;  // the same for rows
+        uint32_t rgb;    // its colour as 8-bit channels and opacity as 0..256
+        uint32_t a256;
+        const Color* color;
+    };
+
     Box ClipBox(const std::optional<Rect>& clip) const;
-    void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Box& box);
+    Box Bounds(const Vertex* v, uint32_t count) const;
+    static bool Overlaps(const Box& a, const Box& b);
+    void FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
+    bool IsOutline(const Vertex& a, uint32_t ia, const Vertex& b, uint32_t ib);
+    EdgeSlot& Slot(Vec2 a, Vec2 b);
+    void Triangle(const Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
+    // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
+    template <class Span>
+    void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
 
     uint32_t* pixels_;
     int width_, height_, pitch_;
     Box limit_;
+    const raster::SpanOps* spans_;
+
+    const DrawList* prepared_ = nullptr;
+    std::vector<Box> commandBounds_;
+    std::vector<Occluder> occluders_;
+    std::vector<uint32_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
+    std::vector<EdgeSlot> edges_;
+    std::vector<Corner> corners_;  // the command's vertices, worked out once for all its triangles
+    bool anyOutlineCandidate_ = false;
 };
 
 }  // namespace host

@@ -30,10 +30,10 @@ struct OffscreenRenderer::TextCache {
     };
     std::unordered_map<std::string, Mask> masks;
     uint64_t frame = 0;
+    std::string key;  // reused, so a hit costs no allocation
 
     const Mask* Get(const SdlFonts& fonts, const std::string& text, int px, bool bold) {
-        std::string key;
-        key.reserve(text.size() + 8);
+        key.clear();
         key += bold ? 'b' : 'r';
         key += std::to_string(px);
         key += ':';
@@ -58,7 +58,7 @@ struct OffscreenRenderer::TextCache {
                     m.coverage[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(row[x] >> 24);
             }
             SDL_FreeSurface(argb);
-            it = masks.emplace(std::move(key), std::move(m)).first;
+            it = masks.emplace(key, std::move(m)).first;
         }
         it->second.lastUsed = frame;
         return &it->second;
@@ -74,8 +74,12 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const SdlFonts& font
       fonts_(fonts),
       cache_(std::make_unique<TextCache>()) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_ == nullptr)
+    if (surface_ == nullptr) {
         Log::Error(std::string("[OffscreenRenderer] Could not create a surface: ") + SDL_GetError());
+        return;
+    }
+    raster_ = std::make_unique<SoftwareRasterizer>(static_cast<uint32_t*>(surface_->pixels), width_, height_,
+                                                   surface_->pitch / 4);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
@@ -88,24 +92,27 @@ size_t OffscreenRenderer::CachedTextCount() const {
 
 void OffscreenRenderer::Draw(const DrawList& list, Color background) {
     if (surface_ == nullptr) return;
-    SoftwareRasterizer raster(static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4);
-    raster.Clear(background);
-    DrawCommands(list, raster);
+    raster_->LimitToWhole();
+    raster_->Prepare(list);
+    raster_->Clear(background);
+    DrawCommands(list);
     NextFrame();
 }
 
 void OffscreenRenderer::Draw(const DrawList& list, const std::vector<Rect>& damage, Color background) {
     if (surface_ == nullptr || damage.empty()) return;
-    SoftwareRasterizer raster(static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4);
+    raster_->LimitToWhole();
+    raster_->Prepare(list);
     for (const Rect& r : damage) {
-        raster.LimitTo(r);
-        raster.Clear(background);
-        DrawCommands(list, raster);
+        raster_->LimitTo(r);
+        raster_->Clear(background);
+        DrawCommands(list);
     }
     NextFrame();
 }
 
-void OffscreenRenderer::DrawCommands(const DrawList& list, SoftwareRasterizer& raster) {
+void OffscreenRenderer::DrawCommands(const DrawList& list) {
+    SoftwareRasterizer& raster = *raster_;
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawKind::Triangles) {
             raster.FillTriangles(list, cmd);

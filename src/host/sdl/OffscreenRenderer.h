@@ -16,6 +16,7 @@ namespace host {
 class DrawList;
 class Scene;
 class SdlFonts;
+class SoftwareRasterizer;
 
 class OffscreenRenderer {
 public:
@@ -48,12 +49,13 @@ public:
 
 private:
     struct TextCache;
-    void DrawCommands(const DrawList& list, class SoftwareRasterizer& raster);
+    void DrawCommands(const DrawList& list);
     void NextFrame();  // ages the text cache
     int width_, height_;
     const SdlFonts& fonts_;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<TextCache> cache_;
+    std::unique_ptr<SoftwareRasterizer> raster_;
 };
 
 }  // namespace host

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "host/render/DrawList.h"
+#include "host/render/RasterSpans.h"
+#include "host/render/ShapePainter.h"
+#include "host/render/SoftwareRasterizer.h"
+
+namespace {
+
+using host::Color;
+using host::Rect;
+using host::Vec2;
+using host::raster::SimdLevel;
+
+const SimdLevel kLevels[] = {SimdLevel::Scalar, SimdLevel::Sse2, SimdLevel::Avx2};
+
+// Every span path gives the scalar path's pixels, whatever the length and starting alignment.
+TEST(RasterSpans, EveryPathMatchesTheScalarOne) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<uint32_t> any;
+    const host::raster::SpanOps& scalar = host::raster::Spans(SimdLevel::Scalar);
+    for (SimdLevel level : kLevels) {
+        const host::raster::SpanOps& ops = host::raster::Spans(level);
+        for (int trial = 0; trial < 300; ++trial) {
+            int n = static_cast<int>(any(rng) % 40), start = static_cast<int>(any(rng) % 8);
+            std::vector<uint32_t> base(64);
+            std::vector<uint8_t> coverage(64);
+            for (uint32_t& p : base) p = any(rng);
+            for (uint8_t& c : coverage)
+                c = static_cast<uint8_t>(trial % 3 == 0 ? (any(rng) & 1) * 255 : any(rng));
+            uint32_t rgb = any(rng) & 0xFFFFFF, a = trial % 5 == 0 ? 256 : any(rng) % 257;
+            std::vector<uint32_t> want = base, got = base;
+            switch (trial % 3) {
+                case 0:
+                    scalar.fill(want.data() + start, n, rgb | 0xFF000000u);
+                    ops.fill(got.data() + start, n, rgb | 0xFF000000u);
+                    break;
+                case 1:
+                    scalar.blend(want.data() + start, n, rgb, a);
+                    ops.blend(got.data() + start, n, rgb, a);
+                    break;
+                default:
+                    scalar.blendCoverage(want.data() + start, coverage.data() + start, n, rgb, a);
+                    ops.blendCoverage(got.data() + start, coverage.data() + start, n, rgb, a);
+            }
+            ASSERT_EQ(got, want) << "level " << static_cast<int>(level) << " trial " << trial;
+        }
+    }
+}
+
+TEST(RasterSpans, BlendEndsAtTheSourceWhenOpaqueAndKeepsTheDestinationWhenClear) {
+    EXPECT_EQ(host::raster::BlendPixel(0xFF102030u, 0xABCDEF, 256), 0xFFABCDEFu);
+    EXPECT_EQ(host::raster::BlendPixel(0x80102030u, 0xABCDEF, 0), 0x80102030u);
+    EXPECT_EQ(host::raster::CoverageFactor(255), 256u);
+    EXPECT_EQ(host::raster::CoverageFactor(0), 0u);
+}
+
+struct Canvas {
+    static constexpr int kW = 64, kH = 48;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kW * kH, 0);
+    host::SoftwareRasterizer raster{pixels.data(), kW, kH, kW};
+    // Channel 0..255 of the pixel at column x, world row y (y up).
+    int Red(int x, int y) const { return static_cast<int>((pixels[(kH - 1 - y) * kW + x] >> 16) & 0xFF); }
+};
+
+// A rectangle of two triangles on fractional edges, in one command.
+void Quad(host::DrawList& list, Rect r, Color c) {
+    list.BeginTriangles(std::nullopt, nullptr);
+    uint32_t a = list.AddVertex(r.Min(), c), b = list.AddVertex({r.xMax(), r.y}, c);
+    uint32_t d = list.AddVertex(r.Max(), c), e = list.AddVertex({r.x, r.yMax()}, c);
+    list.AddTriangle(a, b, d);
+    list.AddTriangle(a, d, e);
+}
+
+// Outline edges take the share of each pixel they cover; the diagonal the two triangles share
+// stays invisible in a translucent fill (no seam, nothing blended twice).
+TEST(SoftwareRasterizer, OutlineEdgesFadeByCoverageAndSharedEdgesLeaveNoSeam) {
+    Canvas canvas;
+    host::DrawList list;
+    Quad(list, {10.25f, 8.5f, 40.5f, 30}, Color(1, 0, 0, 0.5f));
+    canvas.raster.Clear(Color::Black());
+    canvas.raster.FillTriangles(list, list.commands[0]);
+    const int half = 128;  // red at half opacity over black
+    for (int y = 9; y < 38; ++y)
+        for (int x = 11; x < 50; ++x) ASSERT_NEAR(canvas.Red(x, y), half, 1) << x << "," << y;
+    EXPECT_NEAR(canvas.Red(10, 20), half * 3 / 4, 2);  // three quarters inside the left edge
+    EXPECT_NEAR(canvas.Red(50, 20), half * 3 / 4, 2);  // and the right one (50.75)
+    EXPECT_NEAR(canvas.Red(30, 8), half / 2, 2);       // half of the bottom row
+    EXPECT_EQ(canvas.Red(9, 20), 0);
+    EXPECT_EQ(canvas.Red(51, 20), 0);
+    EXPECT_EQ(canvas.Red(30, 39), 0);
+}
+
+// Vertices repeated at the same place still join without a seam: sharing is by position.
+TEST(SoftwareRasterizer, TrianglesJoinedByRepeatedVerticesLeaveNoSeam) {
+    Canvas canvas;
+    host::DrawList list;
+    Color c(1, 0, 0, 0.5f);
+    list.BeginTriangles(std::nullopt, nullptr);
+    uint32_t a = list.AddVertex({5, 5}, c), b = list.AddVertex({55, 5}, c), d = list.AddVertex({55, 40}, c);
+    uint32_t a2 = list.AddVertex({5, 5}, c), d2 = list.AddVertex({55, 40}, c), e = list.AddVertex({5, 40}, c);
+    list.AddTriangle(a, b, d);
+    list.AddTriangle(a2, d2, e);
+    canvas.raster.Clear(Color::Black());
+    canvas.raster.FillTriangles(list, list.commands[0]);
+    for (int y = 6; y < 39; ++y)
+        for (int x = 6; x < 54; ++x) ASSERT_NEAR(canvas.Red(x, y), 128, 1) << x << "," << y;
+}
+
+// Broken geometry (not a number, infinities, far-off points) is pinned, never undefined: a NaN
+// corner draws nothing, and huge triangles fill what they cover with their one colour.
+TEST(SoftwareRasterizer, BrokenCoordinatesArePinned) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const Vec2 broken[][3] = {{{nan, 5}, {20, 5}, {10, 30}},
+                              {{-inf, -inf}, {inf, 0}, {0, inf}},
+                              {{-1e30f, 10}, {1e30f, 10}, {0, 1e30f}}};
+    const uint32_t black = host::raster::BlendPixel(0, 0, 256),
+                   red = host::raster::BlendPixel(black, 0xFF0000, 128);
+    for (const auto& tri : broken) {
+        Canvas canvas;
+        host::DrawList list;
+        list.BeginTriangles(std::nullopt, nullptr);
+        for (Vec2 p : tri) list.AddVertex(p, Color(1, 0, 0, 0.5f));
+        list.AddTriangle(0, 1, 2);
+        canvas.raster.Prepare(list);
+        canvas.raster.Clear(Color::Black());
+        canvas.raster.FillTriangles(list, list.commands[0]);
+        std::vector<uint8_t> mask(16, 255);
+        canvas.raster.BlendMask(mask.data(), 4, 4, 4, tri[0], 1, 0, Color::White(), std::nullopt);
+        int lit = 0, other = 0;
+        for (uint32_t p : canvas.pixels) {
+            lit += p == red;
+            other += p != red && p != black;
+        }
+        EXPECT_EQ(other, 0) << tri[0].x;
+        if (std::isnan(tri[0].x)) {
+            EXPECT_EQ(lit, 0);
+        }
+    }
+}
+
+// A whole frame drawn on every span path, and through an opaque backdrop that hides what lies
+// under it, comes out the same as the plain scalar drawing.
+TEST(SoftwareRasterizer, SpanPathsAndHiddenPixelsDoNotChangeTheFrame) {
+    std::mt19937 rng(11);
+    auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    host::DrawList list;
+    for (int i = 0; i < 30; ++i) {
+        float x = uni(-10, 60), y = uni(-10, 40);
+        Color c(uni(0, 1), uni(0, 1), uni(0, 1), i % 4 == 0 ? 1.0f : uni(0.1f, 1));
+        if (i == 12) {  // an opaque backdrop as a fan of four about its centre
+            list.BeginTriangles(std::nullopt, nullptr);
+            Vec2 corners[4] = {{2, 2}, {60, 2}, {60, 45}, {2, 45}};
+            uint32_t mid = list.AddVertex({31, 23.5f}, Color(0.2f, 0.3f, 0.4f, 1));
+            for (Vec2 p : corners) list.AddVertex(p, Color(0.2f, 0.3f, 0.4f, 1));
+            for (uint32_t k = 0; k < 4; ++k) list.AddTriangle(mid, 1 + k, 1 + (k + 1) % 4);
+            continue;
+        }
+        list.BeginTriangles(i % 5 == 0 ? std::optional<Rect>(Rect(8, 6, 30, 25)) : std::nullopt, nullptr);
+        uint32_t a = list.AddVertex({x, y}, c);
+        uint32_t b = list.AddVertex({x + uni(5, 40), y + uni(-5, 5)}, i % 3 == 0 ? c.WithAlpha(0) : c);
+        uint32_t d = list.AddVertex({x + uni(0, 30), y + uni(5, 30)}, c);
+        list.AddTriangle(a, b, d);
+    }
+    auto draw = [&](SimdLevel level, bool prepared) {
+        Canvas canvas;
+        canvas.raster.UseSimd(level);
+        if (prepared) canvas.raster.Prepare(list);
+        canvas.raster.Clear(Color(0.1f, 0.1f, 0.1f, 1));
+        for (const host::DrawCommand& cmd : list.commands) canvas.raster.FillTriangles(list, cmd);
+        return canvas.pixels;
+    };
+    const std::vector<uint32_t> plain = draw(SimdLevel::Scalar, false);
+    // The clear itself passes over what a backdrop will cover: the fan above, and a rectangle
+    // as the shape painter makes it, soft rim and all.
+    host::DrawList painted;
+    host::ShapePainter(painted, host::Affine()).FillRect({2, 2, 58, 43}, Color(0.2f, 0.3f, 0.4f, 1));
+    for (const host::DrawList* backdrop : {&list, &painted}) {
+        Canvas canvas;
+        std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0x12345678u);
+        canvas.raster.Prepare(*backdrop);
+        canvas.raster.Clear(Color::Black());
+        EXPECT_EQ(canvas.pixels[(Canvas::kH - 1 - 20) * Canvas::kW + 30], 0x12345678u);
+        EXPECT_EQ(canvas.pixels[(Canvas::kH - 1 - 1) * Canvas::kW + 30], 0xFF000000u);
+    }
+    for (SimdLevel level : kLevels) {
+        EXPECT_EQ(draw(level, false), plain) << static_cast<int>(level);
+        EXPECT_EQ(draw(level, true), plain) << static_cast<int>(level);
+    }
+}
+
+}  // namespace
