@@ -2,7 +2,7 @@
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench build deps clean format tsan
+.PHONY: run test bench build deps clean format tsan web web-serve
 
 deps:
 	@bash scripts/install-deps
@@ -28,6 +28,17 @@ bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_TESTS=OFF -DTW_BUILD_BENCH=ON
 	cmake --build build/bench -j$(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The browser build: build/web/ holds the page (index.html, the .js, .wasm and .data, manifest,
+# icons, service worker). Emscripten's optimiser needs Node's acorn from Debian's node-acorn.
+WEB_PORT ?= 8080
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
+		-DTW_BUILD_TESTS=OFF -DTW_WEB_OUT_DIR=$(CURDIR)/build/web
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j$(JOBS) --target tanglewire
+
+web-serve: web
+	python3 tests/web/serve.py build/web --port $(WEB_PORT)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,0 +1,161 @@
+#include "host/web/WebHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "host/audio/Mixer.h"
+#include "host/platform/Application.h"
+#include "host/platform/Display.h"
+#include "host/platform/Input.h"
+#include "host/platform/LinkOpener.h"
+#include "host/platform/Log.h"
+#include "host/render/DrawList.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/TextMeasure.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/PointerRouter.h"
+#include "host/web/WebCanvas.h"
+#include "host/web/WebFonts.h"
+#include "host/web/WebMixer.h"
+
+// The page's side lives in Module.twPage (tanglewire-page.js); these are its entry points.
+EM_JS(void, tw_web_metrics, (double* out), {
+    const m = Module.twPage.metrics();
+    for (let i = 0; i < 7; ++i) HEAPF64[(out >> 3) + i] = m[i];
+});
+EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
+EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
+
+namespace host {
+
+namespace {
+
+constexpr float kMaxRealStep = 0.1f;  // a frame after a long stall (a hidden tab) steps at most this
+constexpr uint64_t kPersistEveryFrames = 60;
+
+struct Page {
+    Scene* scene = nullptr;
+    PointerRouter* router = nullptr;
+    WebHostSettings settings;
+    std::unique_ptr<WebFonts> fonts;
+    std::unique_ptr<WebCanvas> canvas;
+    DrawList list;
+    SceneDrawer drawer;
+    std::function<std::string(const std::string&)> runScript;
+    double lastFrame = 0;
+    uint64_t frames = 0;
+    bool paused = false;
+
+    static Page& Get() {
+        static Page page;
+        return page;
+    }
+
+    void Frame() {
+        if (scene == nullptr) return;
+        double start = emscripten_get_now();
+        float dt = settings.fixedStep ? *settings.fixedStep
+                                      : static_cast<float>(std::min((start - lastFrame) / 1000.0, double{kMaxRealStep}));
+        lastFrame = start;
+        if (!paused) scene->Tick(std::max(dt, 0.0f));
+        drawer.Build(*scene, list);
+        bool drawn = canvas->Draw(list);
+        if (++frames % kPersistEveryFrames == 0) tw_web_persist();
+        tw_web_frame_done(emscripten_get_now() - start, drawn ? 1 : 0);
+    }
+
+    void SetPaused(bool pause) {
+        if (pause == paused || scene == nullptr) return;
+        paused = pause;
+        if (pause) router->CancelAll();
+        scene->ApplicationPause(pause);
+        // The pause is when the game writes its save; keep it before the tab may go.
+        if (pause) tw_web_persist();
+    }
+};
+
+void FrameCallback() { Page::Get().Frame(); }
+
+}  // namespace
+
+void WebHost::Install(const std::string& fontDir) {
+    Page& page = Page::Get();
+    page.fonts = std::make_unique<WebFonts>(fontDir);
+    if (page.fonts->IsLoaded()) TextMeasure::Install(page.fonts.get());
+    page.canvas = std::make_unique<WebCanvas>(*page.fonts);
+    Mixer::Install(std::make_unique<WebMixer>());
+    InstallDesktopLinkOpener();
+}
+
+void WebHost::SyncDisplay(const WebHostSettings& settings) {
+    double m[7] = {};
+    tw_web_metrics(m);
+    int width = settings.fixedDisplay ? Display::Width() : static_cast<int>(m[0]);
+    int height = settings.fixedDisplay ? Display::Height() : static_cast<int>(m[1]);
+    float dpi = settings.fixedDisplay ? Display::Dpi() : static_cast<float>(m[2]);
+    bool changed = width != Display::Width() || height != Display::Height() || dpi != Display::Dpi();
+    if (changed) Display::Set(std::max(width, 1), std::max(height, 1), dpi);
+    if (!settings.fixedSafeArea) {
+        // The page gives insets from the top left; the host's origin is the bottom left.
+        float left = static_cast<float>(m[3]), top = static_cast<float>(m[4]);
+        float right = static_cast<float>(m[5]), bottom = static_cast<float>(m[6]);
+        Rect safe{left, bottom, static_cast<float>(Display::Width()) - left - right,
+                  static_cast<float>(Display::Height()) - top - bottom};
+        if (!(safe == Display::SafeArea())) {
+            Display::SetSafeArea(safe);
+            changed = true;
+        }
+    }
+    if (changed) Canvas::RefreshAll();
+}
+
+void WebHost::Run(Scene& scene, PointerRouter& router, const WebHostSettings& settings) {
+    Page& page = Page::Get();
+    page.scene = &scene;
+    page.router = &router;
+    page.settings = settings;
+    page.lastFrame = emscripten_get_now();
+    emscripten_set_main_loop(FrameCallback, 0, 0);
+}
+
+void WebHost::SetScriptRunner(std::function<std::string(const std::string&)> runner) {
+    Page::Get().runScript = std::move(runner);
+}
+
+void WebHost::PersistStorage() { tw_web_persist(); }
+
+}  // namespace host
+
+// Called by the page. Positions are canvas pixels from the top left.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) {
+    host::Page& page = host::Page::Get();
+    if (page.router == nullptr || page.paused) return;
+    host::Vec2 p{static_cast<float>(x), static_cast<float>(host::Display::Height() - y)};
+    if (phase == 0) page.router->Press(id, p);
+    else if (phase == 1) page.router->Move(id, p);
+    else if (phase == 2) page.router->Release(id, p);
+    else page.router->CancelAll();
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_back() { host::Input::PressBack(); }
+
+EMSCRIPTEN_KEEPALIVE void tw_web_visibility(int hidden) { host::Page::Get().SetPaused(hidden != 0); }
+
+EMSCRIPTEN_KEEPALIVE void tw_web_resized() { host::WebHost::SyncDisplay(host::Page::Get().settings); }
+
+// The lines a script printed, one per line; the page frees the text.
+EMSCRIPTEN_KEEPALIVE char* tw_web_run_script(const char* script) {
+    host::Page& page = host::Page::Get();
+    std::string out = page.runScript ? page.runScript(script) : std::string("script error: the game is not running\n");
+    char* copy = static_cast<char*>(malloc(out.size() + 1));
+    std::copy(out.begin(), out.end(), copy);
+    copy[out.size()] = '\0';
+    return copy;
+}
+
+}  // extern "C"
