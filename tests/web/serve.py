@@ -21,6 +21,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     compressed = {}
     lock = threading.Lock()
+    mounts = {}  # address prefix -> folder, for files beside the page (the tests' level files)
+
+    def translate_path(self, path):
+        for prefix, folder in self.mounts.items():
+            if path.startswith(prefix):
+                rest = path[len(prefix):].split("?", 1)[0].split("#", 1)[0]
+                parts = [p for p in rest.split("/") if p not in ("", ".", "..")]
+                return os.path.join(folder, *parts)
+        return super().translate_path(path)
 
     def log_message(self, *args):
         pass
@@ -64,8 +73,9 @@ class _Body:
         pass
 
 
-def make_server(folder, host="127.0.0.1", port=0):
-    handler = functools.partial(Handler, directory=folder)
+def make_server(folder, host="127.0.0.1", port=0, mounts=None):
+    handler_class = type("MountedHandler", (Handler,), {"mounts": dict(mounts or {}), "compressed": {}})
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer((host, port), handler)
     server.daemon_threads = True
     return server

@@ -73,16 +73,57 @@
     }
   }
 
-  // ---- storage: the save folder lives in IndexedDB between visits ----
-  let syncing = false, syncAgain = false;
+  // ---- storage: the save folder lives in localStorage between visits ----
+  // The whole folder is one item, written synchronously, so a closing tab can never leave half of
+  // it behind and the game's own rules (write a new file, then rename it over the old one; keep a
+  // bad file aside) hold exactly as they did in the page's file system. Bytes are kept one per
+  // character, so a file that is not text survives too.
+  const STORE_KEY = "tanglewire:" + SAVE_DIR;
+  let stored = null;
+  function bytesToText(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return text;
+  }
+  function textToBytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 255;
+    return bytes;
+  }
   function persist() {
-    if (syncing) { syncAgain = true; return; }
-    syncing = true;
-    FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) console.warn("tanglewire: could not keep the save in the browser's storage", error);
-      if (syncAgain) { syncAgain = false; persist(); }
-    });
+    const files = {};
+    for (const name of FS.readdir(SAVE_DIR)) {
+      const path = SAVE_DIR + "/" + name;
+      if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) continue;
+      files[name] = bytesToText(FS.readFile(path));
+    }
+    const text = JSON.stringify(files);
+    if (text === stored) return;
+    try {
+      localStorage.setItem(STORE_KEY, text);
+      stored = text;
+    } catch (e) {
+      console.warn("tanglewire: could not keep the save in the browser's storage: " + e);
+    }
+  }
+  function restore() {
+    FS.mkdirTree(SAVE_DIR);
+    if (fresh) {
+      localStorage.removeItem(STORE_KEY);
+      return;
+    }
+    let files = {};
+    try {
+      stored = localStorage.getItem(STORE_KEY);
+      files = stored ? JSON.parse(stored) : {};
+    } catch (e) {
+      console.warn("tanglewire: the kept save could not be read; starting without it: " + e);
+      stored = null;
+    }
+    for (const [name, text] of Object.entries(files)) {
+      if (name.includes("/") || name === "." || name === "..") continue;
+      FS.writeFile(SAVE_DIR + "/" + name, textToBytes(String(text)));
+    }
   }
 
   // ---- audio ----
@@ -228,15 +269,7 @@
 
   // ---- start-up: storage first, then the level asked for, then the game ----
   function startUp() {
-    FS.mkdir(SAVE_DIR);
-    FS.mount(IDBFS, {}, SAVE_DIR);
-    if (!fresh) {
-      addRunDependency("tanglewire-storage");
-      FS.syncfs(true, (error) => {
-        if (error) console.warn("tanglewire: could not read the save from the browser's storage", error);
-        removeRunDependency("tanglewire-storage");
-      });
-    }
+    restore();
     const level = query.get("level");
     if (level) {
       const url = new URL(level, location.href);
@@ -266,11 +299,6 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => showProblem("The game stopped: " + what),
   };
-  if (fresh) {
-    // An empty store from the first write on: nothing is read, and the first sync clears what was kept.
-    window.Module.postRun = [persist];
-  }
-
   if ("serviceWorker" in navigator && query.get("offline") !== "0") {
     window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
   }
