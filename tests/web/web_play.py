@@ -324,7 +324,8 @@ def main():
         for _ in range(rounds):
             starts.append(browser.open("fresh=1")[0])
             figures.append(frame_figures(browser, source))
-        print(f"start to first frame: median {statistics.median(starts):.0f} ms of {len(starts)} loads")
+        renderer = browser.driver.execute_script("return window.tanglewire.renderer;")
+        print(f"start to first frame: median {statistics.median(starts):.0f} ms of {len(starts)} loads ({renderer})")
         median = {key: statistics.median(f[key] for f in figures) for key in figures[0]}
         print("12x12 drag: drawn frame work median {drawn_median:.2f} ms, p95 {drawn_p95:.2f} ms; "
               "frame interval median {gap_median:.2f} ms, p95 {gap_p95:.2f} ms; "

@@ -17,9 +17,9 @@
 #include "host/scene/Scene.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
-#include "host/web/WebCanvas.h"
 #include "host/web/WebFonts.h"
 #include "host/web/WebMixer.h"
+#include "host/web/Surface.h"
 
 // The page's side lives in Module.twPage (tanglewire-page.js); these are its entry points.
 EM_JS(void, tw_web_metrics, (double* out), {
@@ -27,6 +27,7 @@ EM_JS(void, tw_web_metrics, (double* out), {
     for (let i = 0; i < 7; ++i) HEAPF64[(out >> 3) + i] = m[i];
 });
 EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
+EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
 EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
 
 namespace host {
@@ -41,7 +42,7 @@ struct Page {
     PointerRouter* router = nullptr;
     WebHostSettings settings;
     std::unique_ptr<WebFonts> fonts;
-    std::unique_ptr<WebCanvas> canvas;
+    std::unique_ptr<Surface> surface;
     DrawList list;
     SceneDrawer drawer;
     std::function<std::string(const std::string&)> runScript;
@@ -62,7 +63,7 @@ struct Page {
         lastFrame = start;
         if (!paused) scene->Tick(std::max(dt, 0.0f));
         drawer.Build(*scene, list);
-        bool drawn = canvas->Draw(list);
+        bool drawn = surface->Draw(list);
         if (++frames % kPersistEveryFrames == 0) tw_web_persist();
         tw_web_frame_done(emscripten_get_now() - start, drawn ? 1 : 0);
     }
@@ -85,7 +86,8 @@ void WebHost::Install(const std::string& fontDir) {
     Page& page = Page::Get();
     page.fonts = std::make_unique<WebFonts>(fontDir);
     if (page.fonts->IsLoaded()) TextMeasure::Install(page.fonts.get());
-    page.canvas = std::make_unique<WebCanvas>(*page.fonts);
+    page.surface = Surface::Open(*page.fonts);
+    tw_web_renderer(page.surface->Name());
     Mixer::Install(std::make_unique<WebMixer>());
     InstallDesktopLinkOpener();
 }

@@ -265,7 +265,7 @@
     });
   }
 
-  window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null};
+  window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
 
   // ---- start-up: storage first, then the level asked for, then the game ----
   function startUp() {
