@@ -2,7 +2,9 @@
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench build deps clean format tsan web web-serve
+FUZZ_SECONDS ?= 60
+
+.PHONY: run test bench build deps clean format tsan fuzz clang web web-serve
 
 deps:
 	@bash scripts/install-deps
@@ -14,10 +16,28 @@ build: deps
 run: build
 	./build/release/src/game/tanglewire $(ARGS)
 
+# gcc with ASan + UBSan runs every test; clang then builds the whole tree again (warnings are
+# errors there) with the fuzz targets, and runs each fuzz target for a short smoke.
 test: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON
 	cmake --build build/test -j$(JOBS)
 	cd build/test && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) clang
+	cd build/clang && ctest --output-on-failure -j$(JOBS) -L fuzz
+
+clang: deps
+	CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DTW_FUZZ=ON -DTW_WERROR=ON -DTW_BUILD_TESTS=ON
+	cmake --build build/clang -j$(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS from its seeds; what it finds stays under build/clang/tests/fuzz/runs.
+fuzz: clang
+	@set -e; for t in build/clang/tests/fuzz/fuzz_*; do \
+	  [ -x "$$t" ] || continue; n=$$(basename $$t); w="$$PWD/build/clang/tests/fuzz/runs/$$n"; mkdir -p "$$w"; \
+	  echo "== $$n ($(FUZZ_SECONDS) s)"; \
+	  if ! tests/fuzz/run_fuzz.sh "$$PWD/$$t" "$$PWD/tests/fuzz/corpus/$$n" "$$w" $(FUZZ_SECONDS) > "$$w/log" 2>&1; then \
+	    tail -40 "$$w/log"; exit 1; fi; \
+	  grep -E '^stat::(number_of_executed_units|new_units_added)' "$$w/log"; \
+	done
 
 tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DTW_TSAN=ON -DTW_BUILD_TESTS=ON

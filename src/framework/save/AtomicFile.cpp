@@ -37,6 +37,34 @@ void SyncFolder(const std::string& path) {
 }
 }  // namespace
 
+FileRead ReadWholeFile(const std::string& path) {
+    FileRead result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        result.outcome = FileRead::Outcome::Failed;
+        result.error = ErrorText(errno);
+        return result;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.outcome = FileRead::Outcome::Failed;
+            result.error = ErrorText(errno);
+            result.text.clear();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        result.text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    result.outcome = FileRead::Outcome::Read;
+    return result;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
     const std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

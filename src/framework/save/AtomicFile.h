@@ -6,6 +6,15 @@
 
 namespace Larkspur {
 
+// What reading a whole file found: no file at all, its bytes, or an error saying why not.
+struct FileRead {
+    enum class Outcome { Missing, Read, Failed };
+    Outcome outcome = Outcome::Missing;
+    std::string text;
+    std::string error;
+};
+FileRead ReadWholeFile(const std::string& path);
+
 // Writes `contents` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so readers see the old file or the new one, never a mix. On failure the old file stays
 // and `error` says why.

@@ -5,8 +5,8 @@
 
 #include "framework/log/Utilities.h"
 #include "framework/save/AtomicFile.h"
+#include "framework/save/SaveValueFromJson.h"
 #include "host/platform/Application.h"
-#include "host/platform/Files.h"
 #include "host/platform/Log.h"
 
 namespace Larkspur {
@@ -41,17 +41,25 @@ std::string SaveManager::SaveFilePath() const {
 }
 
 void SaveManager::ReadFile() {
+    if (readFailed_) return;
     const std::string path = SaveFilePath();
-    if (!host::Files::Exists(path)) return;  // first start; the next request looks again
-    std::optional<std::string> text = host::Files::ReadAll(path);
-    if (text && std::all_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) != 0; }))
+    FileRead read = ReadWholeFile(path);
+    if (read.outcome == FileRead::Outcome::Missing) return;  // first start; the next request looks again
+    if (read.outcome == FileRead::Outcome::Failed) {
+        // The bytes may be fine and only out of reach for now: keep them where they are, and keep
+        // this run's defaults from landing on top of them.
+        readFailed_ = true;
+        host::Log::Error("[SaveManager] The save file " + path + " could not be read (" + read.error +
+                         "); the game runs with defaults and leaves the file as it is.");
+        return;
+    }
+    const std::string& text = read.text;
+    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; }))
         return;  // an empty file counts as no file
-    if (text) {
-        host::JsonNode root = host::JsonNode::Parse(*text);
-        if (root.IsObject()) {
-            loadedSave = root;
-            return;
-        }
+    host::JsonNode root = host::JsonNode::Parse(text);
+    if (root.IsObject()) {
+        loadedSave = root;
+        return;
     }
     // Keep the damaged file for whoever wants to look at it, and start from the defaults.
     if (std::optional<std::string> aside = MoveFileAside(path)) {
@@ -66,6 +74,13 @@ void SaveManager::ReadFile() {
 }
 
 void SaveManager::Save() {
+    const std::string path = SaveFilePath();
+    if (!loadedSave.IsValid()) ReadFile();
+    if (readFailed_) {
+        host::Log::Warning("[SaveManager] The save file " + path +
+                           " is not written in this run: it could not be read.");
+        return;
+    }
     SaveMap file;
     for (size_t i = 0; i < saveables.size(); ++i) {
         Watch& watch = watches_[i];
@@ -78,7 +93,11 @@ void SaveManager::Save() {
         watch.lastRecord = record;
         file.Set(watch.saveId, std::move(record));
     }
-    const std::string path = SaveFilePath();
+    // Records nobody wrote in this run (their owner is gone, or not part of this scene) stay as
+    // the file had them.
+    if (loadedSave.IsValid())
+        for (const std::string& key : loadedSave.Keys())
+            if (!file.Contains(key)) file.Set(key, SaveValueFromJson(loadedSave[key]));
     std::string error;
     if (!WriteFileAtomically(path, Utilities::ConvertToJsonString(file, false), error))
         host::Log::Error("[SaveManager] Could not write the save file " + path + ": " + error);

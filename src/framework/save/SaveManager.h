@@ -7,8 +7,12 @@
 // paused and when the manager is destroyed, and at no other time.
 //
 // A write goes through a temporary file and a rename, so a crash or a full disk never costs the
-// previous save. A file that exists but does not hold a JSON object is moved aside (kept as
-// "save.json.bad-<time>") and the run starts with defaults.
+// previous save. A file that reads but does not hold a JSON object is moved aside (kept as
+// "save.json.bad-<time>") and the run starts with defaults. A file that cannot be read at all
+// (permissions, an I/O error) stays where it is, and this run neither uses nor overwrites it.
+//
+// Records of the loaded file that no saveable wrote in this run (one destroyed before it ever
+// saved, or one this scene does not have) are written back unchanged after the live records.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +63,7 @@ private:
     std::vector<ISaveable*> saveables;
     std::vector<Watch> watches_;
     host::JsonNode loadedSave;  // invalid until the first successful read
+    bool readFailed_ = false;   // the file is there but unreadable: leave it alone all run
 };
 
 }  // namespace Larkspur

@@ -29,12 +29,13 @@ public:
     // The value under `key`, appended as null when missing.
     SaveValue& operator[](std::string_view key);
     const SaveValue* Find(std::string_view key) const;
-    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    bool Contains(std::string_view key) const;
 
-    size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    // Defined below SaveValue: the entries' type must be complete before any member touches them.
+    size_t Size() const;
+    bool Empty() const;
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
 
     bool operator==(const SaveMap& other) const;
 
@@ -102,6 +103,22 @@ inline const SaveValue* SaveMap::Find(std::string_view key) const {
     for (const Entry& e : entries_)
         if (e.first == key) return &e.second;
     return nullptr;
+}
+
+inline bool SaveMap::Contains(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+inline size_t SaveMap::Size() const {
+    return entries_.size();
+}
+inline bool SaveMap::Empty() const {
+    return entries_.empty();
+}
+inline std::vector<SaveMap::Entry>::const_iterator SaveMap::begin() const {
+    return entries_.begin();
+}
+inline std::vector<SaveMap::Entry>::const_iterator SaveMap::end() const {
+    return entries_.end();
 }
 
 inline bool SaveMap::operator==(const SaveMap& other) const {

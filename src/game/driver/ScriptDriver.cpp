@@ -1,5 +1,6 @@
 #include "game/driver/ScriptDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -92,8 +93,11 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
     } else if (cmd == "wait") {
         double s = 0;
         if (args != 1 || !Number(w[1], s) || s < 0) return usage("SECONDS >= 0");
-        // Whole frames until at least that much game time has passed.
-        Frames(static_cast<long long>(std::ceil(s / frameStep_ - 1e-6)));
+        // Whole frames until at least that much game time has passed; a count past the range of
+        // a frame counter (2^63) is refused rather than wrapped.
+        const double frames = std::max(0.0, std::ceil(s / frameStep_ - 1e-6));
+        if (!(frames < std::ldexp(1.0, 63))) return usage("SECONDS >= 0");
+        Frames(static_cast<long long>(frames));
     } else if (cmd == "press" || cmd == "move" || cmd == "release") {
         double x = 0, y = 0;
         int id = 0;

@@ -33,7 +33,8 @@ namespace {
 
 // The header line in the strip the full game gives its top bar.
 void Header(host::Node& canvas, const std::string& title) {
-    host::Node* strip = Look::Place(canvas, "header", {0.5f, 1}, {0.5f, 1}, {0, 0}, {760, Look::kTopBarHeight});
+    host::Node* strip =
+        Look::Place(canvas, "header", {0.5f, 1}, {0.5f, 1}, {0, 0}, {760, Look::kTopBarHeight});
     Look::AddText(*strip, title, Look::kHeaderSize, Look::kText, true);
 }
 
@@ -94,7 +95,9 @@ void BuildPopups(host::Scene& scene, host::Node& canvas) {
 void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServices& services) {
     scene.CreateNode("save_manager")->AddComponent<SaveManager>();
     auto* events = scene.CreateNode("game_event_manager")->AddComponent<GameEventManager>();
-    scene.CreateNode("sound_manager")->AddComponent<SoundManager>();
+    // Woken after the game manager, so the saveables register in the full game's order.
+    host::Node* soundNode = scene.CreateNode("sound_manager", nullptr, false);
+    soundNode->AddComponent<SoundManager>();
     auto* counter = scene.CreateNode("completion_counter")->AddComponent<CompletionCounter>();
     counter->Watch(*events);
 
@@ -127,6 +130,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     game->lastLevelButton = parts.lastLevelButton;
     game->nextLevelButton = parts.nextLevelButton;
     gameNode->SetActive(true);
+    soundNode->SetActive(true);
 
     host::Ref<GameManager> gameRef(game);
     host::Ref<GameGrid> boardRef(parts.board);

@@ -23,6 +23,8 @@ public:
 
     // Returns a handle for Unsubscribe.
     static int Subscribe(Listener listener);
+    // Once this returns the listener is never called again and no other thread is inside it, so
+    // what it captured may be destroyed. (A listener may unsubscribe itself; its own call goes on.)
     static void Unsubscribe(int handle);
 
     // Echo every line to standard error (the desktop build turns this on).

@@ -23,9 +23,11 @@ CURLcode GlobalInit() {
     return result;
 }
 
-// Every worker thread, so that none is still inside the TLS library while the process exits:
-// at exit the registry aborts the transfers in flight and joins their threads. It is made after
-// curl's global set-up, so its destructor runs before the library's own exit clean-up.
+// Every worker thread, so that none is still inside the TLS library while the process exits.
+// At exit the registry wakes every transfer in flight, which then stops at once, and joins the
+// threads: nothing waits on the network, because a transfer parked in a host name lookup leaves
+// the lookup's own thread behind (CURLOPT_QUICK_EXIT) instead of waiting for it. The registry is
+// made after curl's global set-up, so its destructor runs before the library's own clean-up.
 class Workers {
 public:
     static Workers& Instance() {
@@ -33,10 +35,11 @@ public:
         return workers;
     }
     ~Workers() {
-        aborting.store(true);
         std::vector<std::thread> all;
         {
             std::lock_guard lock(mutex_);
+            aborting_ = true;
+            for (CURLM* multi : inFlight_) curl_multi_wakeup(multi);
             all.swap(threads_);
         }
         for (auto& t : all)
@@ -60,17 +63,62 @@ public:
         std::lock_guard lock(mutex_);
         finished_.insert(id);
     }
-    std::atomic<bool> aborting{false};
+    // A transfer registers while it runs so that exit can wake it; false once exit has begun.
+    bool Enter(CURLM* multi) {
+        std::lock_guard lock(mutex_);
+        if (aborting_) return false;
+        inFlight_.insert(multi);
+        return true;
+    }
+    void Leave(CURLM* multi) {
+        std::lock_guard lock(mutex_);
+        inFlight_.erase(multi);
+    }
+    bool Aborting() {
+        std::lock_guard lock(mutex_);
+        return aborting_;
+    }
 
 private:
     std::mutex mutex_;
+    bool aborting_ = false;
     std::vector<std::thread> threads_;
     std::set<std::thread::id> finished_;
+    std::set<CURLM*> inFlight_;
 };
 
-// Non-zero aborts the transfer: used when the process is exiting.
-int AbortIfExiting(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return Workers::Instance().aborting.load() ? 1 : 0;
+// Drives one easy handle to its end through a multi handle of its own, so that exit can wake it
+// out of its wait; the transfer's result, or CURLE_ABORTED_BY_CALLBACK when exit stopped it.
+CURLcode RunTransfer(CURL* curl) {
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    Workers& workers = Workers::Instance();
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+    } else if (workers.Enter(multi)) {
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                for (CURLMsg* msg = curl_multi_info_read(multi, &left); msg != nullptr;
+                     msg = curl_multi_info_read(multi, &left))
+                    if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+                break;
+            }
+            if (workers.Aborting()) break;
+            // Time-outs are curl's: it wakes the poll itself when one is due.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        workers.Leave(multi);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
 }
 
 struct Transfer {
@@ -150,10 +198,10 @@ void WebRequest::State::Perform(const std::string& url, WebRequestOptions option
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortIfExiting);
+    // Clean-up never waits for a host name lookup that is still blocked in the resolver.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = RunTransfer(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,56 @@ TEST(JsonWriterTest, EveryStringRoundTripsThroughAnIndependentParser) {
 }
 
 TEST(JsonWriterTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
-    std::string json = Utilities::ConvertToJsonString(SaveValue(std::string("a\xff"
-                                                                            "b\xc3")),
-                                                      false);
-    EXPECT_EQ(json, "\"a\\ufffdb\\ufffd\"");
-    EXPECT_EQ(nlohmann::json::parse(json).get<std::string>(), "a\ufffdb\ufffd");
+    const std::string r = "\\ufffd";
+    struct Case {
+        std::string bytes, json;
+    };
+    const std::vector<Case> cases = {
+        {"a\xff"
+         "b\xc3",
+         "a" + r + "b" + r},
+        {"\xf8\xa5\xa9", r + r + r},  // lead bytes past 0xF4 start nothing
+        {"\xf5\x80\x80\x80", r + r + r + r},
+        {"\xc0\xaf", r + r},                                               // overlong two-byte form
+        {"\xe0\x80\xaf", r + r + r},                                       // overlong three-byte form
+        {"\xf0\x80\x80\xaf", r + r + r + r},                               // overlong four-byte form
+        {"\xed\xa0\x80", r + r + r},                                       // a surrogate half
+        {"\xf4\x90\x80\x80", r + r + r + r},                               // past U+10FFFF
+        {"\xe2\x9c", r + r},                                               // cut short
+        {"\xe2\x9c\x93\xf4\x8f\xbf\xbf", "\xe2\x9c\x93\xf4\x8f\xbf\xbf"},  // valid edges stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(Utilities::ConvertToJsonString(SaveValue(c.bytes), false), "\"" + c.json + "\"");
+        EXPECT_EQ(Utilities::ConvertToJsonString(SaveMap{{c.bytes, 1}}, false), "{\"" + c.json + "\":1}");
+    }
+}
+
+// Whatever bytes a saveable hands over (a level id from a file, say), the file parses.
+TEST(JsonWriterTest, RandomBytesAlwaysWriteJsonThatAnIndependentParserReads) {
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> length(0, 12), anyByte(0, 255), highByte(0x80, 0xFF);
+    std::bernoulli_distribution high(0.6);
+    for (int run = 0; run < 20000; ++run) {
+        std::string bytes;
+        for (int n = length(random); n > 0; --n)
+            bytes += static_cast<char>(high(random) ? highByte(random) : anyByte(random));
+        std::string json = Utilities::ConvertToJsonString(SaveMap{{bytes, bytes}}, false);
+        nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << "bytes written as " << json;
+        ASSERT_EQ(parsed.size(), 1u);
+        EXPECT_EQ(parsed.begin().key(), parsed.begin().value().get<std::string>());
+        // Text that the parser's own writer accepts as UTF-8 comes back byte for byte.
+        bool valid = true;
+        try {
+            (void)nlohmann::json(bytes).dump();
+        } catch (const nlohmann::json::type_error&) {
+            valid = false;
+        }
+        if (valid) {
+            EXPECT_EQ(parsed.begin().key(), bytes);
+        }
+    }
 }
 
 TEST(JsonWriterTest, QuoteEscapesMakeTextThatSitsInsideAJsonString) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -151,6 +152,76 @@ TEST_F(SaveManagerTest, ADamagedFileIsMovedAsideAndNeverOverwritten) {
         EXPECT_EQ(FileText(), "{}");
         EXPECT_EQ(host::Files::ReadAll(bad[0].string()), damaged);
     }
+}
+
+// Each of these is there but cannot be read; what it holds may still be the player's progress.
+TEST_F(SaveManagerTest, AnUnreadableFileIsLeftWhereItIsAndNeverOverwritten) {
+    struct Case {
+        std::string name, reason;
+        std::function<void()> make;
+        std::function<bool()> unchanged;
+    };
+    std::vector<Case> cases = {
+        {"a folder", "Is a directory", [&] { fs::create_directories(folder / "save.json" / "inside"); },
+         [&] { return fs::is_directory(folder / "save.json" / "inside"); }},
+        {"an I/O error", "Input/output error", [&] { fs::create_symlink("/proc/self/mem", path); },
+         [&] { return fs::is_symlink(path) && fs::read_symlink(path) == "/proc/self/mem"; }},
+    };
+    if (::geteuid() != 0)  // the superuser reads whatever the mode says
+        cases.push_back({"no permission", "Permission denied",
+                         [&] {
+                             WriteFile(R"({"game":{"a":1}})");
+                             fs::permissions(path, fs::perms::none);
+                         },
+                         [&] {
+                             fs::permissions(path, fs::perms::owner_read);
+                             return FileText() == R"({"game":{"a":1}})";
+                         }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make();
+        testsupport::LogCapture log;
+        {
+            host::Scene local;
+            SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
+            auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
+            game->id = "game";
+            game->record = {{"a", 2}};
+            manager->Register(game);
+            EXPECT_FALSE(manager->LoadSave(*game).IsValid());
+            EXPECT_FALSE(manager->LoadSave("game").IsValid());
+            local.ApplicationPause(true);
+        }  // teardown saves once more
+        EXPECT_EQ(log.Texts(host::LogLevel::Error),
+                  (std::vector<std::string>{"[SaveManager] The save file " + path + " could not be read (" +
+                                            c.reason +
+                                            "); the game runs with defaults and leaves the file as it is."}));
+        EXPECT_EQ(log.Count("[SaveManager] The save file " + path +
+                            " is not written in this run: it could not be read."),
+                  2u);
+        EXPECT_TRUE(BadCopies().empty());
+        EXPECT_TRUE(c.unchanged());
+    }
+}
+
+// The ads record of a scene without ads, and the record of a saveable gone before it saved, are
+// written back as they were read, after the live records and in the file's order.
+TEST_F(SaveManagerTest, RecordsThatNobodyWroteThisRunAreKeptUnchanged) {
+    const std::string ads =
+        R"({"consent_status":2,"big":-1099511627776,"x":0.5,"s":"é\"","l":[true,null,{"b":[]}]})";
+    WriteFile(R"({"gone":{"v":1},"game":{"v":1},"mobile_ads_manager":)" + ads + "}");
+    MakeManager();
+    RecordSaveable* gone = MakeSaveable("gone", {{"v", 5}});
+    EXPECT_EQ(gone->loaded["v"].AsInt(), 1);
+    scene->Destroy(&gone->GetNode());
+    scene->FlushDestroyed();
+    MakeSaveable("game", {{"v", 9}});
+    scene->ApplicationPause(true);
+    EXPECT_EQ(FileText(), R"({"game":{"v":9},"gone":{"v":1},"mobile_ads_manager":)" + ads + "}");
+    scene.reset();
+    EXPECT_EQ(FileText(), R"({"game":{"v":9},"gone":{"v":1},"mobile_ads_manager":)" + ads + "}");
 }
 
 TEST_F(SaveManagerTest, AFailedWriteIsAnErrorAndKeepsTheOldFile) {

@@ -258,6 +258,11 @@ TEST_F(DriverFixture, BadLinesStopTheScriptWithTheirLineNumber) {
         {"frames many", "frames expects a frame count N >= 0"},
         {"frames -1", "frames expects a frame count N >= 0"},
         {"wait soon", "wait expects SECONDS >= 0"},
+        {"wait 1e300", "wait expects SECONDS >= 0"},  // more frames than a frame count holds
+        {"wait 1e400", "wait expects SECONDS >= 0"},
+        {"wait nan", "wait expects SECONDS >= 0"},
+        {"wait inf", "wait expects SECONDS >= 0"},
+        {"wait -0.5", "wait expects SECONDS >= 0"},
         {"press 10", "press expects X Y [ID]"},
         {"move 1 2 3 4", "move expects X Y [ID]"},
         {"tap 1 y", "tap expects X Y"},

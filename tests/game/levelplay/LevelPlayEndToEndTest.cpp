@@ -163,6 +163,30 @@ TEST(LevelPlay, WithoutHintsTheHintButtonOpensThePopup) {
     EXPECT_EQ(run.dumps[2]["popups"], nlohmann::json::array());
 }
 
+// This scene has no ads manager: the consent choice of the full game must outlive a run in it.
+TEST(LevelPlay, ARunKeepsEveryRecordOfTheSaveInTheGamesOrder) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path data = std::string(TW_BINARY_DIR) + "/levelplay_" + name + "_data";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "save.json")
+        << R"({"game":{"num_stars_earned":[],"last_completed":[],"level_statuses":[],"level_save_datas":[],)"
+           R"("star_amount":0,"hint_amount":5,"num_levels_till_ad":3},)"
+           R"("sound_manager":{"is_music_on":false,"is_sound_effects_on":true},)"
+           R"("mobile_ads_manager":{"consent_status":2}})";
+    GameRun run = PlayLevel(kSeven, "click hint_button\nquit\n", false);
+    ASSERT_EQ(run.status, 0);
+
+    std::ifstream in(data / "save.json");
+    nlohmann::ordered_json saved = nlohmann::ordered_json::parse(in);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : saved.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"game", "sound_manager", "mobile_ads_manager"}));
+    EXPECT_EQ(saved["game"]["hint_amount"], 4);
+    EXPECT_EQ(saved["sound_manager"]["is_music_on"], false);
+    EXPECT_EQ(saved["mobile_ads_manager"], nlohmann::ordered_json::parse(R"({"consent_status":2})"));
+}
+
 TEST(LevelPlay, AnUnreadableLevelLeavesNoBoard) {
     GameRun run = PlayLevel("/nonexistent/level.txt", "dump\n");
     ASSERT_EQ(run.status, 0);
