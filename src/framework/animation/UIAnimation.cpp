@@ -7,6 +7,7 @@
 #include "host/platform/Log.h"
 #include "host/scene/Scene.h"
 #include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/Text.h"
@@ -287,6 +288,7 @@ void UIAnimation::Start() {
 
 void UIAnimation::Update() {
     if (!isPlaying) return;
+    host::FrameRequests::Next();  // a resting loop must not sleep through a delay or the last step
     elapsedTime += host::Time::DeltaTime();
     Apply(EasedProgress(elapsedTime));
     if (elapsedTime < duration) return;

@@ -1,6 +1,7 @@
 #include "framework/log/InvokeOnMainThread.h"
 
 #include "host/platform/Log.h"
+#include "host/platform/Platform.h"
 #include "host/scene/Scene.h"
 
 namespace Larkspur {
@@ -41,6 +42,7 @@ void InvokeOnMainThread::Action(ActionFn action, std::any arg) {
     }
     instance->actions.push_back(std::move(action));
     instance->args.push_back(std::move(arg));
+    host::Platform::Wake();  // the loop may be resting until something happens
 }
 
 void InvokeOnMainThread::Update() {

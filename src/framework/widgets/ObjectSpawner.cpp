@@ -1,6 +1,7 @@
 #include "framework/widgets/ObjectSpawner.h"
 
 #include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 
 namespace Larkspur {
 
@@ -11,7 +12,10 @@ void ObjectSpawner::Start() {
 
 void ObjectSpawner::Update() {
     timer -= host::Time::DeltaTime();
-    if (timer > 0) return;
+    if (timer > 0) {
+        host::FrameRequests::At(host::Time::Now() + timer);
+        return;
+    }
     SpawnObject();
     timer = spawnRate;
 }

@@ -2,7 +2,7 @@
 // The game's front end: options, the scene builder hook, and the windowed and headless runs.
 //   tanglewire [--headless] [--script FILE] [--screenshot FILE.png] ... (see AppUsage)
 // Every run ends in order: the scene is paused, then destroyed (so every saveable writes), then
-// SDL shuts down.
+// the platform backend (window, audio, fonts) closes. The backend runs the frame loop.
 #include <functional>
 
 #include "game/app/AppOptions.h"

@@ -59,12 +59,11 @@ host::Vec2 ScriptDriver::FromTopLeft(double x, double y) const {
 }
 
 bool ScriptDriver::Frames(long long count) {
-    for (long long i = 0; i < count && !stopped_; ++i) {
-        frame();
-        if (stopRequested && stopRequested()) stopped_ = true;
-    }
+    if (count > 0) steps_.push_back({nullptr, count});
     return !stopped_;
 }
+
+void ScriptDriver::Later(std::function<void()> action) { steps_.push_back({std::move(action), 0}); }
 
 std::optional<host::Vec2> ScriptDriver::Cell(const std::string& row, const std::string& col, std::string& reason) const {
     int r = 0, c = 0;
@@ -113,10 +112,9 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
         if (args != 2 || !Number(w[1], x) || !Number(w[2], y)) return usage("X Y");
         host::Vec2 p = FromTopLeft(x, y);
         router_.Press(0, p);
-        if (Frames(1)) {
-            router_.Release(0, p);
-            Frames(1);
-        }
+        Frames(1);
+        Later([this, p] { router_.Release(0, p); });
+        Frames(1);
     } else if (cmd == "press-cell" || cmd == "move-cell" || cmd == "release-cell") {
         int id = 0;
         if (args < 2 || args > 3 || (args == 3 && !Number(w[3], id))) return usage("R C [ID]");
@@ -140,25 +138,22 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
             path.push_back(*p);
         }
         router_.Press(0, path.front());
-        bool running = Frames(1);
-        for (size_t i = 1; i < path.size() && running; ++i) {
-            router_.Move(0, path[i]);
-            running = Frames(1);
-        }
-        if (running) {
-            router_.Release(0, path.back());
+        Frames(1);
+        for (size_t i = 1; i < path.size(); ++i) {
+            Later([this, p = path[i]] { router_.Move(0, p); });
             Frames(1);
         }
+        Later([this, p = path.back()] { router_.Release(0, p); });
+        Frames(1);
     } else if (cmd == "click") {
         if (args != 1) return usage("a node NAME");
         host::Node* node = FindClickable(scene_, w[1]);
         if (node == nullptr) return Failure{"no active button named '" + w[1] + "'"};
         host::Vec2 p = node->Transform().WorldRect().Center();
         router_.Press(0, p);
-        if (Frames(1)) {
-            router_.Release(0, p);
-            Frames(1);
-        }
+        Frames(1);
+        Later([this, p] { router_.Release(0, p); });
+        Frames(1);
     } else if (cmd == "key") {
         if (args != 1 || w[1] != "back") return usage("'back'");
         host::Input::PressBack();
@@ -188,20 +183,67 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
 }
 
 ScriptDriver::Outcome ScriptDriver::Run(std::istream& script) {
+    Start(script);
+    while (PrepareFrame()) frame();
+    return outcome_;
+}
+
+void ScriptDriver::Start(std::istream& script) {
+    script_ = &script;
+    line_ = 0;
+    steps_.clear();
+    outcome_ = Outcome::Finished;
+    ended_ = false;
+    frameRan_ = false;
+    stopped_ = false;
+}
+
+bool ScriptDriver::End(Outcome outcome) {
+    outcome_ = outcome;
+    ended_ = true;
+    steps_.clear();
+    return false;
+}
+
+bool ScriptDriver::PrepareFrame() {
+    if (ended_) return false;
+    // A quit asked for during the last frame drops the rest of the command with the script.
+    if (frameRan_) {
+        frameRan_ = false;
+        if (stopRequested && stopRequested()) {
+            stopped_ = true;
+            return End(Outcome::Quit);
+        }
+    }
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    for (;;) {
+        while (!steps_.empty()) {
+            Step& step = steps_.front();
+            if (step.action) {
+                auto action = std::move(step.action);
+                step.action = nullptr;
+                action();
+            }
+            if (step.frames > 0) {
+                if (--step.frames == 0) steps_.pop_front();
+                frameRan_ = true;
+                return true;
+            }
+            steps_.pop_front();
+        }
+        if (!std::getline(*script_, line)) return End(Outcome::Finished);
+        ++line_;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto words = Words(line);
         if (words.empty() || words[0][0] == '#') continue;
         bool quit = false;
         if (auto failure = Execute(words, quit)) {
-            err_ << "script error: " << number << ": " << failure->reason << '\n';
+            err_ << "script error: " << line_ << ": " << failure->reason << '\n';
             err_.flush();
-            return Outcome::Error;
+            return End(Outcome::Error);
         }
-        if (quit || stopped_) return Outcome::Quit;
+        if (quit) return End(Outcome::Quit);
     }
-    return Outcome::Finished;
 }
 
 int ExitCodeFor(ScriptDriver::Outcome outcome, bool screenshotFailed) {

@@ -3,6 +3,7 @@
 // frames, waits, pointer presses/moves/releases in top-left display pixels, board cells,
 // clicks on named buttons, the back key, pause/resume, screenshots, state dumps and quit.
 // A bad line prints "script error: LINE: reason" to the error stream and stops the script.
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -41,7 +42,15 @@ public:
     // Checked after every frame: true ends the script as if it said quit (signals, Application::Quit).
     std::function<bool()> stopRequested;
 
+    // Runs the whole script, calling `frame` for each of its frames.
     Outcome Run(std::istream& script);
+
+    // The same script a frame at a time, for a loop that belongs to someone else: Start, then
+    // PrepareFrame before every frame (it runs the commands up to the next frame) until it
+    // returns false; Result then says how the script ended.
+    void Start(std::istream& script);
+    bool PrepareFrame();
+    Outcome Result() const { return outcome_; }
     // Whether a screenshot command failed to write its file.
     bool ScreenshotFailed() const { return screenshotFailed_; }
 
@@ -51,7 +60,11 @@ private:
     };
     // Runs one line; a failure message for a bad line, nothing on success.
     std::optional<Failure> Execute(const std::vector<std::string>& words, bool& quit);
+    // Queues frames (and, with Later, input between them) behind the current command; true
+    // unless the run has stopped.
     bool Frames(long long count);
+    void Later(std::function<void()> action);
+    bool End(Outcome outcome);
     host::Vec2 FromTopLeft(double x, double y) const;
     std::optional<host::Vec2> Cell(const std::string& row, const std::string& col, std::string& reason) const;
 
@@ -62,6 +75,17 @@ private:
     float frameStep_;
     std::ostream& out_;
     std::ostream& err_;
+    // What the current command still has to do: an action, then that many frames.
+    struct Step {
+        std::function<void()> action;
+        long long frames = 0;
+    };
+    std::deque<Step> steps_;
+    std::istream* script_ = nullptr;
+    int line_ = 0;
+    Outcome outcome_ = Outcome::Finished;
+    bool ended_ = true;
+    bool frameRan_ = false;
     bool stopped_ = false;
     bool screenshotFailed_ = false;
 };

@@ -5,6 +5,7 @@
 #include "game/app/AppServices.h"
 #include "game/driver/LogTap.h"
 #include "host/platform/Log.h"
+#include "host/render/FrameStats.h"
 #include "host/time/Clock.h"
 
 namespace Larkspur::Tanglewire {
@@ -40,6 +41,7 @@ std::string BuildStateDump(const AppServices& services, LogTap& log) {
     Json dump;
     dump["frame"] = host::Time::FrameCount();
     dump["time"] = host::Time::Now();
+    dump["drawn_frames"] = host::FrameStats::DrawnFrames();
     dump["screen"] = Section("screen", services.screen, nullptr);
     dump["back_stack"] = Section("back_stack", services.backStack, Json::array());
     dump["popups"] = Section("popups", services.popups, Json::array());

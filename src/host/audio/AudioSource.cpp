@@ -6,6 +6,7 @@
 #include "host/platform/Log.h"
 #include "host/scene/Node.h"
 #include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 
 namespace host {
 
@@ -56,7 +57,9 @@ float AudioSource::Time() const {
 }
 
 void AudioSource::Update() {
-    if (pending_ && host::Time::Now() >= startAt_) StartNow();
+    if (!pending_) return;
+    if (host::Time::Now() >= startAt_) StartNow();
+    else FrameRequests::At(startAt_);
 }
 
 void AudioSource::OnDisable() {

@@ -1,7 +1,11 @@
 #include "host/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
 
+#include "host/platform/Display.h"
 #include "host/render/IconPainter.h"
 #include "host/render/ShapePainter.h"
 #include "host/render/TextLayout.h"
@@ -9,7 +13,6 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
-#include "host/ui/PointerRouter.h"
 #include "host/ui/RectMask.h"
 #include "host/ui/Text.h"
 
@@ -31,16 +34,152 @@ Rect Inset(const Rect& r, float by) {
     return {r.x + by, r.y + by, std::max(r.width - 2 * by, 0.0f), std::max(r.height - 2 * by, 0.0f)};
 }
 
+// Keys are the raw bytes of every input, compared as a whole.
+void PutBytes(std::vector<uint8_t>& key, const void* bytes, size_t size) {
+    if (size == 0) return;
+    size_t at = key.size();
+    key.resize(at + size);
+    std::memcpy(key.data() + at, bytes, size);
+}
+
+template <class T>
+void Put(std::vector<uint8_t>& key, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    PutBytes(key, &value, sizeof(T));
+}
+
+template <class T>
+void PutAll(std::vector<uint8_t>& key, const std::vector<T>& values) {
+    Put(key, values.size());
+    PutBytes(key, values.data(), values.size() * sizeof(T));
+}
+
+void Grow(std::optional<Rect>& into, Vec2 lo, Vec2 hi) {
+    Rect r = Rect::MinMax(lo, hi);
+    if (!into) {
+        into = r;
+        return;
+    }
+    into = Rect::MinMax({std::min(into->xMin(), r.xMin()), std::min(into->yMin(), r.yMin())},
+                        {std::max(into->xMax(), r.xMax()), std::max(into->yMax(), r.yMax())});
+}
+
+// Where a command's pixels can land: its triangles' hull, or its text lines' boxes (rotated
+// about each run's top-left corner), inside its clip.
+std::optional<Rect> CommandBounds(const DrawList& list, const DrawCommand& c) {
+    std::optional<Rect> out;
+    if (c.kind == DrawKind::Triangles) {
+        if (c.vertexCount == 0) return out;
+        Vec2 lo = list.vertices[c.firstVertex].position, hi = lo;
+        for (uint32_t i = 0; i < c.vertexCount; ++i) {
+            Vec2 p = list.vertices[c.firstVertex + i].position;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        Grow(out, lo, hi);
+    } else {
+        const TextCommand& t = list.texts[c.text];
+        float r = t.rotation * 0.017453292f, cs = std::cos(r), sn = std::sin(r);
+        // Glyphs may reach a little past the line box (descenders, the font's overhangs).
+        float h = std::max(t.lineHeight, t.pixelSize) + t.pixelSize * 0.25f, pad = t.pixelSize * 0.25f;
+        for (const TextRun& run : t.runs) {
+            const Vec2 offsets[4] = {{-pad, pad}, {run.width + pad, pad}, {-pad, -h}, {run.width + pad, -h}};
+            Vec2 lo = run.position, hi = run.position;
+            for (Vec2 o : offsets) {
+                Vec2 p{run.position.x + o.x * cs - o.y * sn, run.position.y + o.x * sn + o.y * cs};
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+            Grow(out, lo, hi);
+        }
+    }
+    if (out && c.clip) {
+        Rect in = out->Intersect(*c.clip);
+        if (in.width <= 0 || in.height <= 0) return std::nullopt;
+        out = in;
+    }
+    return out;
+}
+
+void SortRoots(const Scene& scene, std::vector<Node*>& roots) {
+    roots.clear();
+    for (size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(scene.Root(i));
+    std::stable_sort(roots.begin(), roots.end(), [](Node* a, Node* b) {
+        auto* ca = a->GetComponent<Canvas>();
+        auto* cb = b->GetComponent<Canvas>();
+        return (ca ? ca->sortingOrder : 0) < (cb ? cb->sortingOrder : 0);
+    });
+}
+
 }  // namespace
 
 void SceneDrawer::Build(Scene& scene, DrawList& out) {
-    out.Clear();
-    out_ = &out;
-    for (Node* root : RootsInDrawOrder(scene)) {
+    Invalidate();
+    Update(scene, out);
+}
+
+bool SceneDrawer::Update(Scene& scene, DrawList& out) {
+    ++frame_;
+    damage_.clear();
+    drawOrder_.clear();
+    changed_ = false;
+    maxOrder_ = 0;
+    SortRoots(scene, roots_);
+    for (Node* root : roots_) {
         if (auto* canvas = root->GetComponent<Canvas>()) canvas->Refresh();
         Walk(*root, Affine{}, 1.0f, std::nullopt);
     }
     out_ = nullptr;
+    for (auto it = pieces_.begin(); it != pieces_.end();) {
+        if (it->second.seen == frame_) {
+            ++it;
+            continue;
+        }
+        AddDamage(it->second.bounds);
+        changed_ = true;
+        it = pieces_.erase(it);
+    }
+    if (invalid_ || width_ != Display::Width() || height_ != Display::Height()) {
+        invalid_ = false;
+        width_ = Display::Width();
+        height_ = Display::Height();
+        damage_.assign(1, Rect{0, 0, static_cast<float>(width_), static_cast<float>(height_)});
+        changed_ = true;
+    }
+    MergeDamage();
+    if (changed_) Assemble(out);
+    return changed_;
+}
+
+void SceneDrawer::MergeDamage() {
+    // Each rectangle costs a pass over the list, so overlapping ones (an element's old and new
+    // place, mostly) become one, and a frame of very many becomes their bounding box.
+    constexpr size_t kMostRects = 24;
+    auto unite = [](const Rect& a, const Rect& b) {
+        return Rect::MinMax({std::min(a.xMin(), b.xMin()), std::min(a.yMin(), b.yMin())},
+                            {std::max(a.xMax(), b.xMax()), std::max(a.yMax(), b.yMax())});
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < damage_.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < damage_.size(); ++j) {
+                const Rect& a = damage_[i];
+                const Rect& b = damage_[j];
+                Rect u = unite(a, b);
+                bool overlap = a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
+                if (!overlap && u.width * u.height > 1.25f * (a.width * a.height + b.width * b.height)) continue;
+                damage_[i] = u;
+                damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (damage_.size() > kMostRects) {
+        Rect all = damage_[0];
+        for (const Rect& r : damage_) all = unite(all, r);
+        damage_.assign(1, all);
+    }
 }
 
 void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, float parentAlpha, const std::optional<Rect>& clip) {
@@ -51,23 +190,12 @@ void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, float parentAlph
     if (alpha <= 0) return;  // a faded-out group hides its whole subtree
     Affine toWorld = parentToWorld * node.Transform().LocalToParent();
 
-    for (Component* c : node.ComponentList()) {
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* c = node.ComponentAt(i);
+        if (c->IsDestroyPending()) continue;
         auto* g = dynamic_cast<Graphic*>(c);
         if (g == nullptr || !g->Enabled()) continue;
-        if (auto* image = dynamic_cast<Image*>(g)) {
-            out_->BeginTriangles(clip, g);
-            DrawImage(*image, toWorld, alpha);
-        } else if (auto* text = dynamic_cast<Text*>(g)) {
-            DrawText(*text, toWorld, alpha, clip);
-        } else if (auto* mesh = dynamic_cast<MeshGraphic*>(g)) {
-            Color tint = g->color * g->tint;
-            tint.a *= alpha;
-            if (tint.a <= 0) continue;
-            scratch_.Clear();
-            mesh->PopulateMesh(scratch_);
-            out_->BeginTriangles(clip, g);
-            ShapePainter(*out_, toWorld).FillMesh(scratch_, tint);
-        }
+        Visit(*g, toWorld, alpha, clip);
     }
 
     std::optional<Rect> childClip = clip;
@@ -76,7 +204,163 @@ void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, float parentAlph
         childClip = clip ? clip->Intersect(bounds) : bounds;
         if (childClip->width <= 0 || childClip->height <= 0) return;  // nothing inside can show
     }
-    for (Node* child : node.Children()) Walk(*child, toWorld, alpha, childClip);
+    for (size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), toWorld, alpha, childClip);
+}
+
+void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+    MakeKey(g, toWorld, alpha, clip);
+    auto [it, added] = pieces_.try_emplace(g.DrawId());
+    Piece& p = it->second;
+    // Drawn before something it used to follow: where they overlap the order changed.
+    bool reordered = !added && p.order < maxOrder_;
+    if (!added) maxOrder_ = std::max(maxOrder_, p.order);
+    if (added || p.key != key_) {
+        if (!added) AddDamage(p.bounds);
+        scratchList_.Clear();
+        out_ = &scratchList_;
+        Draw(g, toWorld, alpha, clip);
+        Keep(p);
+        p.key.swap(key_);
+        AddDamage(p.bounds);
+        changed_ = true;
+    } else if (reordered) {
+        AddDamage(p.bounds);
+        changed_ = true;
+    }
+    p.seen = frame_;
+    p.order = static_cast<uint32_t>(drawOrder_.size());
+    drawOrder_.push_back(&p);
+}
+
+void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+    key_.clear();
+    Put(key_, toWorld);
+    Put(key_, alpha);
+    Put(key_, clip.has_value());
+    if (clip) Put(key_, *clip);
+    Put(key_, g.color);
+    Put(key_, g.tint);
+    Put(key_, g.GetNode().Transform().GetRect());
+    if (auto* image = dynamic_cast<const Image*>(&g)) {
+        Put(key_, uint8_t{1});
+        Put(key_, image->shape);
+        Put(key_, image->cornerRadius);
+        Put(key_, image->ringThickness);
+        Put(key_, image->icon);
+        Put(key_, image->fillAmount);
+        Put(key_, image->outlineWidth);
+        Put(key_, image->outlineColor);
+    } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+        Put(key_, uint8_t{2});
+        Put(key_, text->fontSize);
+        Put(key_, text->bold);
+        Put(key_, text->alignment);
+        Put(key_, text->richText);
+        Put(key_, text->wrap);
+        Put(key_, text->lineSpacing);
+        Put(key_, text->text.size());
+        PutBytes(key_, text->text.data(), text->text.size());
+    } else if (auto* mesh = dynamic_cast<const MeshGraphic*>(&g)) {
+        // The mesh is the graphic's own output; making it is cheap next to drawing it.
+        Put(key_, uint8_t{3});
+        scratch_.Clear();
+        mesh->PopulateMesh(scratch_);
+        PutAll(key_, scratch_.positions);
+        PutAll(key_, scratch_.colors);
+        PutAll(key_, scratch_.indices);
+    }
+}
+
+void SceneDrawer::Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+    if (auto* image = dynamic_cast<const Image*>(&g)) {
+        out_->BeginTriangles(clip, &g);
+        DrawImage(*image, toWorld, alpha);
+    } else if (auto* text = dynamic_cast<const Text*>(&g)) {
+        DrawText(*text, toWorld, alpha, clip);
+    } else if (dynamic_cast<const MeshGraphic*>(&g) != nullptr) {
+        Color tint = g.color * g.tint;
+        tint.a *= alpha;
+        if (tint.a <= 0) return;
+        out_->BeginTriangles(clip, &g);
+        ShapePainter(*out_, toWorld).FillMesh(scratch_, tint);  // made by MakeKey
+    }
+}
+
+void SceneDrawer::Keep(Piece& p) {
+    p.vertices.assign(scratchList_.vertices.begin(), scratchList_.vertices.end());
+    p.indices.assign(scratchList_.indices.begin(), scratchList_.indices.end());
+    p.commands.clear();
+    p.bounds.reset();
+    for (const DrawCommand& c : scratchList_.commands) {
+        if (c.kind == DrawKind::Triangles && c.indexCount == 0) continue;  // a shape too small to draw
+        p.commands.push_back(c);
+        if (auto b = CommandBounds(scratchList_, c)) Grow(p.bounds, b->Min(), b->Max());
+    }
+    p.texts = scratchList_.texts;
+}
+
+void SceneDrawer::AddDamage(const std::optional<Rect>& r) {
+    if (!r) return;
+    // Whole pixels, one more each way for edge smoothing.
+    float x0 = std::max(std::floor(r->xMin()) - 1, 0.0f), y0 = std::max(std::floor(r->yMin()) - 1, 0.0f);
+    float x1 = std::min(std::ceil(r->xMax()) + 1, static_cast<float>(Display::Width()));
+    float y1 = std::min(std::ceil(r->yMax()) + 1, static_cast<float>(Display::Height()));
+    if (x1 <= x0 || y1 <= y0) return;
+    damage_.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+void SceneDrawer::Assemble(DrawList& out) const {
+    out.vertices.clear();
+    out.indices.clear();
+    out.commands.clear();
+    size_t texts = 0;
+    for (const Piece* p : drawOrder_) {
+        auto firstVertex = static_cast<uint32_t>(out.vertices.size());
+        auto firstIndex = static_cast<uint32_t>(out.indices.size());
+        auto firstText = static_cast<uint32_t>(texts);
+        out.vertices.insert(out.vertices.end(), p->vertices.begin(), p->vertices.end());
+        out.indices.insert(out.indices.end(), p->indices.begin(), p->indices.end());
+        for (DrawCommand c : p->commands) {
+            c.firstVertex += firstVertex;
+            c.firstIndex += firstIndex;
+            if (c.kind == DrawKind::Text) c.text += firstText;
+            out.commands.push_back(c);
+        }
+        // Assigned over last frame's texts, so their strings keep their storage.
+        for (const TextCommand& t : p->texts) {
+            if (texts < out.texts.size()) out.texts[texts] = t;
+            else out.texts.push_back(t);
+            ++texts;
+        }
+    }
+    out.texts.resize(texts);
+}
+
+double SceneDrawer::DamageArea() const {
+    // Union area: strips between the rectangles' x edges, merged y spans inside each.
+    std::vector<float> xs;
+    for (const Rect& r : damage_) {
+        xs.push_back(r.xMin());
+        xs.push_back(r.xMax());
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    double area = 0;
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        spans.clear();
+        for (const Rect& r : damage_)
+            if (r.xMin() <= xs[i] && r.xMax() >= xs[i + 1]) spans.emplace_back(r.yMin(), r.yMax());
+        std::sort(spans.begin(), spans.end());
+        float covered = 0, top = -1e30f;
+        for (auto [lo, hi] : spans) {
+            lo = std::max(lo, top);
+            if (hi > lo) covered += hi - lo;
+            top = std::max(top, hi);
+        }
+        area += static_cast<double>(covered) * (xs[i + 1] - xs[i]);
+    }
+    return area;
 }
 
 void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alpha) {

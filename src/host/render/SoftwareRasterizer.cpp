@@ -38,21 +38,32 @@ inline int FastCeil(float v) {
 }  // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(uint32_t* pixels, int width, int height, int pitch)
-    : pixels_(pixels), width_(width), height_(height), pitch_(pitch) {}
+    : pixels_(pixels), width_(width), height_(height), pitch_(pitch), limit_{0, 0, width, height} {}
+
+void SoftwareRasterizer::LimitTo(const Rect& damage) {
+    const float h = static_cast<float>(height_);
+    limit_.x0 = std::clamp(static_cast<int>(std::floor(damage.xMin())), 0, width_);
+    limit_.x1 = std::clamp(static_cast<int>(std::ceil(damage.xMax())), limit_.x0, width_);
+    limit_.y0 = std::clamp(static_cast<int>(std::floor(h - damage.yMax())), 0, height_);
+    limit_.y1 = std::clamp(static_cast<int>(std::ceil(h - damage.yMin())), limit_.y0, height_);
+}
 
 void SoftwareRasterizer::Clear(Color color) {
     uint32_t v = Pack(color.r, color.g, color.b, color.a);
-    for (int y = 0; y < height_; ++y) std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_, width_, v);
+    for (int y = limit_.y0; y < limit_.y1; ++y)
+        std::fill_n(pixels_ + static_cast<size_t>(y) * pitch_ + limit_.x0, limit_.x1 - limit_.x0, v);
 }
 
 SoftwareRasterizer::Box SoftwareRasterizer::ClipBox(const std::optional<Rect>& clip) const {
-    Box box{0, 0, width_, height_};
+    Box box = limit_;
     if (clip) {
         // Pixels whose centres lie inside the clip (y flipped to rows).
         box.x0 = std::max(box.x0, static_cast<int>(std::ceil(clip->xMin() - 0.5f)));
         box.x1 = std::min(box.x1, static_cast<int>(std::ceil(clip->xMax() - 0.5f)));
-        box.y0 = std::max(box.y0, static_cast<int>(std::ceil(static_cast<float>(height_) - clip->yMax() - 0.5f)));
-        box.y1 = std::min(box.y1, static_cast<int>(std::ceil(static_cast<float>(height_) - clip->yMin() - 0.5f)));
+        box.y0 =
+            std::max(box.y0, static_cast<int>(std::ceil(static_cast<float>(height_) - clip->yMax() - 0.5f)));
+        box.y1 =
+            std::min(box.y1, static_cast<int>(std::ceil(static_cast<float>(height_) - clip->yMin() - 0.5f)));
     }
     return box;
 }
@@ -63,13 +74,16 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     if (box.x0 >= box.x1 || box.y0 >= box.y1) return;
     const Vertex* v = list.vertices.data() + cmd.firstVertex;
     const uint32_t* idx = list.indices.data() + cmd.firstIndex;
-    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) Triangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], box);
+    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3)
+        Triangle(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], box);
 }
 
 void SoftwareRasterizer::Triangle(const Vertex& va, const Vertex& vb, const Vertex& vc, const Box& box) {
     if (va.color.a <= 0 && vb.color.a <= 0 && vc.color.a <= 0) return;
     const float h = static_cast<float>(height_);
-    const Vec2 p[3] = {{va.position.x, h - va.position.y}, {vb.position.x, h - vb.position.y}, {vc.position.x, h - vc.position.y}};
+    const Vec2 p[3] = {{va.position.x, h - va.position.y},
+                       {vb.position.x, h - vb.position.y},
+                       {vc.position.x, h - vc.position.y}};
     const Color* col[3] = {&va.color, &vb.color, &vc.color};
     float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
     if (std::fabs(area) < 1e-6f) return;
@@ -122,43 +136,47 @@ void SoftwareRasterizer::Triangle(const Vertex& va, const Vertex& vb, const Vert
                 continue;
             }
             int cut = FastCeil((E.b * yc + E.c) * E.negInvA - 0.5f);
-            if (E.a > 0) xs = std::max(xs, cut);
-            else xe = std::min(xe, cut - 1);
+            if (E.a > 0)
+                xs = std::max(xs, cut);
+            else
+                xe = std::min(xe, cut - 1);
         }
         if (empty || xs > xe) continue;
         uint32_t* row = pixels_ + static_cast<size_t>(y) * pitch_;
         if (flat) {
-            if (fa >= 256) std::fill(row + xs, row + xe + 1, opaque);
+            if (fa >= 256)
+                std::fill(row + xs, row + xe + 1, opaque);
             else
                 for (int x = xs; x <= xe; ++x) row[x] = Over(row[x], fr, fg, fb, fa);
             continue;
         }
-        // Interpolated colours: weights at the first pixel, then stepped along the row.
-        float xc = static_cast<float>(xs) + 0.5f;
-        float w[3], dw[3];
+        // Interpolated colours: each pixel's weights come from its own centre, not stepped from
+        // the span's start, so a pixel looks the same however the span was clipped.
+        float rowPart[3], dw[3];
         for (int i = 0; i < 3; ++i) {
-            w[i] = (e[i].a * xc + e[i].b * yc + e[i].c) / total;
+            rowPart[i] = (e[i].b * yc + e[i].c) / total;
             dw[i] = e[i].a / total;
         }
         for (int x = xs; x <= xe; ++x) {
+            float xc = static_cast<float>(x) + 0.5f;
             float r = 0, g = 0, b = 0, a = 0;
             for (int i = 0; i < 3; ++i) {
-                float wi = std::max(w[i], 0.0f);
+                float wi = std::max(dw[i] * xc + rowPart[i], 0.0f);
                 r += col[i]->r * wi;
                 g += col[i]->g * wi;
                 b += col[i]->b * wi;
                 a += col[i]->a * wi;
-                w[i] += dw[i];
             }
             if (a <= 0) continue;
             auto c8 = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-            row[x] = Over(row[x], c8(r), c8(g), c8(b), static_cast<uint32_t>(std::clamp(a, 0.0f, 1.0f) * 256 + 0.5f));
+            row[x] = Over(row[x], c8(r), c8(g), c8(b),
+                          static_cast<uint32_t>(std::clamp(a, 0.0f, 1.0f) * 256 + 0.5f));
         }
     }
 }
 
-void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft, float scale,
-                                   float degrees, Color color, const std::optional<Rect>& clip) {
+void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,
+                                   float scale, float degrees, Color color, const std::optional<Rect>& clip) {
     if (coverage == nullptr || mw <= 0 || mh <= 0 || scale <= 0 || color.a <= 0) return;
     Box box = ClipBox(clip);
     const float h = static_cast<float>(height_);
@@ -198,8 +216,10 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    int x0 = std::max(box.x0, static_cast<int>(std::floor(minX))), x1 = std::min(box.x1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(box.y0, static_cast<int>(std::floor(minY))), y1 = std::min(box.y1, static_cast<int>(std::ceil(maxY)));
+    int x0 = std::max(box.x0, static_cast<int>(std::floor(minX))),
+        x1 = std::min(box.x1, static_cast<int>(std::ceil(maxX)));
+    int y0 = std::max(box.y0, static_cast<int>(std::floor(minY))),
+        y1 = std::min(box.y1, static_cast<int>(std::ceil(maxY)));
     float inv = 1.0f / scale;
     auto at = [&](int sx, int sy) -> float {
         if (sx < 0 || sy < 0 || sx >= mw || sy >= mh) return 0;
@@ -217,7 +237,8 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
             float cov = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
                         (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
             if (cov < 0.5f) continue;
-            row[x] = Over(row[x], cr, cg, cb, static_cast<uint32_t>(cov * static_cast<float>(ca) / 255.0f + 0.5f));
+            row[x] =
+                Over(row[x], cr, cg, cb, static_cast<uint32_t>(cov * static_cast<float>(ca) / 255.0f + 0.5f));
         }
     }
 }

@@ -14,13 +14,16 @@ public:
     // `pixels` holds `height` rows of `pitch` pixels each; it must outlive the rasterizer.
     SoftwareRasterizer(uint32_t* pixels, int width, int height, int pitch);
 
+    // Confines every later Clear and fill to the pixels that `damage` touches (world pixels,
+    // y up); pixels inside come out exactly as an unconfined repaint would leave them.
+    void LimitTo(const Rect& damage);
     void Clear(Color color);
     // Fills the triangles of one command, clipped to its clip rectangle.
     void FillTriangles(const DrawList& list, const DrawCommand& command);
     // Blends an 8-bit coverage mask (a rendered text run) in `color`. `topLeft` is in world
     // pixels (y up); the mask is scaled by `scale` and turned `degrees` counter-clockwise about it.
-    void BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft, float scale, float degrees,
-                   Color color, const std::optional<Rect>& clip);
+    void BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft, float scale,
+                   float degrees, Color color, const std::optional<Rect>& clip);
 
 private:
     struct Box {
@@ -31,6 +34,7 @@ private:
 
     uint32_t* pixels_;
     int width_, height_, pitch_;
+    Box limit_;
 };
 
 }  // namespace host

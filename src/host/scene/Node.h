@@ -63,6 +63,9 @@ public:
     T* GetComponentInParent() const;
     // Components in attach order; those whose destruction is pending are left out unless asked for.
     std::vector<Component*> ComponentList(bool includeDestroyPending = false) const;
+    // The same by index, without a list per call (the drawer walks every node every frame).
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t index) const { return components_[index].get(); }
 
     RectTransform& Transform() { return rect_; }
     const RectTransform& Transform() const { return rect_; }

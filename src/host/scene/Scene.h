@@ -35,6 +35,8 @@ public:
     // unless asked otherwise (templates build inactive, then activate once wired).
     Node* CreateNode(std::string name, Node* parent = nullptr, bool active = true);
     std::vector<Node*> Roots() const;
+    size_t RootCount() const { return roots_.size(); }
+    Node* Root(size_t index) const { return roots_[index].get(); }
 
     // Destruction takes effect at the end of the frame (or at FlushDestroyed between frames).
     void Destroy(Node* node);

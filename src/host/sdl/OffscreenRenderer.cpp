@@ -52,8 +52,10 @@ struct OffscreenRenderer::TextCache {
             m.height = argb->h;
             m.coverage.resize(static_cast<size_t>(m.width) * m.height);
             for (int y = 0; y < m.height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-                for (int x = 0; x < m.width; ++x) m.coverage[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(row[x] >> 24);
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < m.width; ++x)
+                    m.coverage[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(row[x] >> 24);
             }
             SDL_FreeSurface(argb);
             it = masks.emplace(std::move(key), std::move(m)).first;
@@ -67,22 +69,43 @@ struct OffscreenRenderer::TextCache {
 };
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, const SdlFonts& fonts)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), fonts_(fonts), cache_(std::make_unique<TextCache>()) {
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      fonts_(fonts),
+      cache_(std::make_unique<TextCache>()) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_ == nullptr) Log::Error(std::string("[OffscreenRenderer] Could not create a surface: ") + SDL_GetError());
+    if (surface_ == nullptr)
+        Log::Error(std::string("[OffscreenRenderer] Could not create a surface: ") + SDL_GetError());
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
-size_t OffscreenRenderer::CachedTextCount() const { return cache_->masks.size(); }
+size_t OffscreenRenderer::CachedTextCount() const {
+    return cache_->masks.size();
+}
 
 void OffscreenRenderer::Draw(const DrawList& list, Color background) {
     if (surface_ == nullptr) return;
-    ++cache_->frame;
     SoftwareRasterizer raster(static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4);
     raster.Clear(background);
+    DrawCommands(list, raster);
+    NextFrame();
+}
+
+void OffscreenRenderer::Draw(const DrawList& list, const std::vector<Rect>& damage, Color background) {
+    if (surface_ == nullptr || damage.empty()) return;
+    SoftwareRasterizer raster(static_cast<uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4);
+    for (const Rect& r : damage) {
+        raster.LimitTo(r);
+        raster.Clear(background);
+        DrawCommands(list, raster);
+    }
+    NextFrame();
+}
+
+void OffscreenRenderer::DrawCommands(const DrawList& list, SoftwareRasterizer& raster) {
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.kind == DrawKind::Triangles) {
             raster.FillTriangles(list, cmd);
@@ -95,11 +118,14 @@ void OffscreenRenderer::Draw(const DrawList& list, Color background) {
         for (const TextRun& run : text.runs) {
             const TextCache::Mask* m = cache_->Get(fonts_, run.text, px, text.bold);
             if (m == nullptr) continue;
-            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale, text.rotation,
-                             run.color, cmd.clip);
+            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale,
+                             text.rotation, run.color, cmd.clip);
         }
     }
-    if (cache_->frame % 60 == 0) cache_->Sweep();
+}
+
+void OffscreenRenderer::NextFrame() {
+    if (++cache_->frame % 60 == 0) cache_->Sweep();
 }
 
 void OffscreenRenderer::DrawScene(Scene& scene, Color background) {
@@ -128,7 +154,8 @@ bool OffscreenRenderer::SavePng(const std::string& path) const {
 Color OffscreenRenderer::PixelAt(int x, int y) const {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
     int row = height_ - 1 - y;
-    uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch)[x];
+    uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                   row * surface_->pitch)[x];
     return {static_cast<float>((v >> 16) & 0xFF) / 255.0f, static_cast<float>((v >> 8) & 0xFF) / 255.0f,
             static_cast<float>(v & 0xFF) / 255.0f, static_cast<float>(v >> 24) / 255.0f};
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "host/math/Vec.h"
+#include "host/math/Rect.h"
 
 struct SDL_Surface;
 
@@ -24,10 +25,16 @@ public:
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     bool IsReady() const { return surface_ != nullptr; }
+    // The pixels (ARGB, top row first), for a window that shows them.
+    SDL_Surface* Surface() const { return surface_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Repaints every pixel.
     void Draw(const DrawList& list, Color background = Color::Black());
+    // Clears and repaints only the pixels the `damage` rectangles touch (world pixels, y up),
+    // leaving them exactly as a full repaint would; pixels outside keep what they had.
+    void Draw(const DrawList& list, const std::vector<Rect>& damage, Color background = Color::Black());
     // Builds the scene's draw list and draws it.
     void DrawScene(Scene& scene, Color background = Color::Black());
     bool SavePng(const std::string& path) const;
@@ -41,6 +48,8 @@ public:
 
 private:
     struct TextCache;
+    void DrawCommands(const DrawList& list, class SoftwareRasterizer& raster);
+    void NextFrame();  // ages the text cache
     int width_, height_;
     const SdlFonts& fonts_;
     SDL_Surface* surface_ = nullptr;

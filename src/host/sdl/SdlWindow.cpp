@@ -2,16 +2,35 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
+#include "host/platform/Platform.h"
+#include "host/render/FrameStats.h"
 #include "host/scene/Scene.h"
+#include "host/sdl/OffscreenRenderer.h"
 #include "host/sdl/SdlFonts.h"
 #include "host/sdl/SdlRenderer.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
 
 namespace host {
+
+namespace {
+
+// Our wake-up event: pushing one from any thread ends a WaitForEvent.
+Uint32 wakeEvent = static_cast<Uint32>(-1);
+void PushWake() {
+    SDL_Event e{};
+    e.type = wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const SdlFonts& fonts) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -39,13 +58,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
-    w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);
+    w->fonts_ = &fonts;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        SDL_DestroyRenderer(w->renderer_);  // the window's surface is ours to paint now
+        w->renderer_ = nullptr;
+    } else {
+        w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);
+    }
     w->SyncDisplay();
+    if (wakeEvent == static_cast<Uint32>(-1)) wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) Platform::SetWakeHandler(PushWake);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    Platform::SetWakeHandler(nullptr);
     backend_.reset();
+    software_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -53,7 +82,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::SyncDisplay() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    OutputSize(pw, ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     float dpi = 0;
     int index = SDL_GetWindowDisplayIndex(window_);
@@ -62,6 +91,11 @@ void SdlWindow::SyncDisplay() {
     if (pw == Display::Width() && ph == Display::Height() && dpi == Display::Dpi()) return;
     Display::Set(pw, ph, dpi);
     Canvas::RefreshAll();
+}
+
+void SdlWindow::OutputSize(int& width, int& height) const {
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    else SDL_GetWindowSizeInPixels(window_, &width, &height);
 }
 
 int SdlWindow::FingerId(long long sdlFinger, bool pressing) {
@@ -91,7 +125,11 @@ void SdlWindow::SetPaused(bool paused, Scene& scene, PointerRouter& router) {
 void SdlWindow::HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRouter& router) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: SyncDisplay(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            SyncDisplay();
+            drawer_.Invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: drawer_.Invalidate(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, scene, router); break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -103,7 +141,7 @@ void SdlWindow::HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRoute
 bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
     bool open = true;
     int pw = 0, ph = 0, ww = 1, wh = 1;
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    OutputSize(pw, ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     // Window points to drawable pixels, flipped so that y grows upward.
     float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
@@ -147,14 +185,68 @@ bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
     return open;
 }
 
-void SdlWindow::Present(Scene& scene) {
-    drawer_.Build(scene, list_);
-    backend_->Draw(list_);
-    SDL_RenderPresent(renderer_);
+bool SdlWindow::Present(Scene& scene) {
+    if (!drawer_.Update(scene, list_)) return false;
+    Uint64 before = 0;
+    if (backend_) {
+        backend_->Draw(list_);
+        before = SDL_GetPerformanceCounter();
+        SDL_RenderPresent(renderer_);
+    } else {
+        if (!PresentSoftware()) return false;
+        before = SDL_GetPerformanceCounter();
+    }
+    lastPresentWait_ = static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameStats::CountDrawnFrame();
+    return true;
+}
+
+bool SdlWindow::PresentSoftware() {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return false;
+    // A new size starts from a clean picture; after that only the damage is painted and shown.
+    bool whole = !software_ || software_->Width() != target->w || software_->Height() != target->h;
+    if (whole) software_ = std::make_unique<OffscreenRenderer>(target->w, target->h, *fonts_);
+    if (!software_->IsReady()) return false;
+    static std::vector<SDL_Rect> shown;  // the main thread's, kept between frames
+    shown.clear();
+    if (whole) {
+        software_->Draw(list_);
+        shown.push_back({0, 0, target->w, target->h});
+    } else {
+        software_->Draw(list_, drawer_.Damage());
+        // World rectangles are y up; the window's rows run from the top.
+        for (const Rect& r : drawer_.Damage())
+            shown.push_back({static_cast<int>(r.x), target->h - static_cast<int>(r.y + r.height),
+                             static_cast<int>(r.width), static_cast<int>(r.height)});
+    }
+    for (SDL_Rect& d : shown) SDL_BlitSurface(software_->Surface(), &d, target, &d);
+    return SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size())) == 0;
+}
+
+bool SdlWindow::WaitForEvent(double seconds) {
+    int ms = static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0));
+    return SDL_WaitEventTimeout(nullptr, ms) != 0;  // a null event only looks, it takes nothing
+}
+
+double SdlWindow::RefreshInterval() const {
+    SDL_DisplayMode mode;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
 }
 
 bool SdlWindow::Screenshot(Scene& scene, const std::string& path) {
-    drawer_.Build(scene, list_);
+    drawer_.Update(scene, list_);
+    drawer_.Invalidate();  // that picture was never shown: the next Present shows it
+    if (!backend_) {
+        int w = 0, h = 0;
+        OutputSize(w, h);
+        OffscreenRenderer shot(w, h, *fonts_);
+        shot.Draw(list_);
+        return shot.SavePng(path);
+    }
     backend_->Draw(list_);
     return backend_->SavePng(path);
 }

@@ -3,6 +3,8 @@
 // It turns SDL's events into the host's: the mouse is pointer -1 and each finger gets the
 // lowest free id from 0; Escape and the Android back key press back; minimising or losing
 // focus pauses the scene and coming back resumes it; resizing updates the Display.
+// Where SDL offers only its software renderer, the window skips it: the host's rasteriser paints
+// the changed rectangles into a picture of its own and only those are copied to the window.
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@ class Scene;
 class PointerRouter;
 class SdlFonts;
 class SdlRenderer;
+class OffscreenRenderer;
 
 struct WindowSettings {
     std::string title = "Tanglewire";
@@ -37,8 +40,16 @@ public:
 
     // Handles every pending event. False once the window has been asked to close.
     bool PumpEvents(Scene& scene, PointerRouter& router);
-    // Draws the scene and shows it.
-    void Present(Scene& scene);
+    // Draws the scene and shows it when something on screen changed; false when nothing did
+    // (nothing is drawn then, the window keeps its picture).
+    bool Present(Scene& scene);
+    // Sleeps until an event arrives (input, the window, Platform::Wake) or `seconds` pass;
+    // true when an event arrived.
+    bool WaitForEvent(double seconds);
+    // Seconds between the display's refreshes.
+    double RefreshInterval() const;
+    // Seconds the last Present spent waiting in the driver (vsync blocks there when honoured).
+    double LastPresentWait() const { return lastPresentWait_; }
     // Draws the scene again and writes it as a PNG (without showing that frame).
     bool Screenshot(Scene& scene, const std::string& path);
 
@@ -51,13 +62,19 @@ private:
     void HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRouter& router);
     void SetPaused(bool paused, Scene& scene, PointerRouter& router);
     int FingerId(long long sdlFinger, bool pressing);
+    void OutputSize(int& width, int& height) const;
+    // Without a GPU our own rasteriser paints only the damage and the window shows those rectangles.
+    bool PresentSoftware();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderer> backend_;
+    std::unique_ptr<SdlRenderer> backend_;                 // with a renderer
+    std::unique_ptr<OffscreenRenderer> software_;          // without one: the window's surface
+    const SdlFonts* fonts_ = nullptr;
     SceneDrawer drawer_;
     DrawList list_;
     std::map<long long, int> fingers_;
+    double lastPresentWait_ = 0;
     bool paused_ = false;
     bool videoStarted_ = false;
 };

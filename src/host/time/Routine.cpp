@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "host/platform/Log.h"
@@ -176,6 +177,16 @@ void RoutineScheduler::RunDue() {
         if (due) Resume(s);
     }
     Sweep();
+}
+
+double RoutineScheduler::NextWake() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& s : states_) {
+        if (s->done || s->stopRequested) continue;
+        if (s->wait != WaitKind::Seconds) return -std::numeric_limits<double>::infinity();
+        next = std::min(next, s->until);
+    }
+    return next;
 }
 
 void RoutineScheduler::RunEndOfFrame() {

@@ -124,6 +124,10 @@ public:
     // The frame loop: due waits (seconds, next frame, predicates), then end-of-frame waits.
     void RunDue();
     void RunEndOfFrame();
+    // When a resting loop must run the next routine pass: the earliest timed wait in game
+    // time, -infinity when a routine waits for the next frame or a condition, +infinity when
+    // none waits.
+    double NextWake() const;
 
 private:
     void Resume(RoutineState& state);

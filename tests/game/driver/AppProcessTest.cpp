@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "game/app/AppOptions.h"
 
@@ -71,6 +72,57 @@ TEST_F(ProcessFixture, UnknownOptionsPrintUsageAndExitWithStatusTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("unknown option '--fly'"), std::string::npos);
     EXPECT_NE(r.err.find("usage: tanglewire"), std::string::npos);
+}
+
+std::vector<nlohmann::json> Dumps(const std::string& out) {
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) dumps.push_back(nlohmann::json::parse(line));
+    return dumps;
+}
+
+// A frame is drawn only when it changes the picture: none while the screen is still, every one
+// while a popup animates open or a finger drags a line.
+TEST_F(ProcessFixture, DrawnFramesCountOnlyTheFramesThatChangeThePicture) {
+    struct Case {
+        const char* name;
+        std::string args, script;
+        int drawnOverLastStretch;  // between the last two dumps
+    };
+    const std::string level = std::string(TW_SOURCE_DIR) + "/tests/game/levelplay/fixtures/seven.txt";
+    const Case cases[] = {
+        {"still main screen", "", "wait 1\ndump\nwait 2\ndump\n", 0},
+        {"still board", "--level '" + level + "'", "wait 1\ndump\nwait 2\ndump\n", 0},
+        {"popup opening", "",
+         "wait 1\nclick consent_non_personalized_button\nwait 1\nclick settings_button\ndump\nframes 10\ndump\n", 10},
+        {"drag", "--level '" + level + "'",
+         "wait 1\npress-cell 0 0\ndump\nmove-cell 0 1\nmove-cell 0 2\nmove-cell 0 3\nmove-cell 1 3\ndump\n", 4},
+    };
+    for (const Case& c : cases) {
+        auto r = Run("--headless --quiet --display 540x960 " + c.args + " --script -", c.script);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        auto dumps = Dumps(r.out);
+        ASSERT_EQ(dumps.size(), 2u) << c.name;
+        EXPECT_GT(dumps[0]["drawn_frames"].get<int>(), 0) << c.name;
+        EXPECT_EQ(dumps[1]["drawn_frames"].get<int>() - dumps[0]["drawn_frames"].get<int>(), c.drawnOverLastStretch)
+            << c.name;
+    }
+}
+
+// A run repaints its screenshots only where the picture changed since the last one; the file
+// must be the one a run that takes only that screenshot writes.
+TEST_F(ProcessFixture, ALaterScreenshotMatchesTheSameShotTakenAlone) {
+    const std::string steps = "wait 1\nclick consent_non_personalized_button\nwait 1\nclick settings_button\nwait 1\n";
+    std::string first = (dir / "first.png").string(), later = (dir / "later.png").string();
+    std::string alone = (dir / "alone.png").string();
+    auto a = Run("--headless --quiet --display 540x960 --script -",
+                 "wait 1\nscreenshot " + first + "\n" + steps + "screenshot " + later + "\n");
+    ASSERT_EQ(a.status, 0) << a.err;
+    fs::remove_all(dir / "data");
+    auto b = Run("--headless --quiet --display 540x960 --script -", "wait 1\n" + steps + "screenshot " + alone + "\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(Slurp(first), Slurp(later));
+    EXPECT_EQ(Slurp(later), Slurp(alone));
 }
 
 TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
