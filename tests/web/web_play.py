@@ -205,8 +205,9 @@ def without_clock(line):
     if not line.startswith("{"):
         return line
     dump = json.loads(line)
-    dump.pop("frame", None)
-    dump.pop("time", None)
+    # Counters since start: the page had run frames of its own before the script.
+    for key in ("frame", "time", "drawn_frames"):
+        dump.pop(key, None)
     return json.dumps(dump, sort_keys=True)
 
 

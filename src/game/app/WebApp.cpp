@@ -1,6 +1,7 @@
 // The game's front end in the browser page: the page passes its query parameters as the same
-// options the desktop binary takes, the scene is built the same way, and the page's host runs
-// the frames. The run lives as long as the page; the save is written on every pause (hidden tab).
+// options the desktop binary takes, the scene is built the same way, and the page's platform
+// runs the frames after this returns. The run lives as long as the page; the game writes its save
+// on every pause (a hidden tab), and the page keeps the save folder in the browser's storage.
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -15,33 +16,47 @@
 #include "host/scene/Scene.h"
 #include "host/services/Random.h"
 #include "host/ui/PointerRouter.h"
-#include "host/web/WebHost.h"
+#include "host/web/WebPlatform.h"
 
 namespace Larkspur::Tanglewire {
 
 namespace {
 
-constexpr const char* kFontDir = "/fonts";
-constexpr const char* kSaveDir = "/save";  // kept in the browser's storage by the page
+constexpr const char* kSaveDir = "/save";
 
 SceneBuilder& Builder() {
     static SceneBuilder builder;
     return builder;
 }
 
+// The page never ends the loop itself; a quit from the game does.
+struct UntilQuit : host::FrameClient {
+    bool BeginFrame() override { return !host::Application::IsQuitRequested(); }
+    void LoopEnded() override {
+        if (scene) scene->ApplicationPause(true);
+    }
+    host::Scene* scene = nullptr;
+};
+
 struct WebRun {
     AppOptions options;
+    std::unique_ptr<host::Platform> platform;
     std::unique_ptr<host::Scene> scene;
     std::unique_ptr<host::PointerRouter> router;
     AppServices services;
+    UntilQuit client;
 
-    // Runs a script against the running game; what it prints, dumps and errors in order.
+    // Runs a script against the running game at the fixed step, between two of the page's
+    // frames; what it prints, dumps and errors, in order.
     std::string RunScript(const std::string& text) {
         LogTap log;  // the lines logged while the script runs
         std::ostringstream printed;
         std::istringstream script(text);
         ScriptDriver driver(*scene, *router, services, log, options.frameStep, printed, printed);
-        driver.screenshot = {};  // the page has no files to write pictures to
+        driver.frame = [this] {
+            scene->Tick(options.frameStep);
+            host::WebPlatform::Present();
+        };
         driver.Run(script);
         return printed.str();
     }
@@ -49,8 +64,12 @@ struct WebRun {
 
 }  // namespace
 
-void InstallSceneBuilder(SceneBuilder builder) { Builder() = std::move(builder); }
-SceneBuilder CurrentSceneBuilder() { return Builder(); }
+void InstallSceneBuilder(SceneBuilder builder) {
+    Builder() = std::move(builder);
+}
+SceneBuilder CurrentSceneBuilder() {
+    return Builder();
+}
 
 int RunApp(int argc, char** argv) {
     // The page's run outlives this call: the browser drives its frames after main returns.
@@ -66,23 +85,30 @@ int RunApp(int argc, char** argv) {
     host::Application::SetPersistentDataPath(options.dataDir.empty() ? kSaveDir : options.dataDir);
     if (options.seed) host::Random::Seed(*options.seed);
 
-    host::WebHostSettings settings;
-    if (std::find(args.begin(), args.end(), "--dt") != args.end()) settings.fixedStep = options.frameStep;
-    settings.fixedDisplay = options.displayGiven;
-    settings.fixedSafeArea = options.safeArea.has_value();
-    host::WebHost::Install(kFontDir);
-    if (options.displayGiven) host::Display::Set(options.displayWidth, options.displayHeight, options.dpi);
-    host::WebHost::SyncDisplay(settings);
+    host::PlatformSettings settings;
+    settings.dpi = options.dpi;
+    if (options.displayGiven) {
+        settings.width = options.displayWidth;
+        settings.height = options.displayHeight;
+        settings.sizeGiven = true;
+    }
+    if (options.safeArea) host::WebPlatform::KeepSafeArea();
+    run.platform = host::Platform::Open(settings);
     if (options.safeArea) {
+        // Given from the top left like the script; the host's origin is the bottom left.
         const host::Rect& s = *options.safeArea;
-        host::Display::SetSafeArea({s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
+        host::Display::SetSafeArea(
+            {s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
     }
 
     run.scene = std::make_unique<host::Scene>();
     run.router = std::make_unique<host::PointerRouter>(*run.scene);
+    run.client.scene = run.scene.get();
     if (SceneBuilder builder = Builder()) builder(*run.scene, options, run.services);
-    host::WebHost::SetScriptRunner([](const std::string& text) { return run.RunScript(text); });
-    host::WebHost::Run(*run.scene, *run.router, settings);
+    host::WebPlatform::SetScriptRunner([](const std::string& text) { return run.RunScript(text); });
+    // fixed_dt steps every frame by the same game time, as --dt does headless.
+    bool fixedStep = std::find(args.begin(), args.end(), "--dt") != args.end();
+    run.platform->Run(*run.scene, *run.router, {fixedStep ? options.frameStep : 0.0f, -1}, run.client);
     return 0;
 }
 

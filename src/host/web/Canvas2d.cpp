@@ -7,9 +7,8 @@
 #include "host/render/SoftwareRasterizer.h"
 
 // ImageData wants bytes R, G, B, A; the pixels are swapped into that order before they go.
-EM_JS(void, tw_web_present_pixels, (uint32_t* pixels, int width, int height), {
-    Module.twPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
-});
+EM_JS(void, tw_web_present_pixels, (uint32_t * pixels, int width, int height),
+      { Module.twPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
 
 namespace host {
 
@@ -29,12 +28,13 @@ void Canvas2d::Render(const DrawList& list, int width, int height) {
         for (const TextRun& run : text.runs) {
             const TextMask* m = masks_.Get(run.text, px, text.bold);
             if (m == nullptr) continue;
-            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale, text.rotation,
-                             run.color, cmd.clip);
+            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale,
+                             text.rotation, run.color, cmd.clip);
         }
     }
     masks_.EndFrame();
-    for (uint32_t& p : pixels_) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16) | 0xFF000000u;
+    for (uint32_t& p : pixels_)
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16) | 0xFF000000u;
     tw_web_present_pixels(pixels_.data(), width, height);
 }
 

@@ -12,8 +12,6 @@ class Canvas2d final : public Surface {
 public:
     explicit Canvas2d(const WebFonts& fonts) : masks_(fonts) {}
     const char* Name() const override { return "2d"; }
-
-protected:
     void Render(const DrawList& list, int width, int height) override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Where the page draws: WebGL where the browser has it, else a 2D canvas fed by the software
-// rasteriser. A frame whose draw list equals the last one's is not drawn again.
+// rasteriser.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,22 +16,13 @@ class Surface {
 public:
     virtual ~Surface() = default;
 
-    // Draws the list at the display's size; false when it equals the last one drawn.
-    bool Draw(const DrawList& list);
-    uint64_t DrawnFrames() const { return drawn_; }
+    // Draws the whole list onto a canvas of that many pixels.
+    virtual void Render(const DrawList& list, int width, int height) = 0;
+    // "webgl" or "2d".
     virtual const char* Name() const = 0;
 
     // WebGL on the page's canvas when it can be had, else the 2D canvas.
     static std::unique_ptr<Surface> Open(const WebFonts& fonts);
-
-protected:
-    virtual void Render(const DrawList& list, int width, int height) = 0;
-
-private:
-    bool SameAsLast(const DrawList& list) const;
-    DrawList last_;
-    int width_ = 0, height_ = 0;
-    uint64_t drawn_ = 0;
 };
 
 // Text runs rendered once per size and face, kept while they are drawn.

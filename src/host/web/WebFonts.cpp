@@ -59,18 +59,25 @@ struct WebFonts::Face {
     // Whole pixels from a line's top to the next one's, as the desktop's font engine rounds them.
     int Height(int px) const {
         float s = Scale(static_cast<float>(px));
-        return static_cast<int>(std::ceil(static_cast<float>(ascent) * s) - std::floor(static_cast<float>(descent) * s));
+        return static_cast<int>(std::ceil(static_cast<float>(ascent) * s) -
+                                std::floor(static_cast<float>(descent) * s));
     }
 };
 
-WebFonts::WebFonts(const std::string& fontDir) : regular_(std::make_unique<Face>()), bold_(std::make_unique<Face>()) {
-    loaded_ = regular_->Open(Files::Join(fontDir, kRegularFile)) && bold_->Open(Files::Join(fontDir, kBoldFile));
-    if (!loaded_) Log::Warning("[WebFonts] Fonts not found in " + fontDir + "; text is measured by estimate and not drawn");
+WebFonts::WebFonts(const std::string& fontDir)
+    : regular_(std::make_unique<Face>()), bold_(std::make_unique<Face>()) {
+    loaded_ =
+        regular_->Open(Files::Join(fontDir, kRegularFile)) && bold_->Open(Files::Join(fontDir, kBoldFile));
+    if (!loaded_)
+        Log::Warning("[WebFonts] Fonts not found in " + fontDir +
+                     "; text is measured by estimate and not drawn");
 }
 
 WebFonts::~WebFonts() = default;
 
-const WebFonts::Face* WebFonts::FaceFor(bool bold) const { return loaded_ ? (bold ? bold_ : regular_).get() : nullptr; }
+const WebFonts::Face* WebFonts::FaceFor(bool bold) const {
+    return loaded_ ? (bold ? bold_ : regular_).get() : nullptr;
+}
 
 float WebFonts::Width(std::string_view utf8, float size, bool bold) const {
     const Face* face = FaceFor(bold);
@@ -83,7 +90,8 @@ float WebFonts::Width(std::string_view utf8, float size, bool bold) const {
         int glyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(NextCodePoint(utf8, i)));
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
-        if (previous != 0) x += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, previous, glyph)) * scale;
+        if (previous != 0)
+            x += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, previous, glyph)) * scale;
         // Whole-pixel advances, as a hinted font engine lays them out.
         x += std::round(static_cast<float>(advance) * scale);
         previous = glyph;
@@ -103,7 +111,8 @@ TextMask WebFonts::Render(std::string_view utf8, int pixelSize, bool bold) const
     const Face* face = FaceFor(bold);
     if (face == nullptr || pixelSize < 1 || utf8.empty()) return mask;
     float scale = face->Scale(static_cast<float>(pixelSize));
-    mask.width = std::max(1, static_cast<int>(std::ceil(Width(utf8, static_cast<float>(pixelSize), bold))) + 2);
+    mask.width =
+        std::max(1, static_cast<int>(std::ceil(Width(utf8, static_cast<float>(pixelSize), bold))) + 2);
     mask.height = face->Height(pixelSize);
     mask.coverage.assign(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height), 0);
     int baseline = static_cast<int>(std::ceil(static_cast<float>(face->ascent) * scale));
@@ -112,14 +121,16 @@ TextMask WebFonts::Render(std::string_view utf8, int pixelSize, bool bold) const
     std::vector<uint8_t> glyphPixels;
     for (size_t i = 0; i < utf8.size();) {
         int glyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(NextCodePoint(utf8, i)));
-        if (previous != 0) x += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, previous, glyph)) * scale;
+        if (previous != 0)
+            x += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, previous, glyph)) * scale;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         float shift = x - std::floor(x);
         stbtt_GetGlyphBitmapBoxSubpixel(&face->info, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
         int gw = x1 - x0, gh = y1 - y0;
         if (gw > 0 && gh > 0) {
             glyphPixels.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
-            stbtt_MakeGlyphBitmapSubpixel(&face->info, glyphPixels.data(), gw, gh, gw, scale, scale, shift, 0, glyph);
+            stbtt_MakeGlyphBitmapSubpixel(&face->info, glyphPixels.data(), gw, gh, gw, scale, scale, shift, 0,
+                                          glyph);
             int left = static_cast<int>(std::floor(x)) + x0;
             int top = baseline + y0;
             for (int row = 0; row < gh; ++row) {
@@ -128,8 +139,10 @@ TextMask WebFonts::Render(std::string_view utf8, int pixelSize, bool bold) const
                 for (int col = 0; col < gw; ++col) {
                     int tx = left + col;
                     if (tx < 0 || tx >= mask.width) continue;
-                    uint8_t& dst = mask.coverage[static_cast<size_t>(ty) * static_cast<size_t>(mask.width) + static_cast<size_t>(tx)];
-                    dst = std::max(dst, glyphPixels[static_cast<size_t>(row) * static_cast<size_t>(gw) + static_cast<size_t>(col)]);
+                    uint8_t& dst = mask.coverage[static_cast<size_t>(ty) * static_cast<size_t>(mask.width) +
+                                                 static_cast<size_t>(tx)];
+                    dst = std::max(dst, glyphPixels[static_cast<size_t>(row) * static_cast<size_t>(gw) +
+                                                    static_cast<size_t>(col)]);
                 }
             }
         }

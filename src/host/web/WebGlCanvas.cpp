@@ -92,7 +92,9 @@ std::unique_ptr<WebGlCanvas> WebGlCanvas::Open(const WebFonts& fonts) {
 
 WebGlCanvas::WebGlCanvas(const WebFonts& fonts, int context) : context_(context), masks_(fonts) {}
 
-WebGlCanvas::~WebGlCanvas() { emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_)); }
+WebGlCanvas::~WebGlCanvas() {
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
 
 bool WebGlCanvas::Setup() {
     emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
@@ -180,7 +182,8 @@ void WebGlCanvas::DrawText(const DrawList& list, const DrawCommand& cmd, int wid
     float scale = text.pixelSize / static_cast<float>(px);
     float rad = text.rotation * 3.14159265f / 180.0f;
     // Along a run and down its lines, in world space (y up), turned counter-clockwise.
-    Vec2 across{std::cos(rad) * scale, std::sin(rad) * scale}, down{std::sin(rad) * scale, -std::cos(rad) * scale};
+    Vec2 across{std::cos(rad) * scale, std::sin(rad) * scale},
+        down{std::sin(rad) * scale, -std::cos(rad) * scale};
     quads_.clear();
     for (const TextRun& run : text.runs) {
         uint64_t id = 0;
@@ -191,14 +194,15 @@ void WebGlCanvas::DrawText(const DrawList& list, const DrawCommand& cmd, int wid
         Vec2 origin = run.position;
         if (text.rotation == 0 && scale == 1) origin = {std::round(origin.x), std::round(origin.y)};
         auto mw = static_cast<float>(mask->width), mh = static_cast<float>(mask->height);
-        Vec2 corners[4] = {origin, origin + across * mw, origin + down * mh, origin + across * mw + down * mh};
+        Vec2 corners[4] = {origin, origin + across * mw, origin + down * mh,
+                           origin + across * mw + down * mh};
         float u0 = static_cast<float>(slot->x) / kAtlasSide, v0 = static_cast<float>(slot->y) / kAtlasSide;
         float u1 = static_cast<float>(slot->x + slot->width) / kAtlasSide;
         float v1 = static_cast<float>(slot->y + slot->height) / kAtlasSide;
         float uv[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
         for (int k : {0, 1, 2, 1, 3, 2}) {
-            quads_.insert(quads_.end(), {corners[k].x, corners[k].y, uv[k][0], uv[k][1], run.color.r, run.color.g,
-                                         run.color.b, run.color.a});
+            quads_.insert(quads_.end(), {corners[k].x, corners[k].y, uv[k][0], uv[k][1], run.color.r,
+                                         run.color.g, run.color.b, run.color.a});
         }
     }
     if (quads_.empty()) return;
@@ -206,7 +210,8 @@ void WebGlCanvas::DrawText(const DrawList& list, const DrawCommand& cmd, int wid
     glUniform2f(textSize_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(textVao_);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(float)), quads_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(float)), quads_.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_.size() / 8));
@@ -225,7 +230,8 @@ void WebGlCanvas::Render(const DrawList& list, int width, int height) {
     vertices_.clear();
     vertices_.reserve(list.vertices.size() * 6);
     for (const Vertex& v : list.vertices)
-        vertices_.insert(vertices_.end(), {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a});
+        vertices_.insert(vertices_.end(),
+                         {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a});
     // The list counts each command's indices from its first vertex; the GPU wants them whole.
     indices_.assign(list.indices.begin(), list.indices.end());
     for (const DrawCommand& cmd : list.commands)
@@ -237,8 +243,8 @@ void WebGlCanvas::Render(const DrawList& list, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                 indices_.data(), GL_STREAM_DRAW);
 
     for (const DrawCommand& cmd : list.commands) {
         Scissor(cmd);

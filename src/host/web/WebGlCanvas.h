@@ -17,8 +17,6 @@ public:
     static std::unique_ptr<WebGlCanvas> Open(const WebFonts& fonts);
     ~WebGlCanvas() override;
     const char* Name() const override { return "webgl"; }
-
-protected:
     void Render(const DrawList& list, int width, int height) override;
 
 private:

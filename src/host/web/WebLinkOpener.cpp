@@ -18,6 +18,8 @@ void OpenLinkOnDesktop(const std::string& url) {
     tw_web_open_link(url.c_str());
 }
 
-void InstallDesktopLinkOpener() { Application::SetUrlOpener(&OpenLinkOnDesktop); }
+void InstallDesktopLinkOpener() {
+    Application::SetUrlOpener(&OpenLinkOnDesktop);
+}
 
 }  // namespace host

@@ -5,9 +5,8 @@
 #include "host/audio/AudioClip.h"
 
 // The voices live in Module.twPage.audio (tanglewire-page.js).
-EM_JS(void, tw_web_audio_start, (int voice, const char* path, double length, int loop, double volume), {
-    Module.twPage.audio.start(voice, UTF8ToString(path), length, loop !== 0, volume);
-});
+EM_JS(void, tw_web_audio_start, (int voice, const char* path, double length, int loop, double volume),
+      { Module.twPage.audio.start(voice, UTF8ToString(path), length, loop != = 0, volume); });
 EM_JS(void, tw_web_audio_stop, (int voice), { Module.twPage.audio.stop(voice); });
 EM_JS(void, tw_web_audio_volume, (int voice, double volume), { Module.twPage.audio.volume(voice, volume); });
 EM_JS(int, tw_web_audio_playing, (int voice), { return Module.twPage.audio.playing(voice) ? 1 : 0; });
@@ -22,12 +21,20 @@ Mixer::Voice WebMixer::Start(const AudioClip& clip, bool loop, float volume) {
     return voice;
 }
 
-void WebMixer::Stop(Voice voice) { tw_web_audio_stop(static_cast<int>(voice)); }
+void WebMixer::Stop(Voice voice) {
+    tw_web_audio_stop(static_cast<int>(voice));
+}
 
-void WebMixer::SetVolume(Voice voice, float volume) { tw_web_audio_volume(static_cast<int>(voice), volume); }
+void WebMixer::SetVolume(Voice voice, float volume) {
+    tw_web_audio_volume(static_cast<int>(voice), volume);
+}
 
-bool WebMixer::IsPlaying(Voice voice) const { return tw_web_audio_playing(static_cast<int>(voice)) != 0; }
+bool WebMixer::IsPlaying(Voice voice) const {
+    return tw_web_audio_playing(static_cast<int>(voice)) != 0;
+}
 
-float WebMixer::Position(Voice voice) const { return static_cast<float>(tw_web_audio_position(static_cast<int>(voice))); }
+float WebMixer::Position(Voice voice) const {
+    return static_cast<float>(tw_web_audio_position(static_cast<int>(voice)));
+}
 
 }  // namespace host
