@@ -313,6 +313,9 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     browser = Browser(work, f"http://127.0.0.1:{server.server_address[1]}/")
     try:
+        if "--screenshots-only" in sys.argv:
+            screenshots(browser, os.path.abspath(sys.argv[sys.argv.index("--screenshots-only") + 1]))
+            return
         browser.emulate(*PHONE_CSS)
         first_ms = play_first_level(browser, source)
         browser.open("fresh=1")

@@ -7,8 +7,11 @@
 #include "host/render/SoftwareRasterizer.h"
 
 // ImageData wants bytes R, G, B, A; the pixels are swapped into that order before they go.
-EM_JS(void, tw_web_present_pixels, (uint32_t * pixels, int width, int height),
-      { Module.twPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height); });
+// clang-format off
+EM_JS(void, tw_web_present_pixels, (uint32_t* pixels, int width, int height), {
+    Module.twPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+});
+// clang-format on
 
 namespace host {
 

@@ -6,7 +6,9 @@
 #include "host/platform/LinkOpener.h"
 #include "host/platform/Log.h"
 
+// clang-format off
 EM_JS(void, tw_web_open_link, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+// clang-format on
 
 namespace host {
 

@@ -5,12 +5,15 @@
 #include "host/audio/AudioClip.h"
 
 // The voices live in Module.twPage.audio (tanglewire-page.js).
-EM_JS(void, tw_web_audio_start, (int voice, const char* path, double length, int loop, double volume),
-      { Module.twPage.audio.start(voice, UTF8ToString(path), length, loop != = 0, volume); });
+// clang-format off
+EM_JS(void, tw_web_audio_start, (int voice, const char* path, double length, int loop, double volume), {
+    Module.twPage.audio.start(voice, UTF8ToString(path), length, loop !== 0, volume);
+});
 EM_JS(void, tw_web_audio_stop, (int voice), { Module.twPage.audio.stop(voice); });
 EM_JS(void, tw_web_audio_volume, (int voice, double volume), { Module.twPage.audio.volume(voice, volume); });
 EM_JS(int, tw_web_audio_playing, (int voice), { return Module.twPage.audio.playing(voice) ? 1 : 0; });
 EM_JS(double, tw_web_audio_position, (int voice), { return Module.twPage.audio.position(voice); });
+// clang-format on
 
 namespace host {
 

@@ -22,13 +22,15 @@
 #include "host/web/WebMixer.h"
 
 // The page's side lives in Module.twPage (tanglewire-page.js); these are its entry points.
+// clang-format off
 EM_JS(void, tw_web_metrics, (double* out), {
     const m = Module.twPage.metrics();
     for (let i = 0; i < 7; ++i) HEAPF64[(out >> 3) + i] = m[i];
 });
 EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
 EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
-EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn != = 0); });
+EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
+// clang-format on
 
 namespace host {
 

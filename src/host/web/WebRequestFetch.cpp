@@ -44,69 +44,57 @@ std::map<int, std::shared_ptr<FetchAnswer>>& InFlight() {
 }  // namespace host
 
 // The first answer byte must come within the connect time-out and the whole body within the total.
-EM_JS(void, tw_web_fetch_start, (int id, const char* url, double connectMs, double totalMs, double maxBytes),
-      {
-          const target = UTF8ToString(url);
-          const controller = new AbortController();
-          let phase = "connect";
-          const finish = (status, bytes, error) = > {
-              clearTimeout(connectTimer);
-              clearTimeout(totalTimer);
-              const body = bytes || new Uint8Array(0);
-              const ptr = _malloc(body.length + 1);
-              HEAPU8.set(body, ptr);
-              const err = error ? error : "";
-              const errLen = lengthBytesUTF8(err) + 1;
-              const errPtr = _malloc(errLen);
-              stringToUTF8(err, errPtr, errLen);
-              _tw_web_fetch_done(id, status, ptr, body.length, errPtr);
-              _free(ptr);
-              _free(errPtr);
-          };
-          const connectTimer = setTimeout(() = >
-                                               {
-                                                   if (phase == = "connect") controller.abort("connect");
-                                               },
-                                          connectMs);
-          const totalTimer = setTimeout(() = > controller.abort("total"), totalMs);
-          fetch(target, {redirect : "manual", signal : controller.signal, cache : "no-store"})
-              .then(async(response) = >
-                                      {
-                                          phase = "body";
-                                          if (response.type == = "opaqueredirect")
-                                              return finish(0, null, "redirects are not followed");
-                                          const reader = response.body ? response.body.getReader() : null;
-                                          const parts = [];
-                                          let size = 0;
-                                          while (reader) {
-                                              const {done, value} = await reader.read();
-                                              if (done) break;
-                                              size += value.length;
-                                              if (size > maxBytes) {
-                                                  controller.abort("size");
-                                                  return finish(
-                                                      response.status, null,
-                                                      "response body larger than " + maxBytes + " bytes");
-                                              }
-                                              parts.push(value);
-                                          }
-                                          const all = new Uint8Array(size);
-                                          let at = 0;
-                                          for (const p of parts) {
-                                              all.set(p, at);
-                                              at += p.length;
-                                          }
-                                          finish(response.status, all, "");
-                                      })
-              .catch((e) = > {
-                  const why = controller.signal.reason;
-                  finish(0, null,
-                         why == = "connect" ? "connection timed out after " + connectMs + " ms"
-                                            : why == = "total" ? "request timed out after " + totalMs + " ms"
-                                                               : "request failed: " +
-                                                                     (e && e.message ? e.message : e));
-              });
-      });
+// clang-format off
+EM_JS(void, tw_web_fetch_start, (int id, const char* url, double connectMs, double totalMs, double maxBytes), {
+    const target = UTF8ToString(url);
+    const controller = new AbortController();
+    let phase = "connect";
+    const finish = (status, bytes, error) => {
+        clearTimeout(connectTimer);
+        clearTimeout(totalTimer);
+        const body = bytes || new Uint8Array(0);
+        const ptr = _malloc(body.length + 1);
+        HEAPU8.set(body, ptr);
+        const err = error ? error : "";
+        const errLen = lengthBytesUTF8(err) + 1;
+        const errPtr = _malloc(errLen);
+        stringToUTF8(err, errPtr, errLen);
+        _tw_web_fetch_done(id, status, ptr, body.length, errPtr);
+        _free(ptr);
+        _free(errPtr);
+    };
+    const connectTimer = setTimeout(() => { if (phase === "connect") controller.abort("connect"); }, connectMs);
+    const totalTimer = setTimeout(() => controller.abort("total"), totalMs);
+    fetch(target, {redirect: "manual", signal: controller.signal, cache: "no-store"})
+        .then(async (response) => {
+            phase = "body";
+            if (response.type === "opaqueredirect") return finish(0, null, "redirects are not followed");
+            const reader = response.body ? response.body.getReader() : null;
+            const parts = [];
+            let size = 0;
+            while (reader) {
+                const {done, value} = await reader.read();
+                if (done) break;
+                size += value.length;
+                if (size > maxBytes) {
+                    controller.abort("size");
+                    return finish(response.status, null, "response body larger than " + maxBytes + " bytes");
+                }
+                parts.push(value);
+            }
+            const all = new Uint8Array(size);
+            let at = 0;
+            for (const p of parts) { all.set(p, at); at += p.length; }
+            finish(response.status, all, "");
+        })
+        .catch((e) => {
+            const why = controller.signal.reason;
+            finish(0, null, why === "connect" ? "connection timed out after " + connectMs + " ms"
+                          : why === "total" ? "request timed out after " + totalMs + " ms"
+                          : "request failed: " + (e && e.message ? e.message : e));
+        });
+});
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_fetch_done(int id, int status, const char* body, int length,
                                                        const char* error) {
