@@ -284,8 +284,8 @@ def screenshots(browser, folder):
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)
         browser.screenshot(os.path.join(folder, f"{name}-main.png"))
-        browser.run_script("click play_button\nwait 1\nclick pack_warm_up\nwait 1\nclick level_2\nwait 1\n"
-                           "draw 0,0 0,1\nwait 0.5\n")
+        browser.run_script("click play_button\nwait 1\nclick pack_warm_up\nwait 1\nclick level_1\nwait 1\n"
+                           "draw 2,4 1,4 1,3\ndraw 2,3 3,3 3,2\nwait 0.5\n")
         time.sleep(0.3)
         browser.screenshot(os.path.join(folder, f"{name}-game.png"))
     browser.emulate(*PHONE_CSS)

@@ -140,8 +140,9 @@ bool WebGlCanvas::Setup() {
 
 const WebGlCanvas::Slot* WebGlCanvas::Place(uint64_t id, const TextMask& mask) {
     if (auto it = slots_.find(id); it != slots_.end()) return &it->second;
-    // One pixel of space round each run keeps the sampling of its neighbours out.
-    int w = mask.width + 1, h = mask.height + 1;
+    // Each run goes up with a blank border of one pixel, so filtering at its edges never reaches
+    // a neighbour, nor what an earlier run left there.
+    int w = mask.width + 2, h = mask.height + 2;
     if (w > kAtlasSide || h > kAtlasSide) return nullptr;
     if (shelfX_ + w > kAtlasSide) {
         shelfX_ = 0;
@@ -153,10 +154,13 @@ const WebGlCanvas::Slot* WebGlCanvas::Place(uint64_t id, const TextMask& mask) {
         slots_.clear();
         shelfX_ = shelfY_ = shelfHeight_ = 0;
     }
-    Slot slot{shelfX_, shelfY_, mask.width, mask.height};
+    upload_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < mask.height; ++y)
+        std::copy_n(mask.coverage.begin() + static_cast<ptrdiff_t>(y) * mask.width, mask.width,
+                    upload_.begin() + static_cast<ptrdiff_t>(y + 1) * w + 1);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, mask.width, mask.height, GL_RED, GL_UNSIGNED_BYTE,
-                    mask.coverage.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, upload_.data());
+    Slot slot{shelfX_ + 1, shelfY_ + 1, mask.width, mask.height};
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
     return &(slots_[id] = slot);

@@ -39,6 +39,7 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::vector<float> vertices_, quads_;
     std::vector<uint32_t> indices_;
+    std::vector<uint8_t> upload_;
 };
 
 }  // namespace host
