@@ -51,6 +51,7 @@ bench: deps
 
 # The browser build: build/web/ holds the page (index.html, the .js, .wasm and .data, manifest,
 # icons, service worker). Emscripten's optimiser needs Node's acorn from Debian's node-acorn.
+WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
 web: deps
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
@@ -58,7 +59,7 @@ web: deps
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j$(JOBS) --target tanglewire
 
 web-serve: web
-	python3 tests/web/serve.py build/web --port $(WEB_PORT)
+	python3 tests/web/serve.py build/web --host $(WEB_HOST) --port $(WEB_PORT)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
