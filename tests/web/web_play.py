@@ -235,6 +235,30 @@ def play_first_level(browser, source):
     return first_ms
 
 
+def play_offline(browser):
+    """Once the service worker holds the page, it opens and plays with the network gone."""
+    browser.open("fresh=1")
+    cached = browser.driver.execute_async_script(
+        "const done = arguments[0];"
+        "navigator.serviceWorker.ready.then(async (r) => {"
+        "  for (let i = 0; i < 200 && !navigator.serviceWorker.controller; ++i) await new Promise(t => setTimeout(t, 50));"
+        "  const keys = await caches.keys();"
+        "  const cache = keys.length ? await caches.open(keys[0]) : null;"
+        "  done(cache ? (await cache.keys()).length : 0);"
+        "}, (e) => done(-1)); setTimeout(() => done(-2), 30000);")
+    if cached < 5:
+        fail(f"the service worker holds {cached} files")
+    browser.cdp("Network.enable")
+    browser.cdp("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    try:
+        browser.open("fresh=1")
+        if browser.dump("wait 3\nclick consent_personalized_button\nwait 1\nclick play_button\nwait 1\ndump\n")["screen"] != "bundles":
+            fail("offline, the page does not play")
+    finally:
+        browser.cdp("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    print(f"offline: the service worker keeps {cached} files and the page plays without the network")
+
+
 def compare_with_native(browser, source, work, native):
     rows, cols, paths = level_paths(source, FIRST_LEVEL)
     script = "wait 1\ndump\n"
@@ -318,6 +342,7 @@ def main():
             return
         browser.emulate(*PHONE_CSS)
         first_ms = play_first_level(browser, source)
+        play_offline(browser)
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)
