@@ -56,11 +56,11 @@ struct WebFonts::Face {
         return true;
     }
     float Scale(float pixels) const { return stbtt_ScaleForMappingEmToPixels(&info, pixels); }
-    // Whole pixels from a line's top to the next one's, as the desktop's font engine rounds them.
+    // Whole pixels from a line's top to the next one's, rounded as the desktop's font engine does.
     int Height(int px) const {
         float s = Scale(static_cast<float>(px));
         return static_cast<int>(std::ceil(static_cast<float>(ascent) * s) -
-                                std::floor(static_cast<float>(descent) * s));
+                                std::ceil(static_cast<float>(descent) * s));
     }
 };
 
@@ -85,16 +85,12 @@ float WebFonts::Width(std::string_view utf8, float size, bool bold) const {
     if (face == nullptr || utf8.empty() || px < 1) return estimate_.Width(utf8, size, bold);
     float scale = face->Scale(static_cast<float>(px));
     float x = 0;
-    int previous = 0;
     for (size_t i = 0; i < utf8.size();) {
         int glyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(NextCodePoint(utf8, i)));
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
-        if (previous != 0)
-            x += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, previous, glyph)) * scale;
-        // Whole-pixel advances, as a hinted font engine lays them out.
+        // Whole-pixel advances and no kerning, as the desktop's font engine lays a line out.
         x += std::round(static_cast<float>(advance) * scale);
-        previous = glyph;
     }
     return x * size / static_cast<float>(px);
 }
@@ -117,12 +113,9 @@ TextMask WebFonts::Render(std::string_view utf8, int pixelSize, bool bold) const
     mask.coverage.assign(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height), 0);
     int baseline = static_cast<int>(std::ceil(static_cast<float>(face->ascent) * scale));
     float x = 0;
-    int previous = 0;
     std::vector<uint8_t> glyphPixels;
     for (size_t i = 0; i < utf8.size();) {
         int glyph = stbtt_FindGlyphIndex(&face->info, static_cast<int>(NextCodePoint(utf8, i)));
-        if (previous != 0)
-            x += static_cast<float>(stbtt_GetGlyphKernAdvance(&face->info, previous, glyph)) * scale;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         float shift = x - std::floor(x);
         stbtt_GetGlyphBitmapBoxSubpixel(&face->info, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
@@ -149,7 +142,6 @@ TextMask WebFonts::Render(std::string_view utf8, int pixelSize, bool bold) const
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&face->info, glyph, &advance, &bearing);
         x += std::round(static_cast<float>(advance) * scale);
-        previous = glyph;
     }
     return mask;
 }
