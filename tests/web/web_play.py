@@ -79,12 +79,14 @@ def compressed_size(site):
 
 
 class Browser:
-    def __init__(self, work, base):
+    def __init__(self, work, base, extra_flags=()):
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         options = Options()
         for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync"):
+            options.add_argument(flag)
+        for flag in extra_flags:
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
@@ -178,7 +180,9 @@ def share(counts, total, colour, tolerance=0):
     return hits / total
 
 
-def check_palette(browser):
+def check_palette(browser, renderer):
+    if browser.driver.execute_script("return window.tanglewire.renderer;") != renderer:
+        fail(f"the page does not draw with {renderer}")
     width, height, counts = browser.canvas_colours()
     expected = PHONE_CSS[0] * PHONE_CSS[2], PHONE_CSS[1] * PHONE_CSS[2]
     if (width, height) != expected:
@@ -346,7 +350,7 @@ def main():
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)
-        check_palette(browser)
+        check_palette(browser, browser.driver.execute_script("return window.tanglewire.renderer;"))
         compare_with_native(browser, source, work, native)
         rounds = 5 if "--measure" in sys.argv else 1
         starts, figures = [first_ms], []
@@ -366,6 +370,25 @@ def main():
         raise
     finally:
         browser.close()
+    # Without WebGL the page draws with the software rasteriser into a 2D canvas.
+    fallback = Browser(work, browser.base, extra_flags=("--disable-webgl", "--disable-webgl2"))
+    try:
+        fallback.emulate(*PHONE_CSS)
+        fallback.open("fresh=1")
+        fallback.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
+        time.sleep(0.3)
+        check_palette(fallback, "2d")
+        print("2d canvas: drawn in the game's colours without WebGL")
+        if "--measure" in sys.argv:
+            figures = [frame_figures(fallback, source) for _ in range(5)]
+            median = {key: statistics.median(f[key] for f in figures) for key in figures[0]}
+            print("12x12 drag, 2d canvas: drawn frame work median {drawn_median:.2f} ms, p95 {drawn_p95:.2f} ms; "
+                  "frame interval median {gap_median:.2f} ms, p95 {gap_p95:.2f} ms".format(**median))
+    except SystemExit:
+        print(fallback.console(), file=sys.stderr)
+        raise
+    finally:
+        fallback.close()
         server.shutdown()
     print("web test passed")
 

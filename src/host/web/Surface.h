@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/render/DrawList.h"
 #include "host/web/WebFonts.h"
@@ -16,8 +17,9 @@ class Surface {
 public:
     virtual ~Surface() = default;
 
-    // Draws the whole list onto a canvas of that many pixels.
-    virtual void Render(const DrawList& list, int width, int height) = 0;
+    // Draws the list onto a canvas of that many pixels. `damage` (world pixels, y up) says where
+    // the picture changed since the last call; a surface may repaint only there.
+    virtual void Render(const DrawList& list, int width, int height, const std::vector<Rect>& damage) = 0;
     // "webgl" or "2d".
     virtual const char* Name() const = 0;
 

@@ -221,7 +221,8 @@ void WebGlCanvas::DrawText(const DrawList& list, const DrawCommand& cmd, int wid
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads_.size() / 8));
 }
 
-void WebGlCanvas::Render(const DrawList& list, int width, int height) {
+// The GPU repaints the whole frame; the damage is for surfaces that paint by hand.
+void WebGlCanvas::Render(const DrawList& list, int width, int height, const std::vector<Rect>&) {
     emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
     int cw = 0, ch = 0;
     emscripten_get_canvas_element_size(kCanvas, &cw, &ch);

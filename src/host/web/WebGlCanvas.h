@@ -17,7 +17,7 @@ public:
     static std::unique_ptr<WebGlCanvas> Open(const WebFonts& fonts);
     ~WebGlCanvas() override;
     const char* Name() const override { return "webgl"; }
-    void Render(const DrawList& list, int width, int height) override;
+    void Render(const DrawList& list, int width, int height, const std::vector<Rect>& damage) override;
 
 private:
     struct Slot {

@@ -89,7 +89,7 @@ struct Page {
 
     bool Present() {
         if (scene == nullptr || !drawer.Update(*scene, list)) return false;
-        surface->Render(list, std::max(Display::Width(), 1), std::max(Display::Height(), 1));
+        surface->Render(list, std::max(Display::Width(), 1), std::max(Display::Height(), 1), drawer.Damage());
         FrameStats::CountDrawnFrame();
         return true;
     }

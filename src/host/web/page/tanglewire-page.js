@@ -51,16 +51,26 @@
 
   let context2d = null;
   let image = null;
-  function present(bytes, width, height) {
+  // Only the changed box (x, y, w, h in canvas pixels from the top left) is put on the canvas.
+  function present(bytes, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
       image = null;
     }
     if (!context2d) context2d = canvas.getContext("2d", {alpha: false});
-    if (!image) image = context2d.createImageData(width, height);
-    image.data.set(bytes);
-    context2d.putImageData(image, 0, 0);
+    const whole = !image;
+    if (whole) image = context2d.createImageData(width, height);
+    if (whole) {
+      image.data.set(bytes);
+      context2d.putImageData(image, 0, 0);
+      return;
+    }
+    for (let row = y; row < y + h; ++row) {
+      const start = (row * width + x) * 4;
+      image.data.set(bytes.subarray(start, start + w * 4), start);
+    }
+    context2d.putImageData(image, 0, 0, x, y, w, h);
   }
 
   function frameDone(ms, drawn) {
