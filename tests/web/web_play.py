@@ -263,6 +263,25 @@ def play_offline(browser):
     print(f"offline: the service worker keeps {cached} files and the page plays without the network")
 
 
+def back_from_the_browser(browser):
+    """The browser's back (history) and Escape are the game's back key."""
+    browser.open("fresh=1")
+    reach_bundles = "wait 3\nclick consent_personalized_button\nwait 1\nclick play_button\nwait 1\ndump\n"
+    if browser.dump(reach_bundles)["screen"] != "bundles":
+        fail("the bundles screen did not open")
+    browser.driver.execute_script("history.back();")
+    time.sleep(0.8)
+    if browser.dump("wait 0.5\ndump\n")["screen"] != "main":
+        fail("the browser's back did not go back")
+    browser.dump("click play_button\nwait 1\ndump\n")
+    browser.cdp("Input.dispatchKeyEvent", type="keyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+    browser.cdp("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+    time.sleep(0.3)
+    if browser.dump("wait 0.5\ndump\n")["screen"] != "main":
+        fail("Escape did not go back")
+    print("back: the browser's history and Escape both go back a screen")
+
+
 def compare_with_native(browser, source, work, native):
     rows, cols, paths = level_paths(source, FIRST_LEVEL)
     script = "wait 1\ndump\n"
@@ -347,6 +366,7 @@ def main():
         browser.emulate(*PHONE_CSS)
         first_ms = play_first_level(browser, source)
         play_offline(browser)
+        back_from_the_browser(browser)
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)
