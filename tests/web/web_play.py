@@ -263,6 +263,36 @@ def play_offline(browser):
     print(f"offline: the service worker keeps {cached} files and the page plays without the network")
 
 
+def storage(browser):
+    return json.loads(browser.driver.execute_script("return localStorage.getItem('tanglewire:/save') || '{}';"))
+
+
+def save_rules_in_the_page(browser):
+    """A hidden tab writes the save; a bad save file is kept aside, in the browser's storage too."""
+    browser.open("fresh=1")
+    browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
+    browser.driver.execute_script(
+        "Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+        "document.dispatchEvent(new Event('visibilitychange'));")
+    kept = storage(browser)
+    browser.driver.execute_script(
+        "Object.defineProperty(document, 'hidden', {value: false, configurable: true});"
+        "document.dispatchEvent(new Event('visibilitychange'));")
+    if "save.json" not in kept or "game" not in json.loads(kept["save.json"]):
+        fail("hiding the tab did not write the save: " + json.dumps(kept)[:300])
+    broken = json.dumps({"save.json": "{\"game\": [not json"})
+    browser.driver.execute_script("localStorage.setItem('tanglewire:/save', arguments[0]);", broken)
+    browser.open("")
+    dump = browser.dump("frames 2\ndump\n")
+    browser.driver.execute_script("Module.twPage.persist();")
+    aside = [name for name in storage(browser) if name.startswith("save.json.bad-")]
+    if not aside or storage(browser)[aside[0]] != "{\"game\": [not json":
+        fail("the bad save was not kept aside: " + json.dumps(storage(browser))[:300])
+    if dump["progress"]["stars"] != 0:
+        fail("a bad save did not start the game afresh")
+    print("storage: a hidden tab writes the save, a bad save is kept aside as " + aside[0])
+
+
 def back_from_the_browser(browser):
     """The browser's back (history) and Escape are the game's back key."""
     browser.open("fresh=1")
@@ -367,6 +397,7 @@ def main():
         first_ms = play_first_level(browser, source)
         play_offline(browser)
         back_from_the_browser(browser)
+        save_rules_in_the_page(browser)
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)
