@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench build deps clean format tsan fuzz clang
+.PHONY: run test bench build deps clean format tsan fuzz clang web web-serve
 
 deps:
 	@bash scripts/install-deps
@@ -48,6 +48,18 @@ bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_TESTS=OFF -DTW_BUILD_BENCH=ON
 	cmake --build build/bench -j$(JOBS)
 	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The browser build: build/web/ holds the page (index.html, the .js, .wasm and .data, manifest,
+# icons, service worker). Emscripten's optimiser needs Node's acorn from Debian's node-acorn.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
+		-DTW_BUILD_TESTS=OFF -DTW_WEB_OUT_DIR=$(CURDIR)/build/web
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j$(JOBS) --target tanglewire
+
+web-serve: web
+	python3 tests/web/serve.py build/web --host $(WEB_HOST) --port $(WEB_PORT)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,4 +1,4 @@
-# tw_library(NAME DIRS dir... [EXCLUDE dir...] DEPS target...)
+# tw_library(NAME DIRS dir... [EXCLUDE dir-or-file...] DEPS target...)
 # One static library per layer; sources are every .cpp under the given folders of src/.
 function(tw_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
@@ -8,7 +8,7 @@ function(tw_library name)
     list(APPEND sources ${found})
   endforeach()
   foreach(dir IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "/src/${dir}/")
+    list(FILTER sources EXCLUDE REGEX "/src/${dir}(/|$)")
   endforeach()
   if(NOT sources)
     # A layer that has no code yet still links as an empty library.

@@ -7,6 +7,7 @@
 // it may register and send. Until the manager's first frame, validated events are held; that frame
 // replays them in send order to every handler registered by then. Afterwards every event is
 // delivered at once. An event nobody ever registered for is dropped silently, unchecked.
+#include <cstring>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -101,7 +102,10 @@ private:
         }
         for (size_t i = 0; i < types.size(); ++i) {
             // Exact type: a derived type, or an empty item, does not match.
-            if (types[i] != std::type_index(data[i].type())) {
+            // By name as well: a pointer to a type that was incomplete where its typeid was
+            // taken gets its own type info object in some ABIs (the WebAssembly one).
+            std::type_index given(data[i].type());
+            if (types[i] != given && std::strcmp(types[i].name(), given.name()) != 0) {
                 host::Log::Error("[EventManager] Mismatched data type for event, eventId: " + eventId);
                 return false;
             }

@@ -12,7 +12,9 @@ namespace host {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -52,8 +54,10 @@ std::optional<T> PortableParse(std::string_view text) {
     errno = 0;
     char* end = nullptr;
     T value;
-    if constexpr (std::is_same_v<T, float>) value = std::strtof(copy.c_str(), &end);
-    else value = std::strtod(copy.c_str(), &end);
+    if constexpr (std::is_same_v<T, float>)
+        value = std::strtof(copy.c_str(), &end);
+    else
+        value = std::strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size()) return std::nullopt;
     if (errno == ERANGE && std::isinf(value)) return std::nullopt;
     return value;
@@ -73,8 +77,12 @@ std::optional<T> StandardParse(std::string_view text) {
 
 namespace portable {
 
-std::optional<double> ParseDouble(std::string_view text) { return PortableParse<double>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return PortableParse<float>(text); }
+std::optional<double> ParseDouble(std::string_view text) {
+    return PortableParse<double>(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+    return PortableParse<float>(text);
+}
 
 std::string FormatDouble(double value) {
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
@@ -111,7 +119,8 @@ std::string FormatDouble(double value) {
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
         fixed = whole;
     } else {
-        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + '.' + digits.substr(static_cast<size_t>(exponent + 1));
+        fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + '.' +
+                digits.substr(static_cast<size_t>(exponent + 1));
     }
     if (value == 0) fixed = "0";
     std::string sign = negative ? "-" : "";
@@ -121,17 +130,27 @@ std::string FormatDouble(double value) {
 }  // namespace portable
 
 #if defined(__cpp_lib_to_chars)
-std::optional<double> ParseDouble(std::string_view text) { return StandardParse<double>(text); }
-std::optional<float> ParseFloat(std::string_view text) { return StandardParse<float>(text); }
+std::optional<double> ParseDouble(std::string_view text) {
+    return StandardParse<double>(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+    return StandardParse<float>(text);
+}
 std::string FormatDouble(double value) {
     char buf[40];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 #else
-std::optional<double> ParseDouble(std::string_view text) { return portable::ParseDouble(text); }
-std::optional<float> ParseFloat(std::string_view text) { return portable::ParseFloat(text); }
-std::string FormatDouble(double value) { return portable::FormatDouble(value); }
+std::optional<double> ParseDouble(std::string_view text) {
+    return portable::ParseDouble(text);
+}
+std::optional<float> ParseFloat(std::string_view text) {
+    return portable::ParseFloat(text);
+}
+std::string FormatDouble(double value) {
+    return portable::FormatDouble(value);
+}
 #endif
 
 }  // namespace host

@@ -30,8 +30,10 @@ template <class T>
 bool ParseFiniteNumber(std::string_view text, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
         std::optional<T> value;
-        if constexpr (std::is_same_v<T, float>) value = ParseFloat(text);
-        else value = ParseDouble(text);
+        if constexpr (std::is_same_v<T, float>)
+            value = ParseFloat(text);
+        else
+            value = ParseDouble(text);
         if (!value || !std::isfinite(*value)) return false;
         out = *value;
         return true;

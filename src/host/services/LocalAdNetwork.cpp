@@ -265,7 +265,12 @@ LocalAdNetwork& LocalAdNetwork::Instance() {
     return network;
 }
 
+#if TW_SINGLE_THREADED
+// Without threads (the browser page) the main thread raises the callbacks itself, from DeliverDue.
+LocalAdNetwork::LocalAdNetwork() = default;
+#else
 LocalAdNetwork::LocalAdNetwork() : worker_([this] { WorkerLoop(); }) {}
+#endif
 
 LocalAdNetwork::~LocalAdNetwork() {
     {
@@ -365,11 +370,16 @@ void LocalAdNetwork::DeliverDue() {
         return;
     }
     const uint64_t ticket = ++asked_;
+#if TW_SINGLE_THREADED
+    RunDueJobs(lock);
+    answered_ = ticket;
+#else
     wake_.notify_one();
     // A callback that blocks must not freeze the game for good; what it leaves is delivered later.
     if (!delivered_.wait_for(lock, std::chrono::seconds(2), [&] { return answered_ >= ticket; })) {
         Log::Warning("[LocalAdNetwork] Callbacks took too long; the rest follows on a later frame");
     }
+#endif
 }
 
 void LocalAdNetwork::WorkerLoop() {
@@ -380,22 +390,26 @@ void LocalAdNetwork::WorkerLoop() {
             return;
         }
         const uint64_t ticket = asked_;
-        while (!stopping_ && !jobs_.empty() && jobs_.begin()->first <= clock_) {
-            Job job = std::move(jobs_.begin()->second);
-            jobs_.erase(jobs_.begin());
-            lock.unlock();
-            try {
-                job();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("[LocalAdNetwork] An ad callback failed: ") + e.what());
-            } catch (...) {
-                Log::Error("[LocalAdNetwork] An ad callback failed");
-            }
-            job = nullptr;  // drop what it holds before taking the lock again
-            lock.lock();
-        }
+        RunDueJobs(lock);
         answered_ = ticket;
         delivered_.notify_all();
+    }
+}
+
+void LocalAdNetwork::RunDueJobs(std::unique_lock<std::mutex>& lock) {
+    while (!stopping_ && !jobs_.empty() && jobs_.begin()->first <= clock_) {
+        Job job = std::move(jobs_.begin()->second);
+        jobs_.erase(jobs_.begin());
+        lock.unlock();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("[LocalAdNetwork] An ad callback failed: ") + e.what());
+        } catch (...) {
+            Log::Error("[LocalAdNetwork] An ad callback failed");
+        }
+        job = nullptr;  // drop what it holds before taking the lock again
+        lock.lock();
     }
 }
 

@@ -125,6 +125,8 @@ private:
 
     LocalAdNetwork();
     void WorkerLoop();
+    // Raises every job due by clock_, unlocking around each one.
+    void RunDueJobs(std::unique_lock<std::mutex>& lock);
     // Main thread: runs `job` on the worker once `delaySeconds` of game time have passed.
     void Schedule(float delaySeconds, Job job);
     // What a load answers, decided when it is asked.

@@ -21,7 +21,9 @@ constexpr std::array<uint32_t, 64> kSine = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 constexpr std::array<int, 16> kShift = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 23, 6, 10, 15, 21};
 
-uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+uint32_t RotateLeft(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 void Block(std::array<uint32_t, 4>& state, const unsigned char* block) {
     uint32_t m[16];
@@ -33,14 +35,19 @@ void Block(std::array<uint32_t, 4>& state, const unsigned char* block) {
         uint32_t f;
         int g;
         int round = i / 16;
-        if (round == 0) f = (b & c) | (~b & d), g = i;
-        else if (round == 1) f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
-        else if (round == 2) f = b ^ c ^ d, g = (3 * i + 5) % 16;
-        else f = c ^ (b | ~d), g = (7 * i) % 16;
+        if (round == 0)
+            f = (b & c) | (~b & d), g = i;
+        else if (round == 1)
+            f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
+        else if (round == 2)
+            f = b ^ c ^ d, g = (3 * i + 5) % 16;
+        else
+            f = c ^ (b | ~d), g = (7 * i) % 16;
         uint32_t next = d;
         d = c;
         c = b;
-        b = b + RotateLeft(a + f + kSine[static_cast<size_t>(i)] + m[g], kShift[static_cast<size_t>(round * 4 + i % 4)]);
+        b = b + RotateLeft(a + f + kSine[static_cast<size_t>(i)] + m[g],
+                           kShift[static_cast<size_t>(round * 4 + i % 4)]);
         a = next;
     }
     state[0] += a;
@@ -64,7 +71,8 @@ std::string Md5Hex(std::string_view bytes) {
     tail[rest] = 0x80;
     size_t tailSize = rest < 56 ? 64 : 128;
     uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i) tail[tailSize - 8 + static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 8 + static_cast<size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
     for (size_t i = 0; i < tailSize; i += 64) Block(state, tail + i);
 
     static constexpr char kHex[] = "0123456789abcdef";

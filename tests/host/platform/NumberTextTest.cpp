@@ -18,9 +18,12 @@ std::string StandardText(double value) {
 
 // The portable writer stands in where the standard one is missing, so it must write the same text.
 TEST(NumberText, PortableFormatMatchesTheStandardOne) {
-    const double table[] = {0.0,    -0.0,   1.0,     -1.0,   0.1,     0.2 + 0.1, 1.5,     100.0,   123456789012.0,
-                            1e16,   1e20,   1e21,    1e22,   1e-5,    0.0001,    1.25e-7, 3.14159, 1e308,   5e-324,
-                            2.5e-3, 1234.5, 9.99e15, 1e100,  -7e-300, 12345678901234567890.0, 0.5, 60.0, 1.0 / 60.0};
+    const double table[] = {0.0,       -0.0,    1.0,       -1.0,           0.1,
+                            0.2 + 0.1, 1.5,     100.0,     123456789012.0, 1e16,
+                            1e20,      1e21,    1e22,      1e-5,           0.0001,
+                            1.25e-7,   3.14159, 1e308,     5e-324,         2.5e-3,
+                            1234.5,    9.99e15, 1e100,     -7e-300,        12345678901234567890.0,
+                            0.5,       60.0,    1.0 / 60.0};
     for (double v : table) {
         SCOPED_TRACE(StandardText(v));
         EXPECT_EQ(portable::FormatDouble(v), StandardText(v));
@@ -43,10 +46,10 @@ TEST(NumberText, PortableParseAcceptsWhatTheStandardOneAccepts) {
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{"42", true},   {"-3.9", true},  {".5", true},     {"1.", true},    {"1e3", true},
-                          {"1E-3", true}, {"inf", true},   {"-nan", true},   {"", false},     {"-", false},
-                          {"+1", false},  {" 1", false},   {"1 ", false},    {"0x10", false}, {"1e", false},
-                          {"1e+", false}, {"e5", false},   {".", false},     {"1.2.3", false}, {"1e999", false},
+    const Case cases[] = {{"42", true},    {"-3.9", true}, {".5", true},   {"1.", true},     {"1e3", true},
+                          {"1E-3", true},  {"inf", true},  {"-nan", true}, {"", false},      {"-", false},
+                          {"+1", false},   {" 1", false},  {"1 ", false},  {"0x10", false},  {"1e", false},
+                          {"1e+", false},  {"e5", false},  {".", false},   {"1.2.3", false}, {"1e999", false},
                           {"12abc", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,0 +1,16 @@
+# cmake -DOUT=dir -DTEMPLATE=sw.js.in -P TwServiceWorker.cmake
+# Writes OUT/sw.js listing every file of the page, its cache named after their contents.
+file(GLOB_RECURSE files RELATIVE "${OUT}" "${OUT}/*")
+list(REMOVE_ITEM files "sw.js")
+list(SORT files)
+set(joined "")
+set(list "\"./\"")
+foreach(f IN LISTS files)
+  file(MD5 "${OUT}/${f}" sum)
+  string(APPEND joined "${sum}")
+  string(APPEND list ", \"${f}\"")
+endforeach()
+string(MD5 version "${joined}")
+string(SUBSTRING "${version}" 0 12 TW_WEB_VERSION)
+set(TW_WEB_FILES "${list}")
+configure_file("${TEMPLATE}" "${OUT}/sw.js" @ONLY)

@@ -1,0 +1,115 @@
+// The game's front end in the browser page: the page passes its query parameters as the same
+// options the desktop binary takes, the scene is built the same way, and the page's platform
+// runs the frames after this returns. The run lives as long as the page; the game writes its save
+// on every pause (a hidden tab), and the page keeps the save folder in the browser's storage.
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "game/app/App.h"
+#include "game/driver/LogTap.h"
+#include "game/driver/ScriptDriver.h"
+#include "host/platform/Application.h"
+#include "host/platform/Display.h"
+#include "host/platform/Log.h"
+#include "host/scene/Scene.h"
+#include "host/services/Random.h"
+#include "host/ui/PointerRouter.h"
+#include "host/web/WebPlatform.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+constexpr const char* kSaveDir = "/save";
+
+SceneBuilder& Builder() {
+    static SceneBuilder builder;
+    return builder;
+}
+
+// The page never ends the loop itself; a quit from the game does.
+struct UntilQuit : host::FrameClient {
+    bool BeginFrame() override { return !host::Application::IsQuitRequested(); }
+    void LoopEnded() override {
+        if (scene) scene->ApplicationPause(true);
+    }
+    host::Scene* scene = nullptr;
+};
+
+struct WebRun {
+    AppOptions options;
+    std::unique_ptr<host::Platform> platform;
+    std::unique_ptr<host::Scene> scene;
+    std::unique_ptr<host::PointerRouter> router;
+    AppServices services;
+    UntilQuit client;
+
+    // Runs a script against the running game at the fixed step, between two of the page's
+    // frames; what it prints, dumps and errors, in order.
+    std::string RunScript(const std::string& text) {
+        LogTap log;  // the lines logged while the script runs
+        std::ostringstream printed;
+        std::istringstream script(text);
+        ScriptDriver driver(*scene, *router, services, log, options.frameStep, printed, printed);
+        driver.frame = [this] {
+            scene->Tick(options.frameStep);
+            host::WebPlatform::Present();
+        };
+        driver.Run(script);
+        return printed.str();
+    }
+};
+
+}  // namespace
+
+void InstallSceneBuilder(SceneBuilder builder) {
+    Builder() = std::move(builder);
+}
+SceneBuilder CurrentSceneBuilder() {
+    return Builder();
+}
+
+int RunApp(int argc, char** argv) {
+    // The page's run outlives this call: the browser drives its frames after main returns.
+    static WebRun run;
+    std::string error;
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (!ParseAppOptions(args, run.options, error)) {
+        std::cerr << "tanglewire: " << error << '\n';
+        return 2;
+    }
+    const AppOptions& options = run.options;
+    host::Log::SetEcho(!options.quiet);
+    host::Application::SetPersistentDataPath(options.dataDir.empty() ? kSaveDir : options.dataDir);
+    if (options.seed) host::Random::Seed(*options.seed);
+
+    host::PlatformSettings settings;
+    settings.dpi = options.dpi;
+    if (options.displayGiven) {
+        settings.width = options.displayWidth;
+        settings.height = options.displayHeight;
+        settings.sizeGiven = true;
+    }
+    if (options.safeArea) host::WebPlatform::KeepSafeArea();
+    run.platform = host::Platform::Open(settings);
+    if (options.safeArea) {
+        // Given from the top left like the script; the host's origin is the bottom left.
+        const host::Rect& s = *options.safeArea;
+        host::Display::SetSafeArea(
+            {s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
+    }
+
+    run.scene = std::make_unique<host::Scene>();
+    run.router = std::make_unique<host::PointerRouter>(*run.scene);
+    run.client.scene = run.scene.get();
+    if (SceneBuilder builder = Builder()) builder(*run.scene, options, run.services);
+    host::WebPlatform::SetScriptRunner([](const std::string& text) { return run.RunScript(text); });
+    // fixed_dt steps every frame by the same game time, as --dt does headless.
+    bool fixedStep = std::find(args.begin(), args.end(), "--dt") != args.end();
+    run.platform->Run(*run.scene, *run.router, {fixedStep ? options.frameStep : 0.0f, -1}, run.client);
+    return 0;
+}
+
+}  // namespace Larkspur::Tanglewire

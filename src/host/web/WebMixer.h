@@ -1,0 +1,21 @@
+#pragma once
+// Sound through the page's Web Audio: each clip's file is decoded once by the browser, voices are
+// buffer sources with their own gain. Browsers start audio only after a touch; until then voices
+// keep time silently, so the game's timing does not depend on when the player first touches.
+#include "host/audio/Mixer.h"
+
+namespace host {
+
+class WebMixer final : public Mixer {
+public:
+    Voice Start(const AudioClip& clip, bool loop, float volume) override;
+    void Stop(Voice voice) override;
+    void SetVolume(Voice voice, float volume) override;
+    bool IsPlaying(Voice voice) const override;
+    float Position(Voice voice) const override;
+
+private:
+    Voice next_ = 1;
+};
+
+}  // namespace host

@@ -1,0 +1,235 @@
+#include "host/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/audio/Mixer.h"
+#include "host/platform/Display.h"
+#include "host/platform/Input.h"
+#include "host/platform/LinkOpener.h"
+#include "host/platform/Log.h"
+#include "host/render/DrawList.h"
+#include "host/render/FrameStats.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/TextMeasure.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/PointerRouter.h"
+#include "host/web/Surface.h"
+#include "host/web/WebFonts.h"
+#include "host/web/WebMixer.h"
+
+// The page's side lives in Module.twPage (tanglewire-page.js); these are its entry points.
+// clang-format off
+EM_JS(void, tw_web_metrics, (double* out), {
+    const m = Module.twPage.metrics();
+    for (let i = 0; i < 7; ++i) HEAPF64[(out >> 3) + i] = m[i];
+});
+EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
+EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
+EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
+// clang-format on
+
+namespace host {
+
+namespace {
+
+constexpr double kLongestStep = 0.1;  // a frame after a long stall (a hidden tab) steps at most this
+constexpr uint64_t kPersistEveryFrames = 60;
+
+// The one page: what the loop and the page's entry points share.
+struct Page {
+    Scene* scene = nullptr;
+    PointerRouter* router = nullptr;
+    FrameClient* client = nullptr;
+    LoopSettings loop;
+    bool fixedDisplay = false, fixedSafeArea = false;
+    std::unique_ptr<WebFonts> fonts;
+    std::unique_ptr<Surface> surface;
+    DrawList list;
+    SceneDrawer drawer;
+    std::function<std::string(const std::string&)> runScript;
+    double lastFrame = 0;
+    int64_t frames = 0;
+    bool paused = false;
+
+    static Page& Get() {
+        static Page page;
+        return page;
+    }
+
+    void End() {
+        emscripten_cancel_main_loop();
+        FrameClient* ending = client;
+        scene = nullptr;
+        router = nullptr;
+        client = nullptr;
+        tw_web_persist();
+        if (ending != nullptr) ending->LoopEnded();
+    }
+
+    void Frame() {
+        if (scene == nullptr) return;
+        if ((loop.maxFrames >= 0 && frames >= loop.maxFrames) || !client->BeginFrame()) {
+            End();
+            return;
+        }
+        double start = emscripten_get_now();
+        float dt = loop.fixedStep > 0
+                       ? loop.fixedStep
+                       : static_cast<float>(std::min((start - lastFrame) / 1000.0, kLongestStep));
+        lastFrame = start;
+        if (!paused) scene->Tick(std::max(dt, 0.0f));
+        bool drawn = Present();
+        if (++frames % kPersistEveryFrames == 0) tw_web_persist();
+        tw_web_frame_done(emscripten_get_now() - start, drawn ? 1 : 0);
+    }
+
+    bool Present() {
+        if (scene == nullptr || !drawer.Update(*scene, list)) return false;
+        surface->Render(list, std::max(Display::Width(), 1), std::max(Display::Height(), 1), drawer.Damage());
+        FrameStats::CountDrawnFrame();
+        return true;
+    }
+
+    void SetPaused(bool pause) {
+        if (pause == paused || scene == nullptr) return;
+        paused = pause;
+        if (pause) router->CancelAll();
+        scene->ApplicationPause(pause);
+        // The pause is when the game writes its save; keep it before the tab may go.
+        if (pause) tw_web_persist();
+    }
+};
+
+void FrameCallback() {
+    Page::Get().Frame();
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::Open(const PlatformSettings& settings) {
+    return std::make_unique<WebPlatform>(settings);
+}
+
+WebPlatform::WebPlatform(const PlatformSettings& settings) {
+    Page& page = Page::Get();
+    page.fonts = std::make_unique<WebFonts>(kFontDir);
+    if (page.fonts->IsLoaded()) TextMeasure::Install(page.fonts.get());
+    page.surface = Surface::Open(*page.fonts);
+    tw_web_renderer(page.surface->Name());
+    Mixer::Install(std::make_unique<WebMixer>());
+    InstallDesktopLinkOpener();
+    // A size given at start (the page's display=WxH) is kept; otherwise the page's canvas decides.
+    page.fixedDisplay = settings.sizeGiven;
+    if (settings.sizeGiven) Display::Set(settings.width, settings.height, settings.dpi);
+    SyncDisplay();
+}
+
+WebPlatform::~WebPlatform() {
+    Page& page = Page::Get();
+    if (page.scene != nullptr) page.End();
+    Mixer::Install(nullptr);
+    TextMeasure::Install(nullptr);
+    page.surface.reset();
+    page.fonts.reset();
+}
+
+void WebPlatform::Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
+    Page& page = Page::Get();
+    page.scene = &scene;
+    page.router = &router;
+    page.client = &client;
+    page.loop = loop;
+    page.frames = 0;
+    page.lastFrame = emscripten_get_now();
+    emscripten_set_main_loop(FrameCallback, 0, 0);
+}
+
+bool WebPlatform::Screenshot(Scene&, const std::string& path) {
+    Log::Error("[Screenshot] The page cannot write " + path);
+    return false;
+}
+
+void WebPlatform::Present() {
+    Page::Get().Present();
+}
+
+void WebPlatform::KeepSafeArea() {
+    Page::Get().fixedSafeArea = true;
+}
+
+void WebPlatform::SetScriptRunner(std::function<std::string(const std::string&)> runner) {
+    Page::Get().runScript = std::move(runner);
+}
+
+void WebPlatform::SyncDisplay() {
+    const Page& page = Page::Get();
+    double m[7] = {};
+    tw_web_metrics(m);
+    int width = page.fixedDisplay ? Display::Width() : std::max(1, static_cast<int>(m[0]));
+    int height = page.fixedDisplay ? Display::Height() : std::max(1, static_cast<int>(m[1]));
+    float dpi = page.fixedDisplay ? Display::Dpi() : static_cast<float>(m[2]);
+    bool changed = width != Display::Width() || height != Display::Height() || dpi != Display::Dpi();
+    if (changed) Display::Set(width, height, dpi);
+    if (!page.fixedSafeArea) {
+        // The page gives insets from the top left; the host's origin is the bottom left.
+        auto left = static_cast<float>(m[3]), top = static_cast<float>(m[4]);
+        auto right = static_cast<float>(m[5]), bottom = static_cast<float>(m[6]);
+        Rect safe{left, bottom, static_cast<float>(width) - left - right,
+                  static_cast<float>(height) - top - bottom};
+        if (safe != Display::SafeArea()) {
+            Display::SetSafeArea(safe);
+            changed = true;
+        }
+    }
+    if (changed) Canvas::RefreshAll();
+}
+
+}  // namespace host
+
+// Called by the page. Positions are canvas pixels from the top left.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) {
+    host::Page& page = host::Page::Get();
+    if (page.router == nullptr || page.paused) return;
+    host::Vec2 p{static_cast<float>(x), static_cast<float>(host::Display::Height() - y)};
+    if (phase == 0)
+        page.router->Press(id, p);
+    else if (phase == 1)
+        page.router->Move(id, p);
+    else if (phase == 2)
+        page.router->Release(id, p);
+    else
+        page.router->CancelAll();
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_back() {
+    host::Input::PressBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_visibility(int hidden) {
+    host::Page::Get().SetPaused(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_resized() {
+    host::WebPlatform::SyncDisplay();
+}
+
+// The lines a script printed, one per line; the page frees the text.
+EMSCRIPTEN_KEEPALIVE char* tw_web_run_script(const char* script) {
+    host::Page& page = host::Page::Get();
+    std::string out = page.runScript && page.scene != nullptr
+                          ? page.runScript(script)
+                          : std::string("script error: the game is not running\n");
+    char* copy = static_cast<char*>(std::malloc(out.size() + 1));
+    if (copy == nullptr) return nullptr;
+    std::copy(out.begin(), out.end(), copy);
+    copy[out.size()] = '\0';
+    return copy;
+}
+
+}  // extern "C"

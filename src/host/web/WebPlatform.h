@@ -1,0 +1,44 @@
+#pragma once
+// The browser backend: the page as the game's platform. The frame loop runs on the page's
+// animation frames (Run returns at once and the browser drives the frames after it), drawing
+// only when the picture changed; the canvas follows the device's pixel ratio, the page's size,
+// rotation and safe-area insets; pointer input from touch (each finger its own pointer id),
+// mouse and pen; the back key from the browser's history and Escape; pause and resume on page
+// visibility; Web Audio; links in a new tab; and the page's script hook.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/platform/Platform.h"
+
+namespace host {
+
+class Surface;
+class WebFonts;
+
+class WebPlatform final : public Platform {
+public:
+    // Where the page's file system holds the font files.
+    static constexpr const char* kFontDir = "/fonts";
+
+    explicit WebPlatform(const PlatformSettings& settings);
+    ~WebPlatform() override;
+
+    bool HasWindow() const override { return true; }
+    // The page sizes the canvas; a script's resize changes only the game's display.
+    void ResizeWindow(int, int) override {}
+    void Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) override;
+    // The page has no files to write pictures to.
+    bool Screenshot(Scene& scene, const std::string& path) override;
+
+    // Keeps the safe area given at start instead of the page's insets.
+    static void KeepSafeArea();
+    // What window.tanglewire.runScript(text) answers: the lines the script printed.
+    static void SetScriptRunner(std::function<std::string(const std::string& script)> runner);
+    // Draws the scene now if its picture changed (a script's frames between the page's own).
+    static void Present();
+    // Reads the canvas size, pixel ratio and safe area from the page (those not fixed).
+    static void SyncDisplay();
+};
+
+}  // namespace host

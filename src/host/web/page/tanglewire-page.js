@@ -1,0 +1,315 @@
+// The page around the game: reads the query parameters into the game's options, keeps the canvas
+// at the device's pixel ratio, turns pointer, key, history and visibility events into the game's
+// input, keeps the save folder in the browser's storage, plays Web Audio, and offers the script
+// driver as window.tanglewire.runScript(text).
+"use strict";
+(function () {
+  const canvas = document.getElementById("game");
+  const safeProbe = document.getElementById("safe");
+  const status = document.getElementById("status");
+  const query = new URLSearchParams(location.search);
+  const args = [];
+  const SAVE_DIR = "/save";
+  const LEVEL_DIR = "/level";
+
+  // Options the desktop binary takes under other names.
+  const display = /^(\d+)x(\d+)$/.exec(query.get("display") || "");
+  if (display) args.push("--display", display[1] + "x" + display[2]);
+  if (query.has("dpi")) args.push("--dpi", query.get("dpi"));
+  if (query.has("safe_area")) args.push("--safe-area", query.get("safe_area"));
+  if (query.has("seed")) args.push("--seed", query.get("seed"));
+  if (query.has("fixed_dt")) args.push("--dt", query.get("fixed_dt"));
+  if (query.has("ads")) args.push("--ads", query.get("ads"));
+  const fresh = query.get("fresh") === "1";
+
+  let markReady;
+  const ready = new Promise((resolve) => { markReady = resolve; });
+  const started = performance.now();
+  const frameTimes = [];
+
+  function showProblem(text) {
+    status.textContent = text;
+    status.style.display = "flex";
+  }
+
+  // ---- canvas size, pixel ratio, safe area ----
+  function metrics() {
+    const ratio = window.devicePixelRatio || 1;
+    let width, height;
+    if (display) {
+      width = +display[1];
+      height = +display[2];
+    } else {
+      const rect = canvas.getBoundingClientRect();
+      width = Math.max(1, Math.round(rect.width * ratio));
+      height = Math.max(1, Math.round(rect.height * ratio));
+    }
+    const style = getComputedStyle(safeProbe);
+    const inset = (side) => (parseFloat(style["padding" + side]) || 0) * ratio;
+    return [width, height, 160 * ratio, inset("Left"), inset("Top"), inset("Right"), inset("Bottom")];
+  }
+
+  let context2d = null;
+  let image = null;
+  // Only the changed box (x, y, w, h in canvas pixels from the top left) is put on the canvas.
+  function present(bytes, width, height, x, y, w, h) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = null;
+    }
+    if (!context2d) context2d = canvas.getContext("2d", {alpha: false});
+    const whole = !image;
+    if (whole) image = context2d.createImageData(width, height);
+    if (whole) {
+      image.data.set(bytes);
+      context2d.putImageData(image, 0, 0);
+      return;
+    }
+    for (let row = y; row < y + h; ++row) {
+      const start = (row * width + x) * 4;
+      image.data.set(bytes.subarray(start, start + w * 4), start);
+    }
+    context2d.putImageData(image, 0, 0, x, y, w, h);
+  }
+
+  function frameDone(ms, drawn) {
+    frameTimes.push({at: performance.now(), ms: ms, drawn: drawn});
+    if (frameTimes.length > 1200) frameTimes.splice(0, frameTimes.length - 1200);
+    if (drawn && window.tanglewire.firstFrameMs === null) {
+      window.tanglewire.firstFrameMs = performance.now() - started;
+      status.style.display = "none";
+      markReady();
+    }
+  }
+
+  // ---- storage: the save folder lives in localStorage between visits ----
+  // The whole folder is one item, written synchronously, so a closing tab can never leave half of
+  // it behind and the game's own rules (write a new file, then rename it over the old one; keep a
+  // bad file aside) hold exactly as they did in the page's file system. Bytes are kept one per
+  // character, so a file that is not text survives too.
+  const STORE_KEY = "tanglewire:" + SAVE_DIR;
+  let stored = null;
+  function bytesToText(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return text;
+  }
+  function textToBytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 255;
+    return bytes;
+  }
+  function persist() {
+    const files = {};
+    for (const name of FS.readdir(SAVE_DIR)) {
+      const path = SAVE_DIR + "/" + name;
+      if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) continue;
+      files[name] = bytesToText(FS.readFile(path));
+    }
+    const text = JSON.stringify(files);
+    if (text === stored) return;
+    try {
+      localStorage.setItem(STORE_KEY, text);
+      stored = text;
+    } catch (e) {
+      console.warn("tanglewire: could not keep the save in the browser's storage: " + e);
+    }
+  }
+  function restore() {
+    FS.mkdirTree(SAVE_DIR);
+    if (fresh) {
+      localStorage.removeItem(STORE_KEY);
+      return;
+    }
+    let files = {};
+    try {
+      stored = localStorage.getItem(STORE_KEY);
+      files = stored ? JSON.parse(stored) : {};
+    } catch (e) {
+      console.warn("tanglewire: the kept save could not be read; starting without it: " + e);
+      stored = null;
+    }
+    for (const [name, text] of Object.entries(files)) {
+      if (name.includes("/") || name === "." || name === "..") continue;
+      FS.writeFile(SAVE_DIR + "/" + name, textToBytes(String(text)));
+    }
+  }
+
+  // ---- audio ----
+  const audio = (function () {
+    let ctx = null;
+    const buffers = new Map();  // path -> AudioBuffer or Promise
+    const voices = new Map();
+    const now = () => performance.now() / 1000;
+    function decode(path) {
+      if (!ctx || buffers.has(path)) return;
+      let bytes;
+      try { bytes = FS.readFile(path); } catch (e) { buffers.set(path, null); return; }
+      buffers.set(path, ctx.decodeAudioData(bytes.slice().buffer).then((b) => {
+        buffers.set(path, b);
+        for (const v of voices.values()) if (v.path === path) sound(v);
+      }, () => buffers.set(path, null)));
+    }
+    // Makes the voice audible from where its clock has got to.
+    function sound(v) {
+      if (!ctx || ctx.state !== "running" || v.source || !isPlaying(v)) return;
+      const buffer = buffers.get(v.path);
+      if (!(buffer instanceof AudioBuffer)) { decode(v.path); return; }
+      const source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.loop = v.loop;
+      const gain = ctx.createGain();
+      gain.gain.value = v.volume;
+      source.connect(gain).connect(ctx.destination);
+      source.start(0, position(v) % buffer.duration);
+      v.source = source;
+      v.gain = gain;
+    }
+    function isPlaying(v) { return v && !v.stopped && (v.loop || now() - v.start < v.length); }
+    function position(v) {
+      if (!isPlaying(v)) return 0;
+      const t = now() - v.start;
+      return v.loop ? t % v.length : t;
+    }
+    function unlock() {
+      if (!ctx) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        ctx = new Context();
+      }
+      ctx.resume().then(() => { for (const v of voices.values()) sound(v); });
+    }
+    return {
+      unlock: unlock,
+      start(id, path, length, loop, volume) {
+        const v = {path: path, length: length, loop: loop, volume: volume, start: now(), stopped: false, source: null};
+        voices.set(id, v);
+        decode(path);
+        sound(v);
+        if (!loop) setTimeout(() => { if (voices.get(id) === v && !isPlaying(v)) voices.delete(id); }, length * 1000 + 1000);
+      },
+      stop(id) {
+        const v = voices.get(id);
+        if (!v) return;
+        v.stopped = true;
+        if (v.source) v.source.stop();
+        voices.delete(id);
+      },
+      volume(id, volume) {
+        const v = voices.get(id);
+        if (!v) return;
+        v.volume = volume;
+        if (v.gain) v.gain.gain.value = volume;
+      },
+      playing(id) { return isPlaying(voices.get(id)); },
+      position(id) { return position(voices.get(id)); },
+    };
+  })();
+
+  // ---- input ----
+  const gameIds = new Map();  // browser pointer id -> game pointer id
+  function gameId(event, pressing) {
+    if (event.pointerType === "mouse") return -1;
+    if (gameIds.has(event.pointerId)) return gameIds.get(event.pointerId);
+    if (!pressing) return null;
+    const used = new Set(gameIds.values());
+    let id = 0;
+    while (used.has(id)) ++id;
+    gameIds.set(event.pointerId, id);
+    return id;
+  }
+  function at(event) {
+    const rect = canvas.getBoundingClientRect();
+    return [(event.clientX - rect.left) * canvas.width / rect.width, (event.clientY - rect.top) * canvas.height / rect.height];
+  }
+  function pointer(phase, event) {
+    if (!Module.calledRun) return;
+    if (event.pointerType === "mouse" && event.button > 0 && phase !== 1) return;
+    const id = gameId(event, phase === 0);
+    if (id === null) return;
+    const [x, y] = at(event);
+    Module._tw_web_pointer(phase, id, x, y);
+    if (phase >= 2) gameIds.delete(event.pointerId);
+    event.preventDefault();
+  }
+  canvas.addEventListener("pointerdown", (e) => {
+    audio.unlock();
+    canvas.setPointerCapture(e.pointerId);
+    pointer(0, e);
+  });
+  canvas.addEventListener("pointermove", (e) => { if (e.pointerType !== "mouse" || gameIds.size || e.buttons) pointer(1, e); });
+  canvas.addEventListener("pointerup", (e) => pointer(2, e));
+  canvas.addEventListener("pointercancel", (e) => pointer(2, e));
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  window.addEventListener("keydown", (e) => {
+    audio.unlock();
+    if (e.key === "Escape" && !e.repeat && Module.calledRun) Module._tw_web_back();
+  });
+  // The browser's back (button or gesture) is the game's back key; the page keeps one entry to go back from.
+  history.replaceState({tanglewire: "base"}, "");
+  history.pushState({tanglewire: "game"}, "");
+  window.addEventListener("popstate", () => {
+    if (Module.calledRun) Module._tw_web_back();
+    history.pushState({tanglewire: "game"}, "");
+  });
+  document.addEventListener("visibilitychange", () => { if (Module.calledRun) Module._tw_web_visibility(document.hidden ? 1 : 0); });
+  window.addEventListener("pagehide", () => { if (Module.calledRun) Module._tw_web_visibility(1); });
+  const resized = () => { if (Module.calledRun) Module._tw_web_resized(); };
+  window.addEventListener("resize", resized);
+  window.addEventListener("orientationchange", resized);
+
+  // ---- the script driver ----
+  function runScript(text) {
+    return ready.then(() => {
+      const length = lengthBytesUTF8(String(text)) + 1;
+      const script = _malloc(length);
+      stringToUTF8(String(text), script, length);
+      const out = Module._tw_web_run_script(script);
+      _free(script);
+      const printed = UTF8ToString(out);
+      _free(out);
+      const lines = printed.split("\n");
+      if (lines.length && lines[lines.length - 1] === "") lines.pop();
+      return lines;
+    });
+  }
+
+  window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
+
+  // ---- start-up: storage first, then the level asked for, then the game ----
+  function startUp() {
+    restore();
+    const level = query.get("level");
+    if (level) {
+      const url = new URL(level, location.href);
+      // Only this page's own files: a link must not make the game load levels from elsewhere.
+      if (url.origin !== location.origin) {
+        console.error("tanglewire: level " + level + " is not on this site; starting normally");
+        return;
+      }
+      addRunDependency("tanglewire-level");
+      fetch(url.href).then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status)))
+        .then((bytes) => {
+          FS.mkdirTree(LEVEL_DIR);
+          const name = LEVEL_DIR + "/" + (url.pathname.split("/").pop() || "level.txt");
+          FS.writeFile(name, new Uint8Array(bytes));
+          Module.arguments.push("--level", name);
+        }, (e) => console.error("tanglewire: could not fetch level " + level + ": " + e.message))
+        .finally(() => removeRunDependency("tanglewire-level"));
+    }
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [startUp],
+    twPage: {metrics: metrics, present: present, persist: persist, frameDone: frameDone, audio: audio},
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => showProblem("The game stopped: " + what),
+  };
+  if ("serviceWorker" in navigator && query.get("offline") !== "0") {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
+})();
