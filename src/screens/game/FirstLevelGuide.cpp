@@ -9,6 +9,7 @@
 #include "framework/events/GameEventManager.h"
 #include "host/scene/Node.h"
 #include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 #include "host/ui/Image.h"
 #include "levels/LevelData.h"
 #include "progress/GameManager.h"
@@ -99,6 +100,7 @@ void FirstLevelGuide::Update() {
         clock_ = 0;
     }
     if (!showing_ || path_.size() < 2) return;
+    host::FrameRequests::Next();  // it moves every frame, so a resting window must not sleep
 
     // Rest on the first end, drag to the twin, rest there, fade, and again.
     const float length = static_cast<float>(path_.size() - 1);
