@@ -108,12 +108,16 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
         int height = 0;
         std::vector<std::string_view> rows;
         std::string problem;
+        bool atBlank = false;
         if (!ParseHeader(*header, width, height)) {
             problem = "the first line is not \"W H\": \"" + std::string(*header) + "\"";
         } else {
             while (static_cast<int>(rows.size()) < height) {
                 std::optional<std::string_view> row = nextLine();
-                if (!row || IsBlank(*row)) break;
+                if (!row || IsBlank(*row)) {
+                    atBlank = true;
+                    break;
+                }
                 if (static_cast<int>(row->size()) != width) {
                     problem = "row " + std::to_string(rows.size() + 1) + " has " + std::to_string(row->size()) +
                               " characters, not " + std::to_string(width);
@@ -125,7 +129,7 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
         }
         // A malformed board runs to the next blank line, so the next board starts clean.
         if (!problem.empty()) {
-            while (at < lines.size() && !IsBlank(lines[at])) ++at;
+            while (!atBlank && at < lines.size() && !IsBlank(lines[at])) ++at;
             TextPuzzle bad;
             bad.problem = problem;
             puzzles.push_back(std::move(bad));

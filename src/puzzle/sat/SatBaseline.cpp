@@ -27,6 +27,7 @@ public:
                 links_.push_back({i, j});
             }
         }
+        solver_.set("quiet", 1);
         isEnd_.assign(Index(n), false);
         for (const auto& [a, b] : puzzle.ends) isEnd_[Index(a)] = isEnd_[Index(b)] = true;
     }
@@ -34,7 +35,7 @@ public:
     SatResult Count() {
         SatResult result;
         Encode();
-        while (result.count < 2) {
+        while (!unsatisfiable_ && result.count < 2) {
             std::optional<std::vector<bool>> on = SolveWithoutLoops(result.loopCuts);
             if (!on) break;
             ++result.count;
@@ -68,7 +69,8 @@ private:
             // At least `need`: every set of (size - need + 1) links holds an on one.
             const int k = static_cast<int>(inc.size());
             if (k < need) {
-                Clause({});
+                // Too few neighbours: no model at all (an empty clause would make CaDiCaL chatter).
+                unsatisfiable_ = true;
                 continue;
             }
             for (int mask = 0; mask < (1 << k); ++mask) {
@@ -175,6 +177,7 @@ private:
     std::vector<std::array<int, 2>> links_;
     std::vector<std::vector<int>> incident_;
     std::vector<bool> isEnd_;
+    bool unsatisfiable_ = false;
     CaDiCaL::Solver solver_;
 };
 
