@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/platform/Resources.h"
+#include "levels/LevelData.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Prover.h"
 #include "puzzle/sat/SatBaseline.h"
@@ -48,9 +51,25 @@ GeneratorOptions Board(int size, int minLines, int maxLines, int count, int thre
     return options;
 }
 
-// 14 x 14 levels from the generator, the same every run.
-const std::vector<GeneratedLevel>& Corpus() {
-    static const std::vector<GeneratedLevel> levels = GenerateLevels(Board(14, 18, 26, 100, 4));
+// The shipped 14 x 14 levels (at most 16 lines, on shaped boards), then as many generated open
+// 14 x 14 levels with 18 to 26 lines.
+const std::vector<Puzzle>& Corpus() {
+    static const std::vector<Puzzle> levels = [] {
+        std::vector<Puzzle> puzzles;
+        for (const char* pack : {"big_country", "round_about"}) {
+            for (int k = 1; k <= 80; ++k) {
+                char name[64];
+                std::snprintf(name, sizeof name, "%s/levels/%s/%03d.txt", TW_ASSETS_DIR, pack, k);
+                LevelData level(host::TextAsset::FromFile(name), pack, k - 1);
+                if (!std::filesystem::exists(name) || !level.IsUsable() || level.GridRows() != 14) continue;
+                puzzles.push_back(Puzzle::FromLevel(level));
+            }
+        }
+        const size_t shipped = puzzles.size();
+        for (GeneratedLevel& level : GenerateLevels(Board(14, 18, 26, static_cast<int>(std::max<size_t>(shipped, 50)), 4)))
+            puzzles.push_back(std::move(level.puzzle));
+        return puzzles;
+    }();
     return levels;
 }
 
@@ -59,12 +78,12 @@ void BM_Prove14x14VersusSat(benchmark::State& state) {
     std::vector<double> prove;
     std::vector<double> sat;
     for (auto _ : state) {
-        for (const GeneratedLevel& level : corpus) {
+        for (const Puzzle& puzzle : corpus) {
             auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(Prove(level.puzzle));
+            benchmark::DoNotOptimize(Prove(puzzle));
             prove.push_back(Seconds(start) * 1e3);
             start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(SatCountSolutions(level.puzzle));
+            benchmark::DoNotOptimize(SatCountSolutions(puzzle));
             sat.push_back(Seconds(start) * 1e3);
         }
     }
@@ -120,7 +139,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nlevel engine                         measured      target\n");
-    std::printf("14x14 prove, median                  %8.2f ms   <= 5 ms\n", summary.proveMedianMs);
+    std::printf("14x14 prove, median                  %8.2f ms   <= 5 ms   (%zu levels)\n", summary.proveMedianMs,
+                Corpus().size());
     std::printf("14x14 prove, p95                     %8.2f ms   <= 50 ms\n", summary.proveP95Ms);
     std::printf("14x14 CaDiCaL baseline, median       %8.2f ms\n", summary.satMedianMs);
     std::printf("baseline / prove, median per level   %8.1f x    >= 10 x\n", summary.medianRatio);

@@ -30,16 +30,18 @@ public:
         // go on keeping only moves that leave no more places where a line runs beside itself:
         // such places are where second solutions hide.
         for (int m = 0; m < moves; ++m) Backbite(false);
-        for (int m = 0; m < 4 * moves; ++m) {
+        int touches = TouchCount();
+        for (int m = 0; m < 4 * moves && touches > 0; ++m) {
             const int p = static_cast<int>(random_.Below(static_cast<std::uint32_t>(paths_.size())));
-            const Solution before = paths_;
-            const int touches = TouchCount();
+            before_ = paths_;  // reuses its buffers from the last round
             Backbite(false, p);
-            if (TouchCount() > touches) {
-                paths_ = before;
+            const int now = TouchCount();
+            if (now > touches) {
+                paths_.swap(before_);
                 for (int k = 0; k < static_cast<int>(paths_.size()); ++k) Reindex(k);
+            } else {
+                touches = now;
             }
-            if (touches == 0) break;
         }
         for (const Path& path : paths_)
             if (static_cast<int>(path.size()) < minLength_) return std::nullopt;
@@ -179,6 +181,7 @@ private:
     const int minLength_;
     int openCells_ = 0;
     Solution paths_;
+    Solution before_;
     std::vector<int> pathOf_;
     std::vector<int> posOf_;
 };

@@ -53,6 +53,8 @@ TEST(ShippedLevelsProofTest, CatalogueHasTheBundlesSizesAndShapesPromised) {
             ASSERT_TRUE(level.IsUsable()) << level.DisplayName();
             for (const auto& row : level.GridCells())
                 for (int kind : row) shaped = shaped || kind != 0;
+            // The board has 16 line colours: no level may show one colour twice.
+            EXPECT_LE(level.LinePositions().size(), 16u) << level.DisplayName();
             smallest = std::min(smallest, std::min(level.GridRows(), level.GridCols()));
             largest = std::max(largest, std::max(level.GridRows(), level.GridCols()));
             ++levels;

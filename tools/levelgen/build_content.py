@@ -18,6 +18,8 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TOOL = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release", "src", "puzzle", "tanglewire-levels")
 STARS_PER_PACK = 40
+# The board draws 16 line colours; more lines than that would repeat a colour on one board.
+MAX_LINES = 16
 
 # bundle name, item style, packs: (id, name, description, parts: (size, lines, shape, count))
 PLAN = [
@@ -37,28 +39,31 @@ PLAN = [
         ("ring_road", "Ring Road", "Boards with a hole in the middle.",
          [(9, "8-12", "ring", 50), (10, "10-14", "ring", 50)]),
         ("grand_tangle", "Grand Tangle", "Cut corners on 11x11 and 12x12.",
-         [(11, "12-16", "octagon", 50), (12, "13-18", "octagon", 50)]),
+         [(11, "12-16", "octagon", 50), (12, "13-16", "octagon", 50)]),
     ]),
     ("Wide Weave", "classic", [
         ("broad_loom", "Broad Loom", "11x11 boards.", [(11, "12-16", "", 120)]),
-        ("far_reach", "Far Reach", "12x12 boards.", [(12, "13-18", "", 120)]),
-        ("thick_knit", "Thick Knit", "13x13 boards.", [(13, "15-21", "", 100)]),
+        ("far_reach", "Far Reach", "12x12 boards.", [(12, "13-16", "", 120)]),
+        ("thick_knit", "Thick Knit", "13x13 boards.", [(13, "14-16", "", 100)]),
     ]),
     ("Stone Paths", "shaped", [
-        ("cross_roads", "Cross Roads", "Cross-shaped boards.", [(10, "10-14", "cross", 50), (12, "13-18", "cross", 50)]),
+        ("cross_roads", "Cross Roads", "Cross-shaped boards.", [(10, "10-14", "cross", 50), (12, "13-16", "cross", 50)]),
         ("rock_field", "Rock Field", "Stones scattered over 12x12 and 13x13.",
-         [(12, "13-18", "stones", 50), (13, "15-21", "stones", 50)]),
-        ("round_about", "Round About", "Rings on 13x13 and 14x14.", [(13, "15-21", "ring", 50), (14, "18-26", "ring", 50)]),
+         [(12, "13-16", "stones", 50), (13, "14-16", "stones", 50)]),
+        ("round_about", "Round About", "Rings on 13x13 and 14x14.", [(13, "14-16", "ring", 50), (14, "15-16", "ring", 50)]),
     ]),
     ("Grand Boards", "bright", [
-        ("big_country", "Big Country", "14x14 boards.", [(14, "18-26", "", 100)]),
-        ("full_span", "Full Span", "15x15 boards, the largest.", [(15, "20-28", "", 100)]),
-        ("last_light", "Last Light", "Cut corners on 15x15.", [(15, "20-28", "octagon", 60)]),
+        ("big_country", "Big Country", "14x14 boards with cut corners and a hole.",
+         [(14, "15-16", "octagon", 40), (14, "15-16", "ring", 40)]),
+        ("full_span", "Full Span", "15x15 boards with cut corners and arms.",
+         [(15, "15-16", "octagon", 50), (15, "15-16", "cross", 50)]),
+        ("last_light", "Last Light", "Stones on 15x15, the largest boards.", [(15, "15-16", "stones", 40)]),
     ]),
 ]
 
 
 def make_part(pack_id, part_no, size, lines, shape, count, folder):
+    assert int(lines.split("-")[1]) <= MAX_LINES, pack_id
     args = [TOOL, "generate", "--size", f"{size}x{size}", "--lines", lines, "--count", str(count),
             "--seed", str(1000 * (1 + [p[0] for b in PLAN for p in b[2]].index(pack_id)) + part_no),
             "--threads", str(min(4, os.cpu_count() or 1)), "--out", folder, "--id-prefix", pack_id,
