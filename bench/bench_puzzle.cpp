@@ -66,7 +66,8 @@ const std::vector<Puzzle>& Corpus() {
             }
         }
         const size_t shipped = puzzles.size();
-        for (GeneratedLevel& level : GenerateLevels(Board(14, 18, 26, static_cast<int>(std::max<size_t>(shipped, 50)), 4)))
+        for (GeneratedLevel& level :
+             GenerateLevels(Board(14, 18, 26, static_cast<int>(std::max<size_t>(shipped, 50)), 4)))
             puzzles.push_back(std::move(level.puzzle));
         return puzzles;
     }();
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nlevel engine                         measured      target\n");
-    std::printf("14x14 prove, median                  %8.2f ms   <= 5 ms   (%zu levels)\n", summary.proveMedianMs,
-                Corpus().size());
+    std::printf("14x14 prove, median                  %8.2f ms   <= 5 ms   (%zu levels)\n",
+                summary.proveMedianMs, Corpus().size());
     std::printf("14x14 prove, p95                     %8.2f ms   <= 50 ms\n", summary.proveP95Ms);
     std::printf("14x14 CaDiCaL baseline, median       %8.2f ms\n", summary.satMedianMs);
     std::printf("baseline / prove, median per level   %8.1f x    >= 10 x\n", summary.medianRatio);
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
     std::printf("generate 14x14, one thread           %8.1f /s   >= 50 /s\n", summary.rate14);
     const double base = summary.scaling.empty() ? 1 : summary.scaling.front().second;
     for (const auto& [threads, rate] : summary.scaling)
-        std::printf("generate 10x10, %d thread(s)          %8.0f /s   speed-up %.2f (near %d)\n", threads, rate,
-                    rate / base, threads);
+        std::printf("generate 10x10, %d thread(s)          %8.0f /s   speed-up %.2f (near %d)\n", threads,
+                    rate, rate / base, threads);
     return 0;
 }

@@ -7,11 +7,14 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
-size_t Index(int i) { return static_cast<size_t>(i); }
+size_t Index(int i) {
+    return static_cast<size_t>(i);
+}
 
 class CoverBuilder {
 public:
-    CoverBuilder(int rows, int cols, const std::vector<std::int32_t>& kinds, PuzzleRandom& random, int minLength)
+    CoverBuilder(int rows, int cols, const std::vector<std::int32_t>& kinds, PuzzleRandom& random,
+                 int minLength)
         : rows_(rows), cols_(cols), kinds_(kinds), random_(random), minLength_(minLength) {
         pathOf_.assign(Index(rows * cols), -1);
         posOf_.assign(Index(rows * cols), -1);
@@ -24,7 +27,8 @@ public:
         for (int m = 0; m < moves; ++m) Backbite(true);
         for (int tries = 0; static_cast<int>(paths_.size()) > lines && tries < moves; ++tries) Backbite(true);
         if (static_cast<int>(paths_.size()) > lines) return std::nullopt;
-        for (int tries = 0; static_cast<int>(paths_.size()) < lines && tries < 50 * lines; ++tries) SplitAtRandom();
+        for (int tries = 0; static_cast<int>(paths_.size()) < lines && tries < 50 * lines; ++tries)
+            SplitAtRandom();
         if (static_cast<int>(paths_.size()) != lines) return std::nullopt;
         // Then shuffle with the count fixed, so the cuts do not stay where they were made, and
         // go on keeping only moves that leave no more places where a line runs beside itself:
@@ -109,12 +113,15 @@ private:
             const int right = (i % cols_ < cols_ - 1) ? i + 1 : -1;
             const int down = i + cols_ < rows_ * cols_ ? i + cols_ : -1;
             for (int j : {right, down})
-                if (j >= 0 && pathOf_[Index(j)] == p && std::abs(posOf_[Index(i)] - posOf_[Index(j)]) != 1) ++touches;
+                if (j >= 0 && pathOf_[Index(j)] == p && std::abs(posOf_[Index(i)] - posOf_[Index(j)]) != 1)
+                    ++touches;
         }
         return touches;
     }
 
-    void Backbite(bool mayMerge) { Backbite(mayMerge, static_cast<int>(random_.Below(static_cast<std::uint32_t>(paths_.size())))); }
+    void Backbite(bool mayMerge) {
+        Backbite(mayMerge, static_cast<int>(random_.Below(static_cast<std::uint32_t>(paths_.size()))));
+    }
 
     void Backbite(bool mayMerge, int p) {
         Path& path = paths_[Index(p)];
@@ -186,7 +193,9 @@ private:
     std::vector<int> posOf_;
 };
 
-bool Adjacent(int cols, int a, int b) { return std::abs(a / cols - b / cols) + std::abs(a % cols - b % cols) == 1; }
+bool Adjacent(int cols, int a, int b) {
+    return std::abs(a / cols - b / cols) + std::abs(a % cols - b % cols) == 1;
+}
 
 }  // namespace
 
@@ -208,13 +217,15 @@ bool HasSwappableSquare(const Puzzle& puzzle, const Solution& solution) {
     // Two links i -> i+1 and j -> j+1 of one path (i < j) can be swapped for i -> j and
     // i+1 -> j+1 when those are neighbours: the stretch between them is then walked backwards.
     auto swappable = [&](int a, int b, int c, int d) {
-        if (std::abs(posOf[Index(a)] - posOf[Index(b)]) != 1 || std::abs(posOf[Index(c)] - posOf[Index(d)]) != 1)
+        if (std::abs(posOf[Index(a)] - posOf[Index(b)]) != 1 ||
+            std::abs(posOf[Index(c)] - posOf[Index(d)]) != 1)
             return false;
         int i = std::min(posOf[Index(a)], posOf[Index(b)]);
         int j = std::min(posOf[Index(c)], posOf[Index(d)]);
         if (i > j) std::swap(i, j);
         const Path& path = solution[Index(pathOf[Index(a)])];
-        return Adjacent(cols, path[Index(i)], path[Index(j)]) && Adjacent(cols, path[Index(i + 1)], path[Index(j + 1)]);
+        return Adjacent(cols, path[Index(i)], path[Index(j)]) &&
+               Adjacent(cols, path[Index(i + 1)], path[Index(j + 1)]);
     };
     for (int r = 0; r + 1 < puzzle.rows; ++r) {
         for (int c = 0; c + 1 < cols; ++c) {

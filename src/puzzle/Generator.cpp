@@ -14,7 +14,8 @@ namespace Larkspur::Tanglewire {
 namespace {
 
 std::pair<int, int> LineRange(const GeneratorOptions& options) {
-    if (options.minLines > 0 && options.maxLines >= options.minLines) return {options.minLines, options.maxLines};
+    if (options.minLines > 0 && options.maxLines >= options.minLines)
+        return {options.minLines, options.maxLines};
     const int side = (options.rows + options.cols) / 2;
     return {std::max(2, side - 1), std::max(2, side + 2)};
 }
@@ -27,7 +28,8 @@ int FirstDifference(const Puzzle& puzzle, const Solution& a, const Solution& b) 
         std::vector<std::pair<int, int>> links(static_cast<size_t>(puzzle.CellCount()), {-1, -1});
         for (const Path& path : solution)
             for (size_t k = 0; k < path.size(); ++k)
-                links[static_cast<size_t>(path[k])] = {k > 0 ? path[k - 1] : -1, k + 1 < path.size() ? path[k + 1] : -1};
+                links[static_cast<size_t>(path[k])] = {k > 0 ? path[k - 1] : -1,
+                                                       k + 1 < path.size() ? path[k + 1] : -1};
         return links;
     };
     const auto linksA = nextOf(a);
@@ -52,8 +54,10 @@ bool CutAt(Solution& solution, int cell) {
         const int k = static_cast<int>(found - path.begin());
         const int length = static_cast<int>(path.size());
         int at = -1;  // first index of the second piece
-        if (k + 1 >= 3 && length - k - 1 >= 3) at = k + 1;
-        else if (k >= 3 && length - k >= 3) at = k;
+        if (k + 1 >= 3 && length - k - 1 >= 3)
+            at = k + 1;
+        else if (k >= 3 && length - k >= 3)
+            at = k;
         if (at < 0) return false;
         Path tail(path.begin() + at, path.end());
         path.resize(static_cast<size_t>(at));
@@ -104,7 +108,8 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int
     return std::nullopt;
 }
 
-std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options, const std::function<void(int)>& progress) {
+std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
+                                           const std::function<void(int)>& progress) {
     std::vector<std::optional<GeneratedLevel>> made(static_cast<size_t>(options.count));
     std::atomic<int> next{0};
     std::atomic<int> done{0};

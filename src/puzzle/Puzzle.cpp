@@ -43,8 +43,10 @@ std::string Puzzle::Problem() const {
     std::vector<bool> taken(static_cast<size_t>(CellCount()), false);
     for (size_t colour = 0; colour < ends.size(); ++colour) {
         for (int cell : {ends[colour].first, ends[colour].second}) {
-            if (cell < 0 || cell >= CellCount()) return "an end point of colour " + std::to_string(colour + 1) + " is off the board";
-            if (!IsOpen(cell)) return "the end point at " + CellName(*this, cell) + " is not on a normal cell";
+            if (cell < 0 || cell >= CellCount())
+                return "an end point of colour " + std::to_string(colour + 1) + " is off the board";
+            if (!IsOpen(cell))
+                return "the end point at " + CellName(*this, cell) + " is not on a normal cell";
             if (taken[static_cast<size_t>(cell)]) return "two end points share " + CellName(*this, cell);
             taken[static_cast<size_t>(cell)] = true;
         }
@@ -56,7 +58,8 @@ std::vector<int> ColourGrid(const Puzzle& puzzle, const Solution& solution) {
     std::vector<int> colours(static_cast<size_t>(puzzle.CellCount()), -1);
     for (size_t colour = 0; colour < solution.size(); ++colour)
         for (int cell : solution[colour])
-            if (cell >= 0 && cell < puzzle.CellCount()) colours[static_cast<size_t>(cell)] = static_cast<int>(colour);
+            if (cell >= 0 && cell < puzzle.CellCount())
+                colours[static_cast<size_t>(cell)] = static_cast<int>(colour);
     return colours;
 }
 
@@ -65,19 +68,23 @@ std::string SolutionProblem(const Puzzle& puzzle, const Solution& solution) {
     std::vector<bool> covered(static_cast<size_t>(puzzle.CellCount()), false);
     for (size_t colour = 0; colour < solution.size(); ++colour) {
         const Path& path = solution[colour];
-        if (path.size() < 2 || path.front() != puzzle.ends[colour].first || path.back() != puzzle.ends[colour].second)
+        if (path.size() < 2 || path.front() != puzzle.ends[colour].first ||
+            path.back() != puzzle.ends[colour].second)
             return "line " + std::to_string(colour + 1) + " does not join its end points";
         for (size_t k = 0; k < path.size(); ++k) {
             int cell = path[k];
             if (cell < 0 || cell >= puzzle.CellCount() || !puzzle.IsOpen(cell))
                 return "line " + std::to_string(colour + 1) + " leaves the normal cells";
-            if (covered[static_cast<size_t>(cell)]) return "the cell " + CellName(puzzle, cell) + " is covered twice";
+            if (covered[static_cast<size_t>(cell)])
+                return "the cell " + CellName(puzzle, cell) + " is covered twice";
             covered[static_cast<size_t>(cell)] = true;
             if (k > 0) {
                 int prev = path[k - 1];
-                if (std::abs(prev / puzzle.cols - cell / puzzle.cols) + std::abs(prev % puzzle.cols - cell % puzzle.cols) != 1)
-                    return "line " + std::to_string(colour + 1) + " jumps from " + CellName(puzzle, prev) + " to " +
-                           CellName(puzzle, cell);
+                if (std::abs(prev / puzzle.cols - cell / puzzle.cols) +
+                        std::abs(prev % puzzle.cols - cell % puzzle.cols) !=
+                    1)
+                    return "line " + std::to_string(colour + 1) + " jumps from " + CellName(puzzle, prev) +
+                           " to " + CellName(puzzle, cell);
             }
         }
     }

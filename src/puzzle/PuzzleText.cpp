@@ -26,8 +26,12 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
-bool IsSkipped(std::string_view line) { return !line.empty() && line.front() == '#'; }
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+bool IsSkipped(std::string_view line) {
+    return !line.empty() && line.front() == '#';
+}
 
 // "W H" with both positive; false otherwise.
 bool ParseHeader(std::string_view line, int& width, int& height) {
@@ -119,8 +123,8 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
                     break;
                 }
                 if (static_cast<int>(row->size()) != width) {
-                    problem = "row " + std::to_string(rows.size() + 1) + " has " + std::to_string(row->size()) +
-                              " characters, not " + std::to_string(width);
+                    problem = "row " + std::to_string(rows.size() + 1) + " has " +
+                              std::to_string(row->size()) + " characters, not " + std::to_string(width);
                 }
                 rows.push_back(*row);
             }
@@ -164,7 +168,9 @@ std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution, 
     for (int r = 0; r < puzzle.rows; ++r) {
         for (int c = 0; c < puzzle.cols; ++c) {
             const int colour = colours[static_cast<size_t>(r * puzzle.cols + c)];
-            out += colour >= 0 && static_cast<size_t>(colour) < symbols.size() ? symbols[static_cast<size_t>(colour)] : '.';
+            out += colour >= 0 && static_cast<size_t>(colour) < symbols.size()
+                       ? symbols[static_cast<size_t>(colour)]
+                       : '.';
         }
         out += '\n';
     }
@@ -185,8 +191,8 @@ TextPuzzle ParseLevelText(const std::string& name, const std::string& text) {
 }
 
 std::string LevelFileText(const std::string& id, const Puzzle& puzzle, const Solution& solution) {
-    std::string out = id + "\n{\"rows\":" + std::to_string(puzzle.rows) + ",\"cols\":" + std::to_string(puzzle.cols) +
-                      ",\"cells\":[";
+    std::string out = id + "\n{\"rows\":" + std::to_string(puzzle.rows) +
+                      ",\"cols\":" + std::to_string(puzzle.cols) + ",\"cells\":[";
     for (int r = 0; r < puzzle.rows; ++r) {
         out += r > 0 ? ",[" : "[";
         for (int c = 0; c < puzzle.cols; ++c) {
@@ -200,7 +206,8 @@ std::string LevelFileText(const std::string& id, const Puzzle& puzzle, const Sol
         out += p > 0 ? ",[" : "[";
         for (size_t k = 0; k < solution[p].size(); ++k) {
             if (k > 0) out += ',';
-            out += std::to_string(solution[p][k] / puzzle.cols) + "," + std::to_string(solution[p][k] % puzzle.cols);
+            out += std::to_string(solution[p][k] / puzzle.cols) + "," +
+                   std::to_string(solution[p][k] % puzzle.cols);
         }
         out += ']';
     }

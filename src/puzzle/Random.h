@@ -38,7 +38,9 @@ public:
         }
     }
     // Uniform in [lo, hi]; lo when hi < lo.
-    int Between(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(Below(static_cast<std::uint32_t>(hi - lo + 1))); }
+    int Between(int lo, int hi) {
+        return hi <= lo ? lo : lo + static_cast<int>(Below(static_cast<std::uint32_t>(hi - lo + 1)));
+    }
 
 private:
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

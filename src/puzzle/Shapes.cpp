@@ -11,7 +11,9 @@ constexpr std::int32_t BlockKind = 1;
 constexpr std::int32_t BlankKind = 2;
 }  // namespace
 
-bool IsShapeName(std::string_view name) { return std::find(Names.begin(), Names.end(), name) != Names.end(); }
+bool IsShapeName(std::string_view name) {
+    return std::find(Names.begin(), Names.end(), name) != Names.end();
+}
 
 std::vector<std::int32_t> ShapeKinds(std::string_view name, int rows, int cols, PuzzleRandom& random) {
     std::vector<std::int32_t> kinds(static_cast<size_t>(rows * cols), 0);

@@ -232,8 +232,12 @@ private:
                     state_[Index(entry.index)] = Open;
                     break;
                 }
-                case Change::Domain: dom_[Index(entry.index)] = entry.old; break;
-                case Change::ChainEnd: chainEnd_[Index(entry.index)] = static_cast<int>(entry.old); break;
+                case Change::Domain:
+                    dom_[Index(entry.index)] = entry.old;
+                    break;
+                case Change::ChainEnd:
+                    chainEnd_[Index(entry.index)] = static_cast<int>(entry.old);
+                    break;
             }
         }
     }

@@ -7,10 +7,11 @@
 
 namespace puzzletest {
 
-inline void WalkColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>& used, size_t colour, int at, int& count,
-                       int cap);
+inline void WalkColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>& used, size_t colour, int at,
+                       int& count, int cap);
 
-inline void NextColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>& used, size_t colour, int& count, int cap) {
+inline void NextColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>& used, size_t colour,
+                       int& count, int cap) {
     if (count >= cap) return;
     if (colour == p.ends.size()) {
         for (int i = 0; i < p.CellCount(); ++i)
@@ -24,8 +25,8 @@ inline void NextColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>&
     used[static_cast<size_t>(a)] = false;
 }
 
-inline void WalkColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>& used, size_t colour, int at, int& count,
-                       int cap) {
+inline void WalkColour(const Larkspur::Tanglewire::Puzzle& p, std::vector<bool>& used, size_t colour, int at,
+                       int& count, int cap) {
     if (at == p.ends[colour].second) {
         NextColour(p, used, colour + 1, count, cap);
         return;

@@ -15,8 +15,8 @@ TEST(GeneratorTest, LevelsAreUniqueValidAndWithinTheirOptions) {
         int maxLines;
         std::string shape;
     };
-    for (const Case& c : {Case{5, 4, 6, ""}, Case{8, 7, 10, ""}, Case{9, 8, 12, "ring"}, Case{8, 7, 10, "stones"},
-                          Case{10, 10, 14, "cross"}}) {
+    for (const Case& c : {Case{5, 4, 6, ""}, Case{8, 7, 10, ""}, Case{9, 8, 12, "ring"},
+                          Case{8, 7, 10, "stones"}, Case{10, 10, 14, "cross"}}) {
         SCOPED_TRACE(std::to_string(c.size) + " " + c.shape);
         GeneratorOptions options;
         options.rows = options.cols = c.size;
@@ -34,7 +34,8 @@ TEST(GeneratorTest, LevelsAreUniqueValidAndWithinTheirOptions) {
             EXPECT_GE(lines, c.minLines);
             EXPECT_LE(lines, c.maxLines);
             for (const Path& path : level.solution) EXPECT_GE(path.size(), 3u);
-            const bool shaped = std::any_of(level.puzzle.kinds.begin(), level.puzzle.kinds.end(), [](int k) { return k != 0; });
+            const bool shaped = std::any_of(level.puzzle.kinds.begin(), level.puzzle.kinds.end(),
+                                            [](int k) { return k != 0; });
             EXPECT_EQ(shaped, !c.shape.empty());
             const auto proof = Prove(level.puzzle);
             ASSERT_TRUE(proof);

@@ -27,7 +27,8 @@ ToolRun RunTool(const std::string& args, const fs::path& scratch) {
     fs::create_directories(scratch);
     const fs::path out = scratch / "out.txt";
     const fs::path err = scratch / "err.txt";
-    const std::string command = std::string(TW_LEVELS_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string command =
+        std::string(TW_LEVELS_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WEXITSTATUS(raw);
@@ -50,26 +51,31 @@ std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>
     if (static_cast<int>(rows.size()) != p.rows) return "wrong number of rows";
     for (const auto& row : rows)
         if (static_cast<int>(row.size()) != p.cols) return "wrong row length";
-    auto at = [&](int cell) { return rows[static_cast<size_t>(cell / p.cols)][static_cast<size_t>(cell % p.cols)]; };
+    auto at = [&](int cell) {
+        return rows[static_cast<size_t>(cell / p.cols)][static_cast<size_t>(cell % p.cols)];
+    };
     for (int i = 0; i < p.CellCount(); ++i)
         if (puzzle.symbols.find(at(i)) == std::string::npos) return "a cell is not filled";
     for (size_t colour = 0; colour < p.ends.size(); ++colour) {
         const char symbol = puzzle.symbols[colour];
-        if (at(p.ends[colour].first) != symbol || at(p.ends[colour].second) != symbol) return "an end point moved";
+        if (at(p.ends[colour].first) != symbol || at(p.ends[colour].second) != symbol)
+            return "an end point moved";
         std::vector<bool> seen(static_cast<size_t>(p.CellCount()), false);
         std::vector<int> stack{p.ends[colour].first};
         seen[static_cast<size_t>(stack.back())] = true;
         while (!stack.empty()) {
             const int i = stack.back();
             stack.pop_back();
-            for (int j : {i - p.cols, i + p.cols, i % p.cols > 0 ? i - 1 : -1, i % p.cols < p.cols - 1 ? i + 1 : -1}) {
+            for (int j : {i - p.cols, i + p.cols, i % p.cols > 0 ? i - 1 : -1,
+                          i % p.cols < p.cols - 1 ? i + 1 : -1}) {
                 if (j < 0 || j >= p.CellCount() || seen[static_cast<size_t>(j)] || at(j) != symbol) continue;
                 seen[static_cast<size_t>(j)] = true;
                 stack.push_back(j);
             }
         }
         for (int i = 0; i < p.CellCount(); ++i)
-            if (at(i) == symbol && !seen[static_cast<size_t>(i)]) return std::string("line ") + symbol + " is in pieces";
+            if (at(i) == symbol && !seen[static_cast<size_t>(i)])
+                return std::string("line ") + symbol + " is in pieces";
     }
     return {};
 }
@@ -77,7 +83,8 @@ std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>
 TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool");
     fs::remove_all(scratch);
-    const ToolRun run = RunTool("solve --level-out " + (scratch / "levels").string() + " " + Generated, scratch);
+    const ToolRun run =
+        RunTool("solve --level-out " + (scratch / "levels").string() + " " + Generated, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::ifstream in(Generated);
@@ -88,8 +95,10 @@ TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
     std::vector<std::vector<std::string>> grids(1);
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-        if (line.empty()) grids.emplace_back();
-        else grids.back().push_back(line);
+        if (line.empty())
+            grids.emplace_back();
+        else
+            grids.back().push_back(line);
     }
     ASSERT_EQ(grids.size(), puzzles.size());
     for (size_t k = 0; k < puzzles.size(); ++k) {
@@ -109,7 +118,8 @@ TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     // Unique, then malformed, then two solutions, then unsolvable (no way to fill the middle column).
-    std::ofstream(scratch / "mixed.txt") << "3 2\nA.A\nB.B\n\n3 1\nA.B\n\n3 3\nA..\n...\n..A\n\n3 3\nA.B\n...\nA.B\n";
+    std::ofstream(scratch / "mixed.txt")
+        << "3 2\nA.A\nB.B\n\n3 1\nA.B\n\n3 3\nA..\n...\n..A\n\n3 3\nA.B\n...\nA.B\n";
     const ToolRun check = RunTool("check " + (scratch / "mixed.txt").string(), scratch / "check");
     EXPECT_EQ(check.status, 1);
     std::istringstream lines(check.out);
@@ -124,7 +134,8 @@ TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
         EXPECT_EQ(match[1], expected[k][0]);
         EXPECT_EQ(match[2], expected[k][1]);
     }
-    EXPECT_NE(check.err.find("puzzle 2: malformed: the mark 'A' appears 1 time, not twice"), std::string::npos)
+    EXPECT_NE(check.err.find("puzzle 2: malformed: the mark 'A' appears 1 time, not twice"),
+              std::string::npos)
         << check.err;
 
     const ToolRun solve = RunTool("solve " + (scratch / "mixed.txt").string(), scratch / "solve");
@@ -140,14 +151,16 @@ TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
 TEST(LevelsToolTest, GenerateWritesLevelsTheGameReads) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool");
     fs::remove_all(scratch);
-    const ToolRun run = RunTool("generate --size 6x5 --count 3 --seed 4 --threads 2 --shape stones --by-difficulty --out " +
-                                (scratch / "made").string() + " --id-prefix trial",
-                            scratch);
+    const ToolRun run =
+        RunTool("generate --size 6x5 --count 3 --seed 4 --threads 2 --shape stones --by-difficulty --out " +
+                    (scratch / "made").string() + " --id-prefix trial",
+                scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     for (int k = 1; k <= 3; ++k) {
         char name[16];
         std::snprintf(name, sizeof name, "%03d", k);
-        LevelData level(host::TextAsset::FromFile((scratch / "made" / (std::string(name) + ".txt")).string()), "t", 0);
+        LevelData level(host::TextAsset::FromFile((scratch / "made" / (std::string(name) + ".txt")).string()),
+                        "t", 0);
         ASSERT_TRUE(level.IsUsable());
         EXPECT_EQ(level.Id(), std::string("trial_") + name);
         EXPECT_EQ(level.GridCols(), 6);

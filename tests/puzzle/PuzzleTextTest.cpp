@@ -51,7 +51,9 @@ TEST(PuzzleTextTest, LevelFileRoundTripsThroughTheGamesReader) {
     const auto solved = CountSolutions(board, 1);
     ASSERT_EQ(solved.count, 1);
     const std::string text = LevelFileText("puzzle_1", board, solved.solutions[0]);
-    EXPECT_EQ(text, "puzzle_1\n{\"rows\":2,\"cols\":3,\"cells\":[[0,0,0],[1,0,0]],\"line_coords\":[[0,0,0,1,0,2,1,2,1,1]]}\n");
+    EXPECT_EQ(text,
+              "puzzle_1\n{\"rows\":2,\"cols\":3,\"cells\":[[0,0,0],[1,0,0]],\"line_coords\":[[0,0,0,1,0,2,1,"
+              "2,1,1]]}\n");
     LevelData level(host::TextAsset::FromText("puzzle_1.txt", text), "p", 0);
     ASSERT_TRUE(level.IsUsable());
     EXPECT_EQ(level.Id(), "puzzle_1");

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "puzzle/BruteForce.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
 #include "puzzle/Solver.h"
 #include "puzzle/sat/SatBaseline.h"
-#include "puzzle/BruteForce.h"
 
 namespace puzzletest {
 
@@ -92,8 +92,9 @@ TEST(SolverTest, SatBaselineCutsTheLoopsOfItsFirstModel) {
     // Adjacent end points leave the rest of the board free for a closed loop, which the plain
     // clauses cannot forbid; some of these boards get such a model first.
     bool sawLoop = false;
-    for (const char* text : {"4 4\nAA..\n....\n....\n....\n", "4 4\n....\n.AA.\n....\n....\n",
-                             "6 4\nAA....\n......\n......\n......\n", "6 6\n......\n......\n..AA..\n......\n......\n......\n"}) {
+    for (const char* text :
+         {"4 4\nAA..\n....\n....\n....\n", "4 4\n....\n.AA.\n....\n....\n",
+          "6 4\nAA....\n......\n......\n......\n", "6 6\n......\n......\n..AA..\n......\n......\n......\n"}) {
         const Puzzle p = Plain(text);
         const SatResult sat = SatCountSolutions(p);
         const SolveResult exact = CountSolutions(p, 2);
@@ -123,7 +124,8 @@ TEST(SolverTest, MalformedBoardsAreNamedAndNeverSolved) {
 }
 
 TEST(SolverTest, BudgetLeavesTheAnswerOpen) {
-    const Puzzle open = Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n");
+    const Puzzle open =
+        Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n");
     EXPECT_FALSE(Prove(open, 3).has_value());
     EXPECT_TRUE(CountSolutions(open, 2, 3).outOfBudget);
 }

@@ -12,7 +12,8 @@ namespace Larkspur::Tanglewire {
 
 class ProgressBar {
 public:
-    ProgressBar(std::string label, int total) : label_(std::move(label)), total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
+    ProgressBar(std::string label, int total)
+        : label_(std::move(label)), total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
     ~ProgressBar() { Finish(); }
 
     void Update(int done) {
@@ -23,7 +24,8 @@ public:
         last_ = now;
         constexpr int width = 30;
         const int filled = static_cast<int>(static_cast<long long>(done) * width / total_);
-        std::fprintf(stderr, "\r%s [%s%s] %d/%d", label_.c_str(), std::string(static_cast<size_t>(filled), '#').c_str(),
+        std::fprintf(stderr, "\r%s [%s%s] %d/%d", label_.c_str(),
+                     std::string(static_cast<size_t>(filled), '#').c_str(),
                      std::string(static_cast<size_t>(width - filled), '.').c_str(), done, total_);
         std::fflush(stderr);
         drawn_ = true;

@@ -29,7 +29,8 @@ const char* const Usage =
     "  tanglewire-levels solve [--level-out DIR] [FILE...]\n"
     "  tanglewire-levels check [FILE...]\n"
     "  tanglewire-levels generate --size WxH [--lines MIN-MAX] [--shape NAME | --mask FILE] [--seed N]\n"
-    "                             [--count N] [--threads N] [--out DIR] [--id-prefix ID] [--format level|text]\n"
+    "                             [--count N] [--threads N] [--out DIR] [--id-prefix ID] [--format "
+    "level|text]\n"
     "                             [--by-difficulty] [--no-proof]\n"
     "FILE is a level file of the game or a plain text grid (\"W H\", then H rows; '.' empty, any other\n"
     "character an end point); no FILE or \"-\" reads standard input.\n";
@@ -81,7 +82,8 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
         std::error_code error;
         fs::create_directories(levelOut, error);
         if (error) {
-            std::fprintf(stderr, "%s: cannot make the folder: %s\n", levelOut.c_str(), error.message().c_str());
+            std::fprintf(stderr, "%s: cannot make the folder: %s\n", levelOut.c_str(),
+                         error.message().c_str());
             return ExitUsage;
         }
     }
@@ -101,7 +103,8 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
             continue;
         }
         const Solution& solution = result.solutions.front();
-        std::cout << (k > 0 ? "\n" : "") << FormatPlainSolution(item.text.puzzle, solution, item.text.symbols);
+        std::cout << (k > 0 ? "\n" : "")
+                  << FormatPlainSolution(item.text.puzzle, solution, item.text.symbols);
         if (!levelOut.empty()) {
             const fs::path path = fs::path(levelOut) / (std::to_string(item.number) + ".txt");
             std::ofstream out(path, std::ios::binary);
@@ -130,8 +133,10 @@ int Check(const std::vector<std::string>& files) {
         }
         const auto start = std::chrono::steady_clock::now();
         const Proof proof = *Prove(item.text.puzzle);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n' << std::flush;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n'
+                  << std::flush;
         if (proof.verdict == Verdict::Unsolvable) status = ExitPuzzleFault;
     }
     bar.Finish();
@@ -204,24 +209,38 @@ int Generate(const std::vector<std::string>& args) {
         std::string v;
         bool good = true;
         try {
-            if (arg == "--size") good = ParsePair(v = value(), 'x', options.cols, options.rows), sizeGiven = true;
-            else if (arg == "--lines") good = ParsePair(v = value(), '-', options.minLines, options.maxLines);
-            else if (arg == "--shape") options.shape = v = value();
-            else if (arg == "--mask") mask = v = value();
-            else if (arg == "--seed") options.seed = std::stoull(v = value());
-            else if (arg == "--count") options.count = std::stoi(v = value());
-            else if (arg == "--threads") options.threads = std::stoi(v = value());
-            else if (arg == "--out") outDir = v = value();
-            else if (arg == "--id-prefix") prefix = v = value();
-            else if (arg == "--format") good = (v = value()) == "level" || v == "text", format = v;
-            else if (arg == "--by-difficulty") byDifficulty = true;
-            else if (arg == "--no-proof") options.prove = false;
-            else good = false;
+            if (arg == "--size")
+                good = ParsePair(v = value(), 'x', options.cols, options.rows), sizeGiven = true;
+            else if (arg == "--lines")
+                good = ParsePair(v = value(), '-', options.minLines, options.maxLines);
+            else if (arg == "--shape")
+                options.shape = v = value();
+            else if (arg == "--mask")
+                mask = v = value();
+            else if (arg == "--seed")
+                options.seed = std::stoull(v = value());
+            else if (arg == "--count")
+                options.count = std::stoi(v = value());
+            else if (arg == "--threads")
+                options.threads = std::stoi(v = value());
+            else if (arg == "--out")
+                outDir = v = value();
+            else if (arg == "--id-prefix")
+                prefix = v = value();
+            else if (arg == "--format")
+                good = (v = value()) == "level" || v == "text", format = v;
+            else if (arg == "--by-difficulty")
+                byDifficulty = true;
+            else if (arg == "--no-proof")
+                options.prove = false;
+            else
+                good = false;
         } catch (...) {
             good = false;
         }
         if (!good || v == "\x01") {
-            std::fprintf(stderr, "generate: bad option %s %s\n%s", arg.c_str(), v == "\x01" ? "" : v.c_str(), Usage);
+            std::fprintf(stderr, "generate: bad option %s %s\n%s", arg.c_str(), v == "\x01" ? "" : v.c_str(),
+                         Usage);
             return ExitUsage;
         }
     }
@@ -248,8 +267,9 @@ int Generate(const std::vector<std::string>& args) {
     bar.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (byDifficulty)
-        std::stable_sort(levels.begin(), levels.end(),
-                         [](const GeneratedLevel& a, const GeneratedLevel& b) { return a.difficulty < b.difficulty; });
+        std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
+            return a.difficulty < b.difficulty;
+        });
     if (!outDir.empty()) {
         std::error_code error;
         fs::create_directories(outDir, error);
@@ -274,8 +294,8 @@ int Generate(const std::vector<std::string>& args) {
             out << LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
         }
     }
-    std::fprintf(stderr, "generated %zu of %d levels in %.2f s (%.1f per second)\n", levels.size(), options.count,
-                 seconds, seconds > 0 ? static_cast<double>(levels.size()) / seconds : 0.0);
+    std::fprintf(stderr, "generated %zu of %d levels in %.2f s (%.1f per second)\n", levels.size(),
+                 options.count, seconds, seconds > 0 ? static_cast<double>(levels.size()) / seconds : 0.0);
     return static_cast<int>(levels.size()) == options.count ? ExitOk : ExitPuzzleFault;
 }
 

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cadical.hpp>
+#include <optional>
 
 namespace Larkspur::Tanglewire {
 
 namespace {
 
-size_t Index(int i) { return static_cast<size_t>(i); }
+size_t Index(int i) {
+    return static_cast<size_t>(i);
+}
 
 class Encoding {
 public:
-    explicit Encoding(const Puzzle& puzzle) : puzzle_(puzzle), colours_(static_cast<int>(puzzle.ends.size())) {
+    explicit Encoding(const Puzzle& puzzle)
+        : puzzle_(puzzle), colours_(static_cast<int>(puzzle.ends.size())) {
         const int n = puzzle.CellCount();
         incident_.resize(Index(n));
         for (int i = 0; i < n; ++i) {
@@ -134,7 +137,8 @@ private:
                 for (int link : incident_[Index(i)]) {
                     if (!on[Index(link)]) continue;
                     component.push_back(link);
-                    const int j = links_[Index(link)][0] == i ? links_[Index(link)][1] : links_[Index(link)][0];
+                    const int j =
+                        links_[Index(link)][0] == i ? links_[Index(link)][1] : links_[Index(link)][0];
                     if (!seen[Index(j)]) {
                         seen[Index(j)] = true;
                         stack.push_back(j);
@@ -159,7 +163,8 @@ private:
                 int step = -1;
                 for (int link : incident_[Index(cur)]) {
                     if (!on[Index(link)]) continue;
-                    const int j = links_[Index(link)][0] == cur ? links_[Index(link)][1] : links_[Index(link)][0];
+                    const int j =
+                        links_[Index(link)][0] == cur ? links_[Index(link)][1] : links_[Index(link)][0];
                     if (j != prev) step = j;
                 }
                 if (step < 0) break;
