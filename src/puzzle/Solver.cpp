@@ -101,6 +101,7 @@ private:
 
     bool SetDomain(int i, std::uint64_t domain) {
         if (domain == 0) return false;
+        dirty_ |= dom_[Index(i)] & ~domain;
         trail_.push_back({Change::Domain, i, dom_[Index(i)]});
         dom_[Index(i)] = domain;
         Push(i);
@@ -117,7 +118,10 @@ private:
         --degOpen_[Index(j)];
         Push(i);
         Push(j);
-        if (value == Off) return true;
+        if (value == Off) {
+            dirty_ |= dom_[Index(i)] & dom_[Index(j)];
+            return true;
+        }
         // Both counts move before either is tested: Undo takes both back.
         ++degOn_[Index(i)];
         ++degOn_[Index(j)];
@@ -174,12 +178,16 @@ private:
 
     // Drops each colour from the cells its first end point can no longer reach; fails when a
     // colour's second end point is out of reach. Sets `changed` when a domain shrank.
+    // A colour's reach only shrinks when a link between two cells allowing it goes off or a cell
+    // loses it, so only colours marked dirty by such a change since the last fixed point are
+    // walked again; the others would find nothing new.
     bool PruneUnreachable(bool& changed) {
         const int colours = static_cast<int>(puzzle_.ends.size());
         for (int c = 0; c < colours; ++c) {
+            const std::uint64_t bit = 1ULL << c;
+            if ((dirty_ & bit) == 0) continue;
             const auto [a, b] = puzzle_.ends[Index(c)];
             if (chainEnd_[Index(a)] == b) continue;
-            const std::uint64_t bit = 1ULL << c;
             ++stamp_;
             reachStack_.clear();
             reachStack_.push_back(a);
@@ -203,6 +211,8 @@ private:
                     changed = true;
                 }
             }
+            // Dropping the colour from cells it could not reach leaves its reach as it was.
+            dirty_ &= ~bit;
         }
         return true;
     }
@@ -300,6 +310,8 @@ private:
         if (optionCount > 1) ++result_.guesses;
         for (int idx = 0; idx < optionCount; ++idx) {
             const size_t mark = trail_.size();
+            // The board before this option is at a fixed point: only what the option changes is dirty.
+            dirty_ = 0;
             bool ok = true;
             for (int k = 0; k < idx && ok; ++k) ok = SetLink(options[Index(k)], Off);
             ok = ok && SetLink(options[Index(idx)], On) && Settle();
@@ -332,6 +344,7 @@ private:
     std::vector<bool> queued_;
     std::vector<std::uint32_t> seen_;
     std::uint32_t stamp_ = 0;
+    std::uint64_t dirty_ = ~0ULL;  // colours whose reach may have shrunk
     std::vector<int> reachStack_;
     SolveResult result_;
 };
