@@ -11,7 +11,7 @@ deps:
 
 build: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTW_BUILD_TESTS=OFF
-	cmake --build build/release -j$(JOBS) --target tanglewire
+	cmake --build build/release -j$(JOBS) --target tanglewire tanglewire-levels
 
 run: build
 	./build/release/src/game/tanglewire $(ARGS)

@@ -1,0 +1,137 @@
+#include "puzzle/Generator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "puzzle/Cover.h"
+#include "puzzle/Random.h"
+#include "puzzle/Shapes.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+std::pair<int, int> LineRange(const GeneratorOptions& options) {
+    if (options.minLines > 0 && options.maxLines >= options.minLines)
+        return {options.minLines, options.maxLines};
+    const int side = (options.rows + options.cols) / 2;
+    return {std::max(2, side - 1), std::max(2, side + 2)};
+}
+
+// The first cell (row by row) whose colour or links differ between the two solutions.
+int FirstDifference(const Puzzle& puzzle, const Solution& a, const Solution& b) {
+    const std::vector<int> colourA = ColourGrid(puzzle, a);
+    const std::vector<int> colourB = ColourGrid(puzzle, b);
+    auto nextOf = [&](const Solution& solution) {
+        std::vector<std::pair<int, int>> links(static_cast<size_t>(puzzle.CellCount()), {-1, -1});
+        for (const Path& path : solution)
+            for (size_t k = 0; k < path.size(); ++k)
+                links[static_cast<size_t>(path[k])] = {k > 0 ? path[k - 1] : -1,
+                                                       k + 1 < path.size() ? path[k + 1] : -1};
+        return links;
+    };
+    const auto linksA = nextOf(a);
+    const auto linksB = nextOf(b);
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        auto la = linksA[static_cast<size_t>(i)];
+        auto lb = linksB[static_cast<size_t>(i)];
+        if (la.first > la.second) std::swap(la.first, la.second);
+        if (lb.first > lb.second) std::swap(lb.first, lb.second);
+        if (colourA[static_cast<size_t>(i)] != colourB[static_cast<size_t>(i)] || la != lb) return i;
+    }
+    return -1;
+}
+
+// Cuts the line through `cell` so the cell becomes an end point; false when both pieces cannot
+// keep three cells.
+bool CutAt(Solution& solution, int cell) {
+    for (size_t p = 0; p < solution.size(); ++p) {
+        Path& path = solution[p];
+        const auto found = std::find(path.begin(), path.end(), cell);
+        if (found == path.end()) continue;
+        const int k = static_cast<int>(found - path.begin());
+        const int length = static_cast<int>(path.size());
+        int at = -1;  // first index of the second piece
+        if (k + 1 >= 3 && length - k - 1 >= 3)
+            at = k + 1;
+        else if (k >= 3 && length - k >= 3)
+            at = k;
+        if (at < 0) return false;
+        Path tail(path.begin() + at, path.end());
+        path.resize(static_cast<size_t>(at));
+        solution.insert(solution.begin() + static_cast<std::ptrdiff_t>(p) + 1, std::move(tail));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string OptionsProblem(const GeneratorOptions& options) {
+    if (options.rows < 2 || options.cols < 2 || options.rows > 40 || options.cols > 40)
+        return "the board must be 2 to 40 cells on each side";
+    if (!options.kinds.empty() && options.kinds.size() != static_cast<size_t>(options.rows * options.cols))
+        return "the mask does not match the board size";
+    if (!options.shape.empty() && !IsShapeName(options.shape)) return "unknown shape " + options.shape;
+    if (options.minLines < 0 || options.maxLines < options.minLines || options.maxLines > Puzzle::MaxColours)
+        return "the line range must be 1 to " + std::to_string(Puzzle::MaxColours) + ", low to high";
+    if (options.count < 0 || options.threads < 1) return "count and threads must be positive";
+    return {};
+}
+
+std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index) {
+    PuzzleRandom random(PuzzleRandom::Derive(options.seed, static_cast<std::uint64_t>(index)));
+    const auto [minLines, maxLines] = LineRange(options);
+    for (int attempt = 1; attempt <= options.attempts; ++attempt) {
+        std::vector<std::int32_t> kinds = options.kinds;
+        if (kinds.empty()) kinds = ShapeKinds(options.shape, options.rows, options.cols, random);
+        const int lines = random.Between(minLines, maxLines);
+        std::optional<Solution> cover = RandomCover(options.rows, options.cols, kinds, lines, random);
+        if (!cover) continue;
+        Puzzle puzzle = Puzzle::FromSolution(options.rows, options.cols, kinds, *cover);
+        if (!options.prove) return GeneratedLevel{std::move(puzzle), std::move(*cover), 0.0, attempt};
+        for (;;) {
+            if (HasSwappableSquare(puzzle, *cover)) break;
+            std::optional<Proof> proof = Prove(puzzle, options.proofNodes);
+            if (!proof) break;
+            if (proof->verdict == Verdict::Unique)
+                return GeneratedLevel{puzzle, std::move(*cover), DifficultyScore(puzzle, *proof), attempt};
+            if (proof->verdict != Verdict::Multiple) break;
+            const Solution& other = proof->solutions[0] == *cover ? proof->solutions[1] : proof->solutions[0];
+            const int cell = FirstDifference(puzzle, *cover, other);
+            if (static_cast<int>(cover->size()) >= maxLines || cell < 0 || !CutAt(*cover, cell)) break;
+            puzzle = Puzzle::FromSolution(options.rows, options.cols, kinds, *cover);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
+                                           const std::function<void(int)>& progress) {
+    std::vector<std::optional<GeneratedLevel>> made(static_cast<size_t>(options.count));
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex progressMutex;
+    auto work = [&] {
+        for (int i = next++; i < options.count; i = next++) {
+            made[static_cast<size_t>(i)] = GenerateLevel(options, i);
+            const int finished = ++done;
+            if (progress) {
+                std::lock_guard lock(progressMutex);
+                progress(finished);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < options.threads; ++t) threads.emplace_back(work);
+    work();
+    for (auto& thread : threads) thread.join();
+    std::vector<GeneratedLevel> levels;
+    for (auto& level : made)
+        if (level) levels.push_back(std::move(*level));
+    return levels;
+}
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,59 @@
+#pragma once
+// The level generator: random path covers cut into lines, cheap filters that throw out boards
+// with a certain second solution, the prover, and repair: when the prover finds a second
+// solution, the line through the first cell where the two differ is cut there, which pins that
+// cell, and the board is proved again.
+//
+// Level i of a run depends only on the seed and i, never on the number of threads or the
+// platform (all draws come from PuzzleRandom).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "puzzle/Prover.h"
+#include "puzzle/Puzzle.h"
+
+namespace Larkspur::Tanglewire {
+
+struct GeneratorOptions {
+    int rows = 7;
+    int cols = 7;
+    // Lines per level; 0 picks a range from the board's size.
+    int minLines = 0;
+    int maxLines = 0;
+    // Fixed cell kinds for every level (empty: all normal), or a shape name (Shapes.h) drawn per level.
+    std::vector<std::int32_t> kinds;
+    std::string shape;
+    std::uint64_t seed = 1;
+    int count = 1;
+    int threads = 1;
+    // Without proof every cover is taken as it is (fast boards for solver tests, not levels).
+    bool prove = true;
+    // Candidates tried per level before it is given up.
+    int attempts = 400;
+    // Prover budget per candidate; a candidate that runs past it is dropped, never taken.
+    std::uint64_t proofNodes = 3000;
+};
+
+struct GeneratedLevel {
+    Puzzle puzzle;
+    Solution solution;
+    double difficulty = 0.0;
+    // Candidates drawn for this level.
+    int attempts = 0;
+};
+
+// Checks the options; empty when they can be used, else what is wrong.
+std::string OptionsProblem(const GeneratorOptions& options);
+
+// The level with the given index of a run; none when every attempt failed.
+std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index);
+
+// options.count levels (index order), generated on options.threads threads; levels that could
+// not be made are missing. `progress` (may be empty) hears the number finished so far, from any thread.
+std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
+                                           const std::function<void(int)>& progress = {});
+
+}  // namespace Larkspur::Tanglewire

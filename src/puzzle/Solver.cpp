@@ -1,0 +1,358 @@
+#include "puzzle/Solver.h"
+
+#include <array>
+#include <bit>
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+enum LinkState : std::uint8_t { Open = 0, On = 1, Off = 2 };
+
+struct Neighbour {
+    int link;
+    int cell;
+};
+
+// One search over one board; every change is logged on a trail so a failed branch is undone
+// exactly.
+class Search {
+public:
+    Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
+        : puzzle_(puzzle), limit_(limit), maxNodes_(maxNodes), n_(puzzle.CellCount()) {}
+
+    SolveResult Run() {
+        if (!puzzle_.Problem().empty()) return {};
+        Build();
+        bool ok = true;
+        for (int i = 0; i < n_ && ok; ++i)
+            if (need_[Index(i)] > 0) Push(i);
+        ok = ok && Settle();
+        if (ok) Recurse();
+        return std::move(result_);
+    }
+
+private:
+    static size_t Index(int i) { return static_cast<size_t>(i); }
+
+    void Build() {
+        const int cols = puzzle_.cols;
+        need_.assign(Index(n_), 0);
+        dom_.assign(Index(n_), 0);
+        neighbours_.assign(Index(n_), {});
+        neighbourCount_.assign(Index(n_), 0);
+        const int colours = static_cast<int>(puzzle_.ends.size());
+        const std::uint64_t all = colours == 64 ? ~0ULL : ((1ULL << colours) - 1);
+        for (int i = 0; i < n_; ++i) {
+            if (!puzzle_.IsOpen(i)) continue;
+            need_[Index(i)] = 2;
+            dom_[Index(i)] = all;
+            const int right = (i % cols < cols - 1) ? i + 1 : -1;
+            const int down = (i / cols < puzzle_.rows - 1) ? i + cols : -1;
+            for (int j : {right, down}) {
+                if (j < 0 || !puzzle_.IsOpen(j)) continue;
+                const int link = static_cast<int>(links_.size());
+                links_.push_back({i, j});
+                AddNeighbour(i, link, j);
+                AddNeighbour(j, link, i);
+            }
+        }
+        for (int c = 0; c < colours; ++c) {
+            for (int e : {puzzle_.ends[Index(c)].first, puzzle_.ends[Index(c)].second}) {
+                need_[Index(e)] = 1;
+                dom_[Index(e)] = 1ULL << c;
+            }
+        }
+        state_.assign(links_.size(), Open);
+        degOn_.assign(Index(n_), 0);
+        degOpen_.assign(Index(n_), 0);
+        chainEnd_.resize(Index(n_));
+        queued_.assign(Index(n_), false);
+        seen_.assign(Index(n_), 0);
+        for (int i = 0; i < n_; ++i) {
+            chainEnd_[Index(i)] = i;
+            degOpen_[Index(i)] = neighbourCount_[Index(i)];
+        }
+        reachStack_.reserve(Index(n_));
+    }
+
+    void AddNeighbour(int cell, int link, int other) {
+        neighbours_[Index(cell)][neighbourCount_[Index(cell)]++] = {link, other};
+    }
+
+    void Push(int i) {
+        if (queued_[Index(i)]) return;
+        queued_[Index(i)] = true;
+        queue_.push_back(i);
+    }
+
+    void ClearQueue() {
+        for (int i : queue_) queued_[Index(i)] = false;
+        queue_.clear();
+    }
+
+    // Trail entries: what changed and its old value.
+    enum class Change : std::uint8_t { Link, Domain, ChainEnd };
+    struct Entry {
+        Change change;
+        int index;
+        std::uint64_t old;
+    };
+
+    bool SetDomain(int i, std::uint64_t domain) {
+        if (domain == 0) return false;
+        dirty_ |= dom_[Index(i)] & ~domain;
+        trail_.push_back({Change::Domain, i, dom_[Index(i)]});
+        dom_[Index(i)] = domain;
+        Push(i);
+        return true;
+    }
+
+    bool SetLink(int link, LinkState value) {
+        const LinkState now = state_[Index(link)];
+        if (now != Open) return now == value;
+        const auto [i, j] = links_[Index(link)];
+        trail_.push_back({Change::Link, link, 0});
+        state_[Index(link)] = value;
+        --degOpen_[Index(i)];
+        --degOpen_[Index(j)];
+        Push(i);
+        Push(j);
+        if (value == Off) {
+            dirty_ |= dom_[Index(i)] & dom_[Index(j)];
+            return true;
+        }
+        // Both counts move before either is tested: Undo takes both back.
+        ++degOn_[Index(i)];
+        ++degOn_[Index(j)];
+        if (degOn_[Index(i)] > need_[Index(i)] || degOn_[Index(j)] > need_[Index(j)]) return false;
+        const int a = chainEnd_[Index(i)];
+        const int b = chainEnd_[Index(j)];
+        if (a == j) return false;
+        trail_.push_back({Change::ChainEnd, a, static_cast<std::uint64_t>(chainEnd_[Index(a)])});
+        trail_.push_back({Change::ChainEnd, b, static_cast<std::uint64_t>(chainEnd_[Index(b)])});
+        chainEnd_[Index(a)] = b;
+        chainEnd_[Index(b)] = a;
+        const std::uint64_t shared = dom_[Index(i)] & dom_[Index(j)];
+        if (shared != dom_[Index(i)] && !SetDomain(i, shared)) return false;
+        if (shared != dom_[Index(j)] && !SetDomain(j, shared)) return false;
+        // The two new chain ends may not be linked: that would close a loop.
+        for (int k = 0; k < neighbourCount_[Index(a)]; ++k) {
+            const Neighbour& nb = neighbours_[Index(a)][Index(k)];
+            if (nb.cell == b) return state_[Index(nb.link)] != Open || SetLink(nb.link, Off);
+        }
+        return true;
+    }
+
+    bool Propagate() {
+        while (!queue_.empty()) {
+            const int i = queue_.back();
+            queue_.pop_back();
+            queued_[Index(i)] = false;
+            const std::uint64_t di = dom_[Index(i)];
+            for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                const LinkState s = state_[Index(nb.link)];
+                if (s == On) {
+                    const std::uint64_t shared = dom_[Index(nb.cell)] & di;
+                    if (shared != dom_[Index(nb.cell)] && !SetDomain(nb.cell, shared)) return false;
+                } else if (s == Open && (di & dom_[Index(nb.cell)]) == 0) {
+                    if (!SetLink(nb.link, Off)) return false;
+                }
+            }
+            const int on = degOn_[Index(i)];
+            const int open = degOpen_[Index(i)];
+            const int need = need_[Index(i)];
+            if (on + open < need) return false;
+            if (open == 0) continue;
+            if (on == need || on + open == need) {
+                const LinkState value = on == need ? Off : On;
+                for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                    if (state_[Index(nb.link)] == Open && !SetLink(nb.link, value)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Drops each colour from the cells its first end point can no longer reach; fails when a
+    // colour's second end point is out of reach. Sets `changed` when a domain shrank.
+    // A colour's reach only shrinks when a link between two cells allowing it goes off or a cell
+    // loses it, so only colours marked dirty by such a change since the last fixed point are
+    // walked again; the others would find nothing new.
+    bool PruneUnreachable(bool& changed) {
+        const int colours = static_cast<int>(puzzle_.ends.size());
+        for (int c = 0; c < colours; ++c) {
+            const std::uint64_t bit = 1ULL << c;
+            if ((dirty_ & bit) == 0) continue;
+            const auto [a, b] = puzzle_.ends[Index(c)];
+            if (chainEnd_[Index(a)] == b) continue;
+            ++stamp_;
+            reachStack_.clear();
+            reachStack_.push_back(a);
+            seen_[Index(a)] = stamp_;
+            while (!reachStack_.empty()) {
+                const int i = reachStack_.back();
+                reachStack_.pop_back();
+                for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                    if (state_[Index(nb.link)] == Off || seen_[Index(nb.cell)] == stamp_ ||
+                        (dom_[Index(nb.cell)] & bit) == 0)
+                        continue;
+                    seen_[Index(nb.cell)] = stamp_;
+                    reachStack_.push_back(nb.cell);
+                }
+            }
+            if (seen_[Index(b)] != stamp_) return false;
+            for (int i = 0; i < n_; ++i) {
+                if ((dom_[Index(i)] & bit) != 0 && seen_[Index(i)] != stamp_) {
+                    if (!SetDomain(i, dom_[Index(i)] & ~bit)) return false;
+                    changed = true;
+                }
+            }
+            // Dropping the colour from cells it could not reach leaves its reach as it was.
+            dirty_ &= ~bit;
+        }
+        return true;
+    }
+
+    bool Settle() {
+        for (;;) {
+            if (!Propagate()) return false;
+            bool changed = false;
+            if (!PruneUnreachable(changed)) return false;
+            if (!changed) return true;
+        }
+    }
+
+    void Undo(size_t mark) {
+        while (trail_.size() > mark) {
+            const Entry entry = trail_.back();
+            trail_.pop_back();
+            switch (entry.change) {
+                case Change::Link: {
+                    const auto [i, j] = links_[Index(entry.index)];
+                    ++degOpen_[Index(i)];
+                    ++degOpen_[Index(j)];
+                    if (state_[Index(entry.index)] == On) {
+                        --degOn_[Index(i)];
+                        --degOn_[Index(j)];
+                    }
+                    state_[Index(entry.index)] = Open;
+                    break;
+                }
+                case Change::Domain:
+                    dom_[Index(entry.index)] = entry.old;
+                    break;
+                case Change::ChainEnd:
+                    chainEnd_[Index(entry.index)] = static_cast<int>(entry.old);
+                    break;
+            }
+        }
+    }
+
+    void Record() {
+        Solution solution;
+        for (const auto& [a, b] : puzzle_.ends) {
+            Path path{a};
+            int prev = -1;
+            int cur = a;
+            while (cur != b) {
+                for (int k = 0; k < neighbourCount_[Index(cur)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(cur)][Index(k)];
+                    if (state_[Index(nb.link)] == On && nb.cell != prev) {
+                        prev = cur;
+                        cur = nb.cell;
+                        break;
+                    }
+                }
+                path.push_back(cur);
+            }
+            solution.push_back(std::move(path));
+        }
+        result_.solutions.push_back(std::move(solution));
+    }
+
+    // Returns true when the search must stop (limit reached or budget spent).
+    bool Recurse() {
+        if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {
+            result_.outOfBudget = true;
+            return true;
+        }
+        ++result_.nodes;
+        int best = -1;
+        int bestSlack = 99;  // below 2 is a forced link
+        for (int i = 0; i < n_; ++i) {
+            const int missing = need_[Index(i)] - degOn_[Index(i)];
+            if (missing <= 0 || degOpen_[Index(i)] == 0) continue;
+            // Chain heads first (the end of a line drawn so far, or a bare end point): following
+            // a line from its end meets contradictions soonest. Fewest open links first.
+            const int slack = (missing == 1 ? 0 : 8) + degOpen_[Index(i)];
+            if (slack < bestSlack) {
+                bestSlack = slack;
+                best = i;
+                if (slack <= 1) break;
+            }
+        }
+        if (best < 0) {
+            // Every cell has its degree and no loop was closed: a solution.
+            ++result_.count;
+            Record();
+            return result_.count >= limit_;
+        }
+        std::array<int, 4> options{};
+        int optionCount = 0;
+        for (int k = 0; k < neighbourCount_[Index(best)]; ++k) {
+            const Neighbour& nb = neighbours_[Index(best)][Index(k)];
+            if (state_[Index(nb.link)] == Open) options[Index(optionCount++)] = nb.link;
+        }
+        if (optionCount > 1) ++result_.guesses;
+        for (int idx = 0; idx < optionCount; ++idx) {
+            const size_t mark = trail_.size();
+            // The board before this option is at a fixed point: only what the option changes is dirty.
+            dirty_ = 0;
+            bool ok = true;
+            for (int k = 0; k < idx && ok; ++k) ok = SetLink(options[Index(k)], Off);
+            ok = ok && SetLink(options[Index(idx)], On) && Settle();
+            if (!ok) {
+                ClearQueue();
+            } else if (Recurse()) {
+                Undo(mark);
+                return true;
+            }
+            Undo(mark);
+        }
+        return false;
+    }
+
+    const Puzzle& puzzle_;
+    const int limit_;
+    const std::uint64_t maxNodes_;
+    const int n_;
+    std::vector<std::array<int, 2>> links_;
+    std::vector<std::array<Neighbour, 4>> neighbours_;
+    std::vector<int> neighbourCount_;
+    std::vector<int> need_;
+    std::vector<std::uint64_t> dom_;
+    std::vector<LinkState> state_;
+    std::vector<int> degOn_;
+    std::vector<int> degOpen_;
+    std::vector<int> chainEnd_;
+    std::vector<Entry> trail_;
+    std::vector<int> queue_;
+    std::vector<bool> queued_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+    std::uint64_t dirty_ = ~0ULL;  // colours whose reach may have shrunk
+    std::vector<int> reachStack_;
+    SolveResult result_;
+};
+
+}  // namespace
+
+SolveResult CountSolutions(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
+    return Search(puzzle, limit < 1 ? 1 : limit, maxNodes).Run();
+}
+
+}  // namespace Larkspur::Tanglewire

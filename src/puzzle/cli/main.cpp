@@ -1,0 +1,330 @@
+// tanglewire-levels: solve, check and generate boards, from level files or plain text grids.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "puzzle/Generator.h"
+#include "puzzle/Prover.h"
+#include "puzzle/PuzzleText.h"
+#include "puzzle/Solver.h"
+#include "puzzle/cli/Progress.h"
+
+namespace fs = std::filesystem;
+using namespace Larkspur::Tanglewire;
+
+namespace {
+
+constexpr int ExitOk = 0;
+constexpr int ExitPuzzleFault = 1;
+constexpr int ExitUsage = 2;
+
+const char* const Usage =
+    "usage:\n"
+    "  tanglewire-levels solve [--level-out DIR] [FILE...]\n"
+    "  tanglewire-levels check [FILE...]\n"
+    "  tanglewire-levels generate --size WxH [--lines MIN-MAX] [--shape NAME | --mask FILE] [--seed N]\n"
+    "                             [--count N] [--threads N] [--out DIR] [--id-prefix ID] [--format "
+    "level|text]\n"
+    "                             [--by-difficulty] [--no-proof]\n"
+    "FILE is a level file of the game or a plain text grid (\"W H\", then H rows; '.' empty, any other\n"
+    "character an end point); no FILE or \"-\" reads standard input.\n";
+
+struct NumberedPuzzle {
+    int number;
+    TextPuzzle text;
+};
+
+bool ReadAll(const std::string& path, std::string& text) {
+    if (path == "-") {
+        std::ostringstream out;
+        out << std::cin.rdbuf();
+        text = out.str();
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
+// Every board of the inputs, numbered from 1 in the order given; false when a file is unreadable.
+bool LoadPuzzles(const std::vector<std::string>& files, std::vector<NumberedPuzzle>& puzzles) {
+    bool ok = true;
+    for (const std::string& file : files) {
+        std::string text;
+        if (!ReadAll(file, text)) {
+            std::fprintf(stderr, "%s: cannot be read\n", file.c_str());
+            ok = false;
+            continue;
+        }
+        if (IsPlainText(text)) {
+            for (TextPuzzle& puzzle : ParsePlainText(text))
+                puzzles.push_back({static_cast<int>(puzzles.size()) + 1, std::move(puzzle)});
+        } else {
+            puzzles.push_back({static_cast<int>(puzzles.size()) + 1, ParseLevelText(file, text)});
+        }
+    }
+    return ok;
+}
+
+int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
+    std::vector<NumberedPuzzle> puzzles;
+    int status = LoadPuzzles(files, puzzles) ? ExitOk : ExitPuzzleFault;
+    if (!levelOut.empty()) {
+        std::error_code error;
+        fs::create_directories(levelOut, error);
+        if (error) {
+            std::fprintf(stderr, "%s: cannot make the folder: %s\n", levelOut.c_str(),
+                         error.message().c_str());
+            return ExitUsage;
+        }
+    }
+    ProgressBar bar("solving", static_cast<int>(puzzles.size()));
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        const NumberedPuzzle& item = puzzles[k];
+        bar.Update(static_cast<int>(k));
+        if (!item.text.problem.empty()) {
+            std::fprintf(stderr, "puzzle %d: malformed: %s\n", item.number, item.text.problem.c_str());
+            status = ExitPuzzleFault;
+            continue;
+        }
+        SolveResult result = CountSolutions(item.text.puzzle, 1);
+        if (result.count == 0) {
+            std::fprintf(stderr, "puzzle %d: unsolvable\n", item.number);
+            status = ExitPuzzleFault;
+            continue;
+        }
+        const Solution& solution = result.solutions.front();
+        std::cout << (k > 0 ? "\n" : "")
+                  << FormatPlainSolution(item.text.puzzle, solution, item.text.symbols);
+        if (!levelOut.empty()) {
+            const fs::path path = fs::path(levelOut) / (std::to_string(item.number) + ".txt");
+            std::ofstream out(path, std::ios::binary);
+            out << LevelFileText("puzzle_" + std::to_string(item.number), item.text.puzzle, solution);
+            if (!out) {
+                std::fprintf(stderr, "puzzle %d: cannot write %s\n", item.number, path.c_str());
+                status = ExitPuzzleFault;
+            }
+        }
+    }
+    bar.Finish();
+    return status;
+}
+
+int Check(const std::vector<std::string>& files) {
+    std::vector<NumberedPuzzle> puzzles;
+    int status = LoadPuzzles(files, puzzles) ? ExitOk : ExitPuzzleFault;
+    ProgressBar bar("checking", static_cast<int>(puzzles.size()));
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        const NumberedPuzzle& item = puzzles[k];
+        bar.Update(static_cast<int>(k));
+        if (!item.text.problem.empty()) {
+            std::fprintf(stderr, "puzzle %d: malformed: %s\n", item.number, item.text.problem.c_str());
+            status = ExitPuzzleFault;
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const Proof proof = *Prove(item.text.puzzle);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n'
+                  << std::flush;
+        if (proof.verdict == Verdict::Unsolvable) status = ExitPuzzleFault;
+    }
+    bar.Finish();
+    return status;
+}
+
+bool ParsePair(const std::string& text, char separator, int& first, int& second) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        first = std::stoi(text.substr(0, at), &used);
+        if (used != at) return false;
+        second = std::stoi(text.substr(at + 1), &used);
+        return used == text.size() - at - 1;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A mask file: one row per line, '.' a normal cell, 'x' a block, '_' a blank cell.
+bool LoadMask(const std::string& path, GeneratorOptions& options, std::string& problem) {
+    std::string text;
+    if (!ReadAll(path, text)) {
+        problem = path + ": cannot be read";
+        return false;
+    }
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) rows.push_back(line);
+    }
+    if (rows.empty()) {
+        problem = path + ": the mask is empty";
+        return false;
+    }
+    options.rows = static_cast<int>(rows.size());
+    options.cols = static_cast<int>(rows[0].size());
+    options.kinds.clear();
+    for (const std::string& row : rows) {
+        if (static_cast<int>(row.size()) != options.cols) {
+            problem = path + ": the mask's rows differ in length";
+            return false;
+        }
+        for (char ch : row) {
+            if (ch != '.' && ch != 'x' && ch != '_') {
+                problem = path + ": the mask has '" + std::string(1, ch) + "' (use '.', 'x' or '_')";
+                return false;
+            }
+            options.kinds.push_back(ch == '.' ? 0 : ch == 'x' ? 1 : 2);
+        }
+    }
+    return true;
+}
+
+int Generate(const std::vector<std::string>& args) {
+    GeneratorOptions options;
+    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::string outDir;
+    std::string prefix = "level";
+    std::string format = "level";
+    std::string mask;
+    bool sizeGiven = false;
+    bool byDifficulty = false;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        auto value = [&]() -> std::string { return k + 1 < args.size() ? args[++k] : std::string("\x01"); };
+        std::string v;
+        bool good = true;
+        try {
+            if (arg == "--size")
+                good = ParsePair(v = value(), 'x', options.cols, options.rows), sizeGiven = true;
+            else if (arg == "--lines")
+                good = ParsePair(v = value(), '-', options.minLines, options.maxLines);
+            else if (arg == "--shape")
+                options.shape = v = value();
+            else if (arg == "--mask")
+                mask = v = value();
+            else if (arg == "--seed")
+                options.seed = std::stoull(v = value());
+            else if (arg == "--count")
+                options.count = std::stoi(v = value());
+            else if (arg == "--threads")
+                options.threads = std::stoi(v = value());
+            else if (arg == "--out")
+                outDir = v = value();
+            else if (arg == "--id-prefix")
+                prefix = v = value();
+            else if (arg == "--format")
+                good = (v = value()) == "level" || v == "text", format = v;
+            else if (arg == "--by-difficulty")
+                byDifficulty = true;
+            else if (arg == "--no-proof")
+                options.prove = false;
+            else
+                good = false;
+        } catch (...) {
+            good = false;
+        }
+        if (!good || v == "\x01") {
+            std::fprintf(stderr, "generate: bad option %s %s\n%s", arg.c_str(), v == "\x01" ? "" : v.c_str(),
+                         Usage);
+            return ExitUsage;
+        }
+    }
+    std::string problem;
+    if (!mask.empty() && !LoadMask(mask, options, problem)) {
+        std::fprintf(stderr, "generate: %s\n", problem.c_str());
+        return ExitUsage;
+    }
+    if (!sizeGiven && mask.empty()) {
+        std::fprintf(stderr, "generate: --size or --mask is needed\n%s", Usage);
+        return ExitUsage;
+    }
+    problem = OptionsProblem(options);
+    if (problem.empty() && format == "text" && (!options.shape.empty() || !options.kinds.empty()))
+        problem = "the plain text form has no blocks or blank cells; use --format level for shaped boards";
+    if (problem.empty() && format == "level" && outDir.empty()) problem = "level files need --out DIR";
+    if (!problem.empty()) {
+        std::fprintf(stderr, "generate: %s\n", problem.c_str());
+        return ExitUsage;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ProgressBar bar("generating", options.count);
+    std::vector<GeneratedLevel> levels = GenerateLevels(options, [&](int done) { bar.Update(done); });
+    bar.Finish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (byDifficulty)
+        std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
+            return a.difficulty < b.difficulty;
+        });
+    if (!outDir.empty()) {
+        std::error_code error;
+        fs::create_directories(outDir, error);
+        if (error) {
+            std::fprintf(stderr, "%s: cannot make the folder: %s\n", outDir.c_str(), error.message().c_str());
+            return ExitUsage;
+        }
+    }
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const GeneratedLevel& level = levels[k];
+        char number[24];
+        std::snprintf(number, sizeof number, "%03zu", k + 1);
+        if (format == "text") {
+            std::string text = FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()));
+            if (outDir.empty()) {
+                std::cout << (k > 0 ? "\n" : "") << text;
+            } else {
+                std::ofstream(fs::path(outDir) / (std::string(number) + ".txt"), std::ios::binary) << text;
+            }
+        } else {
+            std::ofstream out(fs::path(outDir) / (std::string(number) + ".txt"), std::ios::binary);
+            out << LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
+        }
+    }
+    std::fprintf(stderr, "generated %zu of %d levels in %.2f s (%.1f per second)\n", levels.size(),
+                 options.count, seconds, seconds > 0 ? static_cast<double>(levels.size()) / seconds : 0.0);
+    return static_cast<int>(levels.size()) == options.count ? ExitOk : ExitPuzzleFault;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(Usage, args.empty() ? stderr : stdout);
+        return args.empty() ? ExitUsage : ExitOk;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "generate") return Generate(args);
+    std::string levelOut;
+    std::vector<std::string> files;
+    for (size_t k = 0; k < args.size(); ++k) {
+        if (command == "solve" && args[k] == "--level-out" && k + 1 < args.size()) {
+            levelOut = args[++k];
+        } else if (args[k].size() > 1 && args[k].rfind("--", 0) == 0) {
+            std::fprintf(stderr, "%s: unknown option %s\n%s", command.c_str(), args[k].c_str(), Usage);
+            return ExitUsage;
+        } else {
+            files.push_back(args[k]);
+        }
+    }
+    if (files.empty()) files.push_back("-");
+    if (command == "solve") return Solve(files, levelOut);
+    if (command == "check") return Check(files);
+    std::fprintf(stderr, "unknown command %s\n%s", command.c_str(), Usage);
+    return ExitUsage;
+}

@@ -1,0 +1,196 @@
+#include "puzzle/sat/SatBaseline.h"
+
+#include <algorithm>
+#include <array>
+#include <cadical.hpp>
+#include <optional>
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+size_t Index(int i) {
+    return static_cast<size_t>(i);
+}
+
+class Encoding {
+public:
+    explicit Encoding(const Puzzle& puzzle)
+        : puzzle_(puzzle), colours_(static_cast<int>(puzzle.ends.size())) {
+        const int n = puzzle.CellCount();
+        incident_.resize(Index(n));
+        for (int i = 0; i < n; ++i) {
+            if (!puzzle.IsOpen(i)) continue;
+            const int right = (i % puzzle.cols < puzzle.cols - 1) ? i + 1 : -1;
+            const int down = i + puzzle.cols < n ? i + puzzle.cols : -1;
+            for (int j : {right, down}) {
+                if (j < 0 || !puzzle.IsOpen(j)) continue;
+                incident_[Index(i)].push_back(static_cast<int>(links_.size()));
+                incident_[Index(j)].push_back(static_cast<int>(links_.size()));
+                links_.push_back({i, j});
+            }
+        }
+        solver_.set("quiet", 1);
+        isEnd_.assign(Index(n), false);
+        for (const auto& [a, b] : puzzle.ends) isEnd_[Index(a)] = isEnd_[Index(b)] = true;
+    }
+
+    SatResult Count() {
+        SatResult result;
+        Encode();
+        while (!unsatisfiable_ && result.count < 2) {
+            std::optional<std::vector<bool>> on = SolveWithoutLoops(result.loopCuts);
+            if (!on) break;
+            ++result.count;
+            result.solutions.push_back(Paths(*on));
+            // Block this set of links: the colours follow from them.
+            for (size_t l = 0; l < links_.size(); ++l)
+                if ((*on)[l]) solver_.add(-LinkVar(static_cast<int>(l)));
+            solver_.add(0);
+        }
+        return result;
+    }
+
+private:
+    int ColourVar(int cell, int colour) const { return 1 + cell * colours_ + colour; }
+    int LinkVar(int link) const { return 1 + puzzle_.CellCount() * colours_ + link; }
+
+    void Clause(std::initializer_list<int> literals) {
+        for (int lit : literals) solver_.add(lit);
+        solver_.add(0);
+    }
+
+    void Encode() {
+        for (int i = 0; i < puzzle_.CellCount(); ++i) {
+            if (!puzzle_.IsOpen(i)) continue;
+            for (int c = 0; c < colours_; ++c) solver_.add(ColourVar(i, c));
+            solver_.add(0);
+            for (int c = 0; c < colours_; ++c)
+                for (int d = c + 1; d < colours_; ++d) Clause({-ColourVar(i, c), -ColourVar(i, d)});
+            const std::vector<int>& inc = incident_[Index(i)];
+            const int need = isEnd_[Index(i)] ? 1 : 2;
+            // At least `need`: every set of (size - need + 1) links holds an on one.
+            const int k = static_cast<int>(inc.size());
+            if (k < need) {
+                // Too few neighbours: no model at all (an empty clause would make CaDiCaL chatter).
+                unsatisfiable_ = true;
+                continue;
+            }
+            for (int mask = 0; mask < (1 << k); ++mask) {
+                if (__builtin_popcount(static_cast<unsigned>(mask)) != k - need + 1) continue;
+                for (int b = 0; b < k; ++b)
+                    if (mask & (1 << b)) solver_.add(LinkVar(inc[Index(b)]));
+                solver_.add(0);
+            }
+            // At most `need`: no (need + 1) links all on.
+            for (int mask = 0; mask < (1 << k); ++mask) {
+                if (__builtin_popcount(static_cast<unsigned>(mask)) != need + 1) continue;
+                for (int b = 0; b < k; ++b)
+                    if (mask & (1 << b)) solver_.add(-LinkVar(inc[Index(b)]));
+                solver_.add(0);
+            }
+        }
+        for (int c = 0; c < colours_; ++c) {
+            Clause({ColourVar(puzzle_.ends[Index(c)].first, c)});
+            Clause({ColourVar(puzzle_.ends[Index(c)].second, c)});
+        }
+        for (size_t l = 0; l < links_.size(); ++l) {
+            const int e = LinkVar(static_cast<int>(l));
+            const auto [i, j] = links_[l];
+            for (int c = 0; c < colours_; ++c) {
+                Clause({-e, -ColourVar(i, c), ColourVar(j, c)});
+                Clause({-e, ColourVar(i, c), -ColourVar(j, c)});
+            }
+        }
+    }
+
+    // A model with no closed loop, cutting each loop found and asking again; none when unsatisfiable.
+    std::optional<std::vector<bool>> SolveWithoutLoops(int& cuts) {
+        for (;;) {
+            if (solver_.solve() != 10) return std::nullopt;
+            std::vector<bool> on(links_.size());
+            for (size_t l = 0; l < links_.size(); ++l) on[l] = solver_.val(LinkVar(static_cast<int>(l))) > 0;
+            std::vector<std::vector<int>> loops = Loops(on);
+            if (loops.empty()) return on;
+            for (const auto& loop : loops) {
+                for (int link : loop) solver_.add(-LinkVar(link));
+                solver_.add(0);
+                ++cuts;
+            }
+        }
+    }
+
+    // Components of on links that hold no end point: in a model every such one is a closed loop.
+    std::vector<std::vector<int>> Loops(const std::vector<bool>& on) const {
+        std::vector<std::vector<int>> loops;
+        std::vector<bool> seen(Index(puzzle_.CellCount()), false);
+        for (int start = 0; start < puzzle_.CellCount(); ++start) {
+            if (!puzzle_.IsOpen(start) || seen[Index(start)]) continue;
+            std::vector<int> stack{start};
+            std::vector<int> component;
+            bool hasEnd = false;
+            seen[Index(start)] = true;
+            while (!stack.empty()) {
+                const int i = stack.back();
+                stack.pop_back();
+                hasEnd = hasEnd || isEnd_[Index(i)];
+                for (int link : incident_[Index(i)]) {
+                    if (!on[Index(link)]) continue;
+                    component.push_back(link);
+                    const int j =
+                        links_[Index(link)][0] == i ? links_[Index(link)][1] : links_[Index(link)][0];
+                    if (!seen[Index(j)]) {
+                        seen[Index(j)] = true;
+                        stack.push_back(j);
+                    }
+                }
+            }
+            if (hasEnd) continue;
+            std::sort(component.begin(), component.end());
+            component.erase(std::unique(component.begin(), component.end()), component.end());
+            loops.push_back(std::move(component));
+        }
+        return loops;
+    }
+
+    Solution Paths(const std::vector<bool>& on) const {
+        Solution solution;
+        for (const auto& [a, b] : puzzle_.ends) {
+            Path path{a};
+            int prev = -1;
+            int cur = a;
+            while (cur != b && path.size() <= Index(puzzle_.CellCount())) {
+                int step = -1;
+                for (int link : incident_[Index(cur)]) {
+                    if (!on[Index(link)]) continue;
+                    const int j =
+                        links_[Index(link)][0] == cur ? links_[Index(link)][1] : links_[Index(link)][0];
+                    if (j != prev) step = j;
+                }
+                if (step < 0) break;
+                prev = cur;
+                cur = step;
+                path.push_back(cur);
+            }
+            solution.push_back(std::move(path));
+        }
+        return solution;
+    }
+
+    const Puzzle& puzzle_;
+    const int colours_;
+    std::vector<std::array<int, 2>> links_;
+    std::vector<std::vector<int>> incident_;
+    std::vector<bool> isEnd_;
+    bool unsatisfiable_ = false;
+    CaDiCaL::Solver solver_;
+};
+
+}  // namespace
+
+SatResult SatCountSolutions(const Puzzle& puzzle) {
+    if (!puzzle.Problem().empty()) return {};
+    return Encoding(puzzle).Count();
+}
+
+}  // namespace Larkspur::Tanglewire

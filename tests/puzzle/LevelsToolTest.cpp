@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "host/platform/Resources.h"
+#include "levels/LevelData.h"
+#include "puzzle/PuzzleText.h"
+#include "support/ScratchDir.h"
+
+namespace puzzletest {
+
+using namespace Larkspur::Tanglewire;
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real tool with standard output and standard error caught in files.
+ToolRun RunTool(const std::string& args, const fs::path& scratch) {
+    fs::create_directories(scratch);
+    const fs::path out = scratch / "out.txt";
+    const fs::path err = scratch / "err.txt";
+    const std::string command =
+        std::string(TW_LEVELS_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WEXITSTATUS(raw);
+    auto slurp = [](const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    run.out = slurp(out);
+    run.err = slurp(err);
+    return run;
+}
+
+const std::string Generated = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/generated.txt";
+
+// Every cell filled, end points kept, and each line's cells one connected piece joining its pair.
+std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>& rows) {
+    const Puzzle& p = puzzle.puzzle;
+    if (static_cast<int>(rows.size()) != p.rows) return "wrong number of rows";
+    for (const auto& row : rows)
+        if (static_cast<int>(row.size()) != p.cols) return "wrong row length";
+    auto at = [&](int cell) {
+        return rows[static_cast<size_t>(cell / p.cols)][static_cast<size_t>(cell % p.cols)];
+    };
+    for (int i = 0; i < p.CellCount(); ++i)
+        if (puzzle.symbols.find(at(i)) == std::string::npos) return "a cell is not filled";
+    for (size_t colour = 0; colour < p.ends.size(); ++colour) {
+        const char symbol = puzzle.symbols[colour];
+        if (at(p.ends[colour].first) != symbol || at(p.ends[colour].second) != symbol)
+            return "an end point moved";
+        std::vector<bool> seen(static_cast<size_t>(p.CellCount()), false);
+        std::vector<int> stack{p.ends[colour].first};
+        seen[static_cast<size_t>(stack.back())] = true;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            for (int j : {i - p.cols, i + p.cols, i % p.cols > 0 ? i - 1 : -1,
+                          i % p.cols < p.cols - 1 ? i + 1 : -1}) {
+                if (j < 0 || j >= p.CellCount() || seen[static_cast<size_t>(j)] || at(j) != symbol) continue;
+                seen[static_cast<size_t>(j)] = true;
+                stack.push_back(j);
+            }
+        }
+        for (int i = 0; i < p.CellCount(); ++i)
+            if (at(i) == symbol && !seen[static_cast<size_t>(i)])
+                return std::string("line ") + symbol + " is in pieces";
+    }
+    return {};
+}
+
+TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool");
+    fs::remove_all(scratch);
+    const ToolRun run =
+        RunTool("solve --level-out " + (scratch / "levels").string() + " " + Generated, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::ifstream in(Generated);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto puzzles = ParsePlainText(text.str());
+    ASSERT_EQ(puzzles.size(), 3u);
+    std::vector<std::vector<std::string>> grids(1);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            grids.emplace_back();
+        else
+            grids.back().push_back(line);
+    }
+    ASSERT_EQ(grids.size(), puzzles.size());
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+        const fs::path file = scratch / "levels" / (std::to_string(k + 1) + ".txt");
+        LevelData level(host::TextAsset::FromFile(file.string()), "tool", 0);
+        ASSERT_TRUE(level.IsUsable());
+        EXPECT_EQ(level.Id(), "puzzle_" + std::to_string(k + 1));
+        EXPECT_EQ(level.GridRows(), puzzles[k].puzzle.rows);
+        EXPECT_EQ(level.GridCols(), puzzles[k].puzzle.cols);
+    }
+}
+
+TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    // Unique, then malformed, then two solutions, then unsolvable (no way to fill the middle column).
+    std::ofstream(scratch / "mixed.txt")
+        << "3 2\nA.A\nB.B\n\n3 1\nA.B\n\n3 3\nA..\n...\n..A\n\n3 3\nA.B\n...\nA.B\n";
+    const ToolRun check = RunTool("check " + (scratch / "mixed.txt").string(), scratch / "check");
+    EXPECT_EQ(check.status, 1);
+    std::istringstream lines(check.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 3u) << check.out;
+    const std::regex form(R"(^(\d+) (unique|multiple|unsolvable) (\d+)$)");
+    const char* expected[][2] = {{"1", "unique"}, {"3", "multiple"}, {"4", "unsolvable"}};
+    for (size_t k = 0; k < got.size(); ++k) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(got[k], match, form)) << got[k];
+        EXPECT_EQ(match[1], expected[k][0]);
+        EXPECT_EQ(match[2], expected[k][1]);
+    }
+    EXPECT_NE(check.err.find("puzzle 2: malformed: the mark 'A' appears 1 time, not twice"),
+              std::string::npos)
+        << check.err;
+
+    const ToolRun solve = RunTool("solve " + (scratch / "mixed.txt").string(), scratch / "solve");
+    EXPECT_EQ(solve.status, 1);
+    EXPECT_NE(solve.err.find("puzzle 2: malformed"), std::string::npos);
+    EXPECT_NE(solve.err.find("puzzle 4: unsolvable"), std::string::npos);
+    EXPECT_EQ(solve.out.rfind("AAA\nBBB\n", 0), 0u) << solve.out;
+
+    EXPECT_EQ(RunTool("frobnicate", scratch / "usage").status, 2);
+    EXPECT_EQ(RunTool("check " + (scratch / "missing.txt").string(), scratch / "missing").status, 1);
+}
+
+TEST(LevelsToolTest, GenerateWritesLevelsTheGameReads) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool");
+    fs::remove_all(scratch);
+    const ToolRun run =
+        RunTool("generate --size 6x5 --count 3 --seed 4 --threads 2 --shape stones --by-difficulty --out " +
+                    (scratch / "made").string() + " --id-prefix trial",
+                scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int k = 1; k <= 3; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d", k);
+        LevelData level(host::TextAsset::FromFile((scratch / "made" / (std::string(name) + ".txt")).string()),
+                        "t", 0);
+        ASSERT_TRUE(level.IsUsable());
+        EXPECT_EQ(level.Id(), std::string("trial_") + name);
+        EXPECT_EQ(level.GridCols(), 6);
+        EXPECT_EQ(level.GridRows(), 5);
+    }
+    const ToolRun check = RunTool("check " + (scratch / "made").string() + "/001.txt", scratch / "check");
+    EXPECT_EQ(check.out.rfind("1 unique ", 0), 0u) << check.out;
+    EXPECT_EQ(RunTool("generate --size 6x5 --shape spiral --out x", scratch / "bad").status, 2);
+}
+
+}  // namespace puzzletest
