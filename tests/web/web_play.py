@@ -24,7 +24,7 @@ sys.path.insert(0, HERE)
 import serve  # noqa: E402
 
 FIRST_LEVEL = "warm_up/001.txt"
-LARGE_LEVEL = "grand_tangle/018.txt"  # 12 x 12
+LARGE_LEVEL = "far_reach/001.txt"  # 12 x 12, no blocks
 # A 9:16 phone, so the canvas is the reference layout at ratio 3.
 PHONE_CSS = (360, 640, 3)
 STEP = "0.016666668"
