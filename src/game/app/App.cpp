@@ -20,12 +20,6 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
-// Empty until the game installs its scene (main does, before RunApp).
-SceneBuilder& Builder() {
-    static SceneBuilder builder;
-    return builder;
-}
-
 bool StopRequested() {
     return ShutdownSignal::Received() || host::Application::IsQuitRequested();
 }
@@ -105,13 +99,6 @@ void ApplySafeArea(const AppOptions& o) {
 
 }  // namespace
 
-void InstallSceneBuilder(SceneBuilder builder) {
-    Builder() = std::move(builder);
-}
-SceneBuilder CurrentSceneBuilder() {
-    return Builder();
-}
-
 int RunApp(int argc, char** argv) {
     AppOptions options;
     std::string error;
@@ -149,7 +136,7 @@ int RunApp(int argc, char** argv) {
 
     run.scene = std::make_unique<host::Scene>();
     run.router = std::make_unique<host::PointerRouter>(*run.scene);
-    if (SceneBuilder builder = Builder()) builder(*run.scene, options, run.services);
+    if (SceneBuilder builder = CurrentSceneBuilder()) builder(*run.scene, options, run.services);
 
     int status = 0;
     if (!options.script.empty()) status = run.RunScript();

@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char* kSaveDir = "/save";
 
-SceneBuilder& Builder() {
-    static SceneBuilder builder;
-    return builder;
-}
-
 // The page never ends the loop itself; a quit from the game does.
 struct UntilQuit : host::FrameClient {
     bool BeginFrame() override { return !host::Application::IsQuitRequested(); }
@@ -64,13 +59,6 @@ struct WebRun {
 
 }  // namespace
 
-void InstallSceneBuilder(SceneBuilder builder) {
-    Builder() = std::move(builder);
-}
-SceneBuilder CurrentSceneBuilder() {
-    return Builder();
-}
-
 int RunApp(int argc, char** argv) {
     // The page's run outlives this call: the browser drives its frames after main returns.
     static WebRun run;
@@ -104,7 +92,7 @@ int RunApp(int argc, char** argv) {
     run.scene = std::make_unique<host::Scene>();
     run.router = std::make_unique<host::PointerRouter>(*run.scene);
     run.client.scene = run.scene.get();
-    if (SceneBuilder builder = Builder()) builder(*run.scene, options, run.services);
+    if (SceneBuilder builder = CurrentSceneBuilder()) builder(*run.scene, options, run.services);
     host::WebPlatform::SetScriptRunner([](const std::string& text) { return run.RunScript(text); });
     // fixed_dt steps every frame by the same game time, as --dt does headless.
     bool fixedStep = std::find(args.begin(), args.end(), "--dt") != args.end();
