@@ -5,6 +5,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Layout.h"
 #include "screens/game/ContinueButton.h"
+#include "screens/game/DailyButton.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
@@ -84,6 +85,7 @@ MainScreen* BuildMainScreen(host::Node& root) {
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";
     ContinueButton::Build(*menu, *screen);
+    DailyButton::Build(*menu, *screen);
     ApplyFadeTransitions(*screen);
     return screen;
 }
