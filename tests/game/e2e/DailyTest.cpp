@@ -39,17 +39,16 @@ const std::string kAfterSolve = std::string(e2e::kAwaitPopup) + "level_complete\
 TEST(Daily, TheSameDateGivesTheSameBoardInSeparateRunsAndAnotherDateAnother) {
     auto board = [](const std::string& date) {
         GameSession session;
-        auto run = session.Run(e2e::AcceptConsent() + kOpenDaily +
-                                   "click hint_button\nwait 1\n"
-                                   "click hint_button\nwait 1\ndump\n",
-                               "--date " + date);
+        auto run = session.Run(e2e::AcceptConsent() + kOpenDaily + "dump\n", "--date " + date);
         EXPECT_EQ(run.status, 0) << run.err;
         return run.dumps.empty() ? json() : run.dumps.back()["board"];
     };
     const json first = board("2026-12-21"), second = board("2026-12-21"), sunday = board("2026-12-27");
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first["level_id"], "daily_2026-12-21");
-    EXPECT_EQ(first["lines"], second["lines"]) << "the hints lay the same solution lines";
+    // An untouched board's lines are its end points, which fix its one solution.
+    EXPECT_EQ(first["lines"], second["lines"]);
+    EXPECT_NE(first["lines"], sunday["lines"]);
     EXPECT_EQ(first["rows"], 5) << "Monday's board is the smallest";
     EXPECT_EQ(sunday["rows"], 11) << "and Sunday's the largest";
 }
