@@ -90,8 +90,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* popups = managers->CreateChild("popup_manager")->AddComponent<PopupManager>();
     auto* sound = managers->CreateChild("sound_manager")->AddComponent<SoundManager>();
     auto* ads = managers->CreateChild("mobile_ads_manager")->AddComponent<MobileAdsManager>();
-    // Last of the saveables (the daily record after them), so the older records keep their places
-    // in the file.
+    // The newer saveables come last, so the older records keep their places in the file.
     managers->CreateChild("preferences")->AddComponent<Preferences>();
     // After GameManager, so a completed level has been recorded there before the day is.
     managers->CreateChild("daily_puzzle")->AddComponent<DailyPuzzle>()->fixedDate = options.date;
