@@ -244,6 +244,8 @@ void GameManager::OnLevelCompletePopupClosed(bool, const std::vector<std::any>& 
         if (ScreenManager::Exists()) ScreenManager::Instance()->Back();
     } else if (*action == "back_to_bundle_list") {
         if (ScreenManager::Exists()) ScreenManager::Instance()->BackTo("bundles");
+    } else if (*action == "home") {
+        if (ScreenManager::Exists()) ScreenManager::Instance()->Home();
     }
 }
 

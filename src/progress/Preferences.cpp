@@ -5,6 +5,7 @@
 #include "host/services/Json.h"
 #include "levels/LevelData.h"
 #include "levels/PackInfo.h"
+#include "progress/DailyLevel.h"
 #include "progress/GameManager.h"
 
 namespace Larkspur::Tanglewire {
@@ -56,6 +57,8 @@ void Preferences::LoadSave() {
 void Preferences::OnLevelStarted(const std::string&, const EventData&) {
     GameManager* game = GameManager::Exists() ? GameManager::Instance() : nullptr;
     if (game == nullptr || game->ActivePackInfo() == nullptr || game->ActiveLevelData() == nullptr) return;
+    // The day's puzzle is not a place to continue from: Continue stays with the packs.
+    if (IsDailyPackId(game->ActivePackInfo()->packId)) return;
     lastPackId_ = game->ActivePackInfo()->packId;
     lastLevelIndex_ = game->ActiveLevelData()->LevelIndex();
 }

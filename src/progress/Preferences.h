@@ -1,8 +1,8 @@
 #pragma once
 // Preferences: the player's comforts and what the game remembers for them, saved under
 // "preferences" beside (never inside) the older records: the symbols on the end points, whether
-// the first-level guide is done and the star rule was told, and the last level started (for
-// Continue on the home screen).
+// the first-level guide is done and the star rule was told, and the last level of a pack started
+// (for Continue on the home screen; the daily puzzle is left out).
 //
 // Creation: registers as the singleton and with the SaveManager, reads its record (a missing
 // record or key keeps the defaults), then listens for "LevelStarted" to note the level.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser build in a real headless Chromium: builds the page, serves it on loopback, waits for
 its first frame, checks the canvas is in the game's colours, plays the first level with real touch
-events, reloads and finds the star kept, and holds runScript's dumps to the native driver's.
+events, reloads and finds the star kept, and holds runScript's dumps (and the daily board of a date)
+to the native driver's.
 
 usage: web_play.py SOURCE_DIR WORK_DIR NATIVE_BINARY [--screenshots DIR] [--measure]
 Exits 77 (skipped) only when emscripten is missing. With --screenshots it also writes the page at a
@@ -339,6 +340,35 @@ def compare_with_native(browser, source, work, native):
     print(f"runScript: {len(page)} lines equal the native driver's")
 
 
+def daily_matches_native(browser, work, native):
+    """The page makes the same daily board as the desktop game on the same date: the Sunday one, the
+    largest of the week. An untouched board's lines are its end points; with the one solution they
+    fix, equal end points are the same level."""
+    date = "2026-12-27"
+    play = "wait 1\nclick daily_button\nwait 1\ndump\n"
+    browser.open(f"fresh=1&date={date}")
+    page = browser.dump("wait 3\nclick consent_personalized_button\nwait 1\n" + play)
+    data = tempfile.mkdtemp(prefix="native-daily-", dir=work)
+    with open(os.path.join(data, "save.json"), "w") as f:
+        f.write('{"mobile_ads_manager":{"consent_status":1}}')
+    run = subprocess.run([native, "--headless", "--quiet", "--date", date, "--data-dir", data, "--script", "-"],
+                         input=play, capture_output=True, text=True, timeout=120,
+                         env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    dumps = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
+    if run.returncode != 0 or not dumps:
+        fail(f"the native daily run failed ({run.returncode}): {run.stderr}")
+    native_dump = dumps[-1]
+    if not page["board"] or page["board"]["level_id"] != "daily_" + date:
+        fail("the page shows no daily board: " + json.dumps(page["board"]))
+    for key in ("level_id", "rows", "cols", "lines"):
+        if page["board"].get(key) != (native_dump["board"] or {}).get(key):
+            fail(f"the daily board's {key} differs:\n page:   {page['board'].get(key)}\n"
+                 f" native: {(native_dump['board'] or {}).get(key)}")
+    if page.get("daily") != native_dump.get("daily"):
+        fail(f"the daily record differs:\n page:   {page.get('daily')}\n native: {native_dump.get('daily')}")
+    print(f"daily: the page's {page['board']['rows']} x {page['board']['cols']} board of {date} is the native one")
+
+
 def frame_figures(browser, source):
     """Drags along the longest line of a 12 x 12 board with touches; the page's own frame times."""
     browser.open(f"fresh=1&level=/test-levels/{LARGE_LEVEL}")
@@ -410,6 +440,7 @@ def main():
         time.sleep(0.3)
         check_palette(browser, browser.driver.execute_script("return window.tanglewire.renderer;"))
         compare_with_native(browser, source, work, native)
+        daily_matches_native(browser, work, native)
         rounds = 5 if "--measure" in sys.argv else 1
         starts, figures = [first_ms], []
         for _ in range(rounds):

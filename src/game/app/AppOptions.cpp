@@ -31,6 +31,7 @@ std::string AppUsage() {
            "  --level FILE           start straight in the game on that level file\n"
            "  --seed N               seed every random draw\n"
            "  --ads fill|nofill|error  how the local ad network answers\n"
+           "  --date YYYY-MM-DD      the day the daily puzzle is played on (default: today here)\n"
            "  --quiet                do not echo log lines to standard error\n"
            "  --help                 show this text\n";
 }
@@ -106,6 +107,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
              o.ads = v;
              return v == "fill" || v == "nofill" || v == "error";
          }},
+        {"--date", [&](const std::string& v) { return (o.date = ParseDate(v)).has_value(); }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/math/Rect.h"
+#include "progress/DailyDate.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -25,6 +26,7 @@ struct AppOptions {
     std::string levelFile;
     std::optional<uint64_t> seed;
     std::string ads = "fill";  // fill | nofill | error
+    std::optional<CivilDate> date;  // the daily puzzle's day; the device's date when unset
     bool quiet = false;
     bool help = false;
 };

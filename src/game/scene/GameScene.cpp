@@ -27,6 +27,7 @@
 #include "game/content/CatalogueLoader.h"
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
+#include "game/levelplay/DailyDump.h"
 #include "game/levelplay/ProgressDump.h"
 #include "game/scene/ComfortWiring.h"
 #include "game/scene/GameConfig.h"
@@ -38,6 +39,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
+#include "progress/DailyPuzzle.h"
 #include "progress/GameManager.h"
 #include "progress/Preferences.h"
 #include "screens/game/BundleScreen.h"
@@ -88,8 +90,10 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     auto* popups = managers->CreateChild("popup_manager")->AddComponent<PopupManager>();
     auto* sound = managers->CreateChild("sound_manager")->AddComponent<SoundManager>();
     auto* ads = managers->CreateChild("mobile_ads_manager")->AddComponent<MobileAdsManager>();
-    // Last of the saveables, so the older records keep their places in the file.
+    // The newer saveables come last, so the older records keep their places in the file.
     managers->CreateChild("preferences")->AddComponent<Preferences>();
+    // After GameManager, so a completed level has been recorded there before the day is.
+    managers->CreateChild("daily_puzzle")->AddComponent<DailyPuzzle>()->fixedDate = options.date;
     managers->CreateChild("logger")->AddComponent<Logger>();
     auto* counter = managers->CreateChild("completion_counter")->AddComponent<CompletionCounter>();
     (void)save;
@@ -193,6 +197,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("list", [levelList] { return LevelListDumpJson(levelList.Get()); });
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
     services.AddDumpSection("preferences", PreferencesDumpJson);
+    services.AddDumpSection("daily", DailyDumpJson);
 }
 
 void InstallGameScene() {

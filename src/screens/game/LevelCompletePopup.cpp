@@ -12,6 +12,9 @@
 #include "host/scene/Scene.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
+#include "levels/PackInfo.h"
+#include "progress/DailyLevel.h"
+#include "progress/GameManager.h"
 #include "progress/Preferences.h"
 #include "screens/game/GiftBox.h"
 
@@ -61,6 +64,11 @@ bool ReadResult(const std::vector<std::any>& in, Result& out) {
     return out.levelsPerGift >= 1;
 }
 
+bool IsDailyLevelActive() {
+    const PackInfo* pack = GameManager::Exists() ? GameManager::Instance()->ActivePackInfo() : nullptr;
+    return pack != nullptr && IsDailyPackId(pack->packId);
+}
+
 host::Routine WaitWhilePlaying(host::Ref<UIAnimation> anim) {
     while (anim && anim->IsPlaying()) co_await host::NextFrame{};
 }
@@ -83,8 +91,12 @@ void LevelCompletePopup::OnShowing(const std::vector<std::any>& inData) {
     SetupStarImage(r.earned, r.hadStar, r.movesForStar);
     SetupStarRule(!r.earned && !r.hadStar);
 
-    if (nextLevelButton != nullptr) nextLevelButton->SetActive(!r.isLast);
-    if (backToMenuButton != nullptr) backToMenuButton->SetActive(r.isLast);
+    const bool daily = IsDailyLevelActive();
+    if (nextLevelButton != nullptr) nextLevelButton->SetActive(!r.isLast && !daily);
+    if (backToMenuButton != nullptr) backToMenuButton->SetActive(r.isLast && !daily);
+    if (homeButton != nullptr) homeButton->SetActive(daily);
+    for (host::Node* button : listButtons) button->SetActive(!daily);
+    if (replayButton != nullptr) replayButton->Transform().anchoredPosition.x = daily ? 0 : replayX;
 
     const int n = r.levelsPerGift;
     const int previous = r.before % n;

@@ -3,7 +3,8 @@
 // small animation when it is earned now), the progress towards the next gift of hints and, when
 // this completion earns the gift, plays the gift box animation in an overlay. Its buttons close
 // it with the action the game flow carries out: "next_level", "replay", "back_to_level_list",
-// "back_to_bundle_list".
+// "back_to_bundle_list", and "home" after the daily puzzle, whose pack of one level has no list
+// to go back to: there "Home" takes the main slot and Replay stands alone below it.
 //
 // The ten input values, in order: isLast (bool), moves (int), movesForStar (int), earned (bool),
 // hadStar (bool), advanced (bool), gift (bool), before (int: the pack's completed count before),
@@ -45,6 +46,10 @@ public:
     host::Curve starEarnedAnimCurve = host::Curve::Linear(0, 0, 1, 1);
     host::Node* nextLevelButton = nullptr;
     host::Node* backToMenuButton = nullptr;
+    host::Node* homeButton = nullptr;
+    host::Node* replayButton = nullptr;
+    float replayX = 0;  // reference units, beside the list buttons
+    std::vector<host::Node*> listButtons;
     ProgressBar* giftProgressBar = nullptr;
     host::Text* giftProgressText = nullptr;
     GiftBox* giftBox = nullptr;

@@ -96,6 +96,7 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Button* next = Pill(*mainRow, "next_level", "Next Level", 0, kRowWidth, true);
     // On a pack's last level the main slot leads back to the menu instead of on.
     host::Button* toMenu = Pill(*mainRow, "more_packs_button", "More Packs", 0, kRowWidth, true);
+    host::Button* home = Pill(*mainRow, "home_button", "Home", 0, kRowWidth, true);
     host::Node* otherRow = PopupLayout::AddContent(look, "other_actions", Look::kPillHeight);
     const float third = (kRowWidth - 2 * 24) / 3;
     host::Button* replay = Pill(*otherRow, "replay", "Replay", -(third + 24), third, false);
@@ -118,6 +119,10 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     popup->starEarnedAnimCurve = host::Curve({{0, 0, 0, 2.2f}, {0.75f, 1.08f, 0, 0}, {1, 1, 0, 0}});
     popup->nextLevelButton = &next->GetNode();
     popup->backToMenuButton = &toMenu->GetNode();
+    popup->homeButton = &home->GetNode();
+    popup->replayButton = &replay->GetNode();
+    popup->replayX = -(third + 24);
+    popup->listButtons = {&toLevels->GetNode(), &toBundles->GetNode()};
     popup->giftProgressBar = bar;
     popup->giftProgressText = giftText;
     popup->giftBox = gift;
@@ -125,6 +130,7 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     popup->giftAnimBkgFade = Group(*backdrop);
     overlay->SetActive(false);
     toMenu->GetNode().SetActive(false);
+    home->GetNode().SetActive(false);
 
     host::Ref<LevelCompletePopup> self(popup);
     auto action = [self](const char* name) {
@@ -134,6 +140,7 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     };
     next->onClick.Add(action("next_level"));
     toMenu->onClick.Add(action("back_to_bundle_list"));
+    home->onClick.Add(action("home"));
     toBundles->onClick.Add(action("back_to_bundle_list"));
     replay->onClick.Add(action("replay"));
     toLevels->onClick.Add(action("back_to_level_list"));

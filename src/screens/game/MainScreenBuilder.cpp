@@ -5,6 +5,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Layout.h"
 #include "screens/game/ContinueButton.h"
+#include "screens/game/DailyButton.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
@@ -30,13 +31,14 @@ host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, co
 MainScreen* BuildMainScreen(host::Node& root) {
     host::Node* body = Look::ScreenFrame(root);
 
-    host::Node* title = Look::Place(*body, "title", {0.5f, 1}, {0.5f, 0.5f}, {0, -420}, {984, 160});
+    host::Node* title = Look::Place(*body, "title", {0.5f, 1}, {0.5f, 0.5f}, {0, -360}, {984, 160});
     Look::AddText(*title, "TANGLEWIRE", 112, Look::kText, true);
-    host::Node* subtitle = Look::Place(*body, "subtitle", {0.5f, 1}, {0.5f, 0.5f}, {0, -540}, {984, 60});
+    host::Node* subtitle = Look::Place(*body, "subtitle", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {984, 60});
     Look::AddText(*subtitle, "Join the dots. Fill the grid.", Look::kBodySize, Look::kSecondaryText);
 
-    // A few coloured dots joined by lines, as a small emblem of the game, under the title.
-    host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 1}, {0.5f, 0.5f}, {0, -690}, {420, 140});
+    // A few coloured dots joined by lines, as a small emblem of the game, under the title; high
+    // enough to stay clear of a column of three pills.
+    host::Node* emblem = Look::Place(*body, "emblem", {0.5f, 1}, {0.5f, 0.5f}, {0, -630}, {420, 140});
     const host::Color colours[] = {host::Color::FromHex("#FF1603"), host::Color::FromHex("#40FF84"),
                                    host::Color::FromHex("#7CA5FF")};
     for (int i = 0; i < 3; ++i) {
@@ -84,6 +86,7 @@ MainScreen* BuildMainScreen(host::Node& root) {
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";
     ContinueButton::Build(*menu, *screen);
+    DailyButton::Build(*menu, *screen);
     ApplyFadeTransitions(*screen);
     return screen;
 }

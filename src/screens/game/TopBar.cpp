@@ -6,6 +6,8 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
 #include "levels/BundleInfo.h"
+#include "levels/PackInfo.h"
+#include "progress/DailyLevel.h"
 #include "progress/GameManager.h"
 
 namespace Larkspur::Tanglewire {
@@ -88,7 +90,11 @@ void TopBar::UpdateHeaderText(const std::string& toScreenId) {
 void TopBar::OnLevelStarted(const std::string&, const std::vector<std::any>&) {
     GameManager* game = GameManager::Instance();
     if (headerText == nullptr || game == nullptr || game->ActiveLevelData() == nullptr) return;
-    const std::string text = "LEVEL " + std::to_string(game->ActiveLevelData()->LevelIndex() + 1);
+    const PackInfo* pack = game->ActivePackInfo();
+    // The day's puzzle is named after its day: it is the only level of its pack.
+    const std::string text = pack != nullptr && IsDailyPackId(pack->packId)
+                                 ? pack->packName
+                                 : "LEVEL " + std::to_string(game->ActiveLevelData()->LevelIndex() + 1);
     ScreenManager* screens = ScreenManager::Instance();
     if (screens != nullptr && screens->CurrentScreenId() == "game")
         headerText->text = text;

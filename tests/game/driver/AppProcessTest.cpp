@@ -132,7 +132,7 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     ASSERT_TRUE(Larkspur::Tanglewire::ParseAppOptions(
         {"--headless", "--dt", "0.02", "--display", "720x1280", "--dpi", "160", "--safe-area", "0,40,720,1200",
          "--data-dir", "d", "--script", "-", "--screenshot", "s.png", "--frames", "5", "--level", "l.txt", "--seed", "9",
-         "--ads", "nofill", "--quiet"},
+         "--ads", "nofill", "--date", "2024-02-29", "--quiet"},
         o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -144,10 +144,12 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.ads, "nofill");
     EXPECT_EQ(o.levelFile, "l.txt");
+    EXPECT_EQ(o.date, (Larkspur::Tanglewire::CivilDate{2024, 2, 29}));
 
     const std::vector<std::vector<std::string>> bad = {
         {"--dt", "0"}, {"--dt"}, {"--display", "720"}, {"--display", "0x10"}, {"--safe-area", "1,2,3"},
         {"--frames", "-1"}, {"--ads", "maybe"}, {"--seed", "x"}, {"--nope"},
+        {"--date", "2025-02-29"}, {"--date"},
     };
     for (const auto& args : bad) {
         AppOptions fresh;

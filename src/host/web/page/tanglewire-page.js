@@ -20,6 +20,7 @@
   if (query.has("seed")) args.push("--seed", query.get("seed"));
   if (query.has("fixed_dt")) args.push("--dt", query.get("fixed_dt"));
   if (query.has("ads")) args.push("--ads", query.get("ads"));
+  if (query.has("date")) args.push("--date", query.get("date"));
   const fresh = query.get("fresh") === "1";
 
   let markReady;

@@ -1,0 +1,27 @@
+#include "game/levelplay/DailyDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "levels/PackInfo.h"
+#include "progress/DailyPuzzle.h"
+
+namespace Larkspur::Tanglewire {
+
+std::string DailyDumpJson() {
+    if (!DailyPuzzle::Exists()) return "null";
+    DailyPuzzle& daily = *DailyPuzzle::Instance();
+    nlohmann::ordered_json out;
+    out["date"] = FormatDate(daily.Today());
+    const PackInfo* pack = daily.TodaysPack();
+    out["level_id"] =
+        pack != nullptr ? nlohmann::ordered_json(pack->packId) : nlohmann::ordered_json(nullptr);
+    out["solved_today"] = daily.SolvedToday();
+    out["streak"] = daily.Streak();
+    out["best_streak"] = daily.Record().BestStreak();
+    nlohmann::ordered_json days = nlohmann::ordered_json::array();
+    for (std::int64_t day : daily.Record().SolvedDays()) days.push_back(FormatDate(DateOfDay(day)));
+    out["solved_days"] = std::move(days);
+    return out.dump();
+}
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,51 @@
+#include "screens/game/DailyButton.h"
+
+#include <string>
+
+#include "framework/navigation/Screen.h"
+#include "host/scene/Node.h"
+#include "host/scene/Ref.h"
+#include "host/ui/Button.h"
+#include "host/ui/Text.h"
+#include "progress/DailyPuzzle.h"
+#include "screens/game/GameLook.h"
+
+namespace Larkspur::Tanglewire {
+
+DailyButton* DailyButton::Build(host::Node& menu, Screen& screen) {
+    host::Node* pill = menu.CreateChild("daily_button");
+    pill->Transform().sizeDelta = {600, Look::kPillHeight};
+    host::Button* button = Look::AddPillButton(*pill, "Daily", false);
+
+    host::Node* done = Look::Place(*pill, "daily_done", {0, 0.5f}, {0, 0.5f}, {60, 0}, {56, 56});
+    Look::AddIcon(*done, host::Icon::Check, Look::kStar);
+    host::Node* streak = Look::Place(*pill, "daily_streak", {1, 0.5f}, {1, 0.5f}, {-48, 0}, {170, 60});
+    host::Text* streakText = Look::AddText(*streak, "", Look::kSmallSize, Look::kSecondaryText, false,
+                                           host::TextAnchor::MiddleRight);
+
+    auto* self = menu.AddComponent<DailyButton>();
+    self->doneMark = done;
+    self->streakText = streakText;
+    button->onClick.Add([] {
+        if (DailyPuzzle::Exists()) DailyPuzzle::Instance()->Play();
+    });
+    host::Ref<DailyButton> ref(self);
+    screen.showTransition.onTransition.Add([ref] {
+        if (ref) ref->Refresh();
+    });
+    return self;
+}
+
+void DailyButton::Start() {
+    Refresh();
+}
+
+void DailyButton::Refresh() {
+    const DailyPuzzle* daily = DailyPuzzle::Exists() ? DailyPuzzle::Instance() : nullptr;
+    const int streak = daily != nullptr ? daily->Streak() : 0;
+    if (doneMark != nullptr) doneMark->SetActive(daily != nullptr && daily->SolvedToday());
+    if (streakText != nullptr)
+        streakText->text = streak < 1 ? "" : std::to_string(streak) + (streak == 1 ? " day" : " days");
+}
+
+}  // namespace Larkspur::Tanglewire

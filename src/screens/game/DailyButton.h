@@ -1,0 +1,34 @@
+#pragma once
+// The home screen's "Daily" pill ("daily_button", under Play): it starts the day's puzzle
+// (DailyPuzzle) straight onto the board. A tick on its left ("daily_done") shows once today's
+// puzzle is solved, and the streak ("daily_streak", e.g. "3 days") stands on its right while one
+// runs. Both are read again every time the home screen is shown.
+#include "host/scene/Component.h"
+
+namespace host {
+class Node;
+class Text;
+}  // namespace host
+
+namespace Larkspur {
+class Screen;
+}
+
+namespace Larkspur::Tanglewire {
+
+class DailyButton : public host::Component {
+public:
+    host::Node* doneMark = nullptr;
+    host::Text* streakText = nullptr;
+
+    // Puts the pill at the bottom of the home screen's column of pills `menu` and refreshes it on
+    // every showing of `screen`.
+    static DailyButton* Build(host::Node& menu, Screen& screen);
+
+    void Refresh();
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Larkspur::Tanglewire

@@ -1,0 +1,119 @@
+// The daily puzzle through the real game: the Daily button, the day's board, its popup, the streak
+// across days and starts, and --date.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "game/e2e/GameSession.h"
+#include "host/platform/Resources.h"
+#include "levels/LevelData.h"
+#include "progress/DailyLevel.h"
+
+namespace {
+
+using e2e::Field;
+using e2e::GameSession;
+using nlohmann::json;
+using namespace Larkspur::Tanglewire;
+
+// The day's solution as `draw` commands, from the level this process makes for the date. The game
+// binary makes its own; the board completes only if the two are the same level.
+std::string SolveDaily(const std::string& date) {
+    const std::optional<CivilDate> day = ParseDate(date);
+    const std::optional<std::string> text = day ? DailyLevelText(*day) : std::nullopt;
+    if (!text) return "# no level\n";
+    LevelData level(host::TextAsset::FromText("daily.txt", *text), DailyPackId(*day), 0);
+    std::string out;
+    for (const auto& line : level.LinePositions()) {
+        out += "draw";
+        for (const CellPos& cell : line)
+            out += " " + std::to_string(cell.row) + "," + std::to_string(cell.col);
+        out += "\n";
+    }
+    return out;
+}
+
+const std::string kOpenDaily = "click daily_button\nwait 1\n";
+const std::string kAfterSolve = std::string(e2e::kAwaitPopup) + "level_complete\nwait 1\n";
+
+TEST(Daily, TheSameDateGivesTheSameBoardInSeparateRunsAndAnotherDateAnother) {
+    auto board = [](const std::string& date) {
+        GameSession session;
+        auto run = session.Run(e2e::AcceptConsent() + kOpenDaily + "dump\n", "--date " + date);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.dumps.empty() ? json() : run.dumps.back()["board"];
+    };
+    const json first = board("2026-12-21"), second = board("2026-12-21"), sunday = board("2026-12-27");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["level_id"], "daily_2026-12-21");
+    // An untouched board's lines are its end points, which fix its one solution.
+    EXPECT_EQ(first["lines"], second["lines"]);
+    EXPECT_NE(first["lines"], sunday["lines"]);
+    EXPECT_EQ(first["rows"], 5) << "Monday's board is the smallest";
+    EXPECT_EQ(sunday["rows"], 11) << "and Sunday's the largest";
+}
+
+TEST(Daily, SolvingKeepsAStreakAcrossDaysAndStartsAndAMissedDayEndsIt) {
+    GameSession session;
+    auto monday = session.Run(e2e::AcceptConsent() + "dump\n" + kOpenDaily + "dump\n" +
+                                  SolveDaily("2026-12-21") + kAfterSolve +
+                                  "dump\nrect home_button\nrect next_level\nrect more_packs_button\n"
+                                  "rect back_to_level_list\nrect replay\nclick home_button\nwait 1\ndump\n",
+                              "--date 2026-12-21");
+    ASSERT_EQ(monday.status, 0) << monday.err;
+    ASSERT_EQ(monday.dumps.size(), 9u);
+    EXPECT_EQ(monday.dumps[0]["daily"],
+              json::parse(R"({"date":"2026-12-21","level_id":"daily_2026-12-21","solved_today":false,
+                              "streak":0,"best_streak":0,"solved_days":[]})"));
+    EXPECT_EQ(monday.dumps[1]["screen"], "game");
+    EXPECT_EQ(monday.dumps[1]["header"], "DAILY DEC 21");
+    const json& solved = monday.dumps[2];
+    EXPECT_EQ(Field(solved, "/board/complete"), true);
+    EXPECT_EQ(solved["popups"], json::array({"level_complete"}));
+    EXPECT_EQ(Field(solved, "/daily/solved_today"), true);
+    EXPECT_EQ(Field(solved, "/daily/streak"), 1);
+    EXPECT_EQ(Field(solved, "/progress/completed/daily_2026-12-21/0"), 1) << "a star, as for any level";
+    // The popup leads home: a pack of one level has no next level and no list to go back to.
+    EXPECT_EQ(monday.dumps[3]["active"], true);
+    for (size_t hidden : {4u, 5u, 6u})
+        EXPECT_EQ(monday.dumps[hidden]["active"], false) << monday.dumps[hidden];
+    EXPECT_EQ(monday.dumps[7]["active"], true) << "Replay stays";
+    EXPECT_EQ(monday.dumps[8]["screen"], "main");
+    EXPECT_EQ(monday.dumps[8]["back_stack"], json::array());
+
+    const json saved = session.SaveFile();
+    EXPECT_EQ(saved["daily"], json::parse(R"({"solved_days":["2026-12-21"],"best_streak":1})")) << saved;
+    EXPECT_FALSE(saved["preferences"]["last_pack_id"].get<std::string>().starts_with("daily_"))
+        << "Continue stays with the packs";
+
+    auto tuesday =
+        session.Run("wait 2\ndump\n" + kOpenDaily + SolveDaily("2026-12-22") + kAfterSolve + "dump\n",
+                    "--date 2026-12-22");
+    ASSERT_EQ(tuesday.status, 0) << tuesday.err;
+    ASSERT_EQ(tuesday.dumps.size(), 2u);
+    EXPECT_EQ(Field(tuesday.dumps[0], "/daily/streak"), 1) << "yesterday's streak holds while today is open";
+    EXPECT_EQ(Field(tuesday.dumps[0], "/daily/solved_today"), false);
+    EXPECT_EQ(Field(tuesday.dumps[1], "/daily/streak"), 2);
+    EXPECT_EQ(Field(tuesday.dumps[1], "/daily/solved_days"), json::array({"2026-12-21", "2026-12-22"}));
+
+    // Wednesday passes unplayed.
+    auto thursday =
+        session.Run("wait 2\ndump\n" + kOpenDaily + SolveDaily("2026-12-24") + kAfterSolve + "dump\n",
+                    "--date 2026-12-24");
+    ASSERT_EQ(thursday.status, 0) << thursday.err;
+    ASSERT_EQ(thursday.dumps.size(), 2u);
+    EXPECT_EQ(Field(thursday.dumps[0], "/daily/streak"), 0);
+    EXPECT_EQ(Field(thursday.dumps[1], "/daily/streak"), 1);
+    EXPECT_EQ(Field(thursday.dumps[1], "/daily/best_streak"), 2);
+}
+
+TEST(Daily, ABadDateIsAUsageError) {
+    GameSession session;
+    for (const char* date : {"2026-02-30", "2026-1-05", "yesterday", "1969-12-31"}) {
+        auto run = session.Run("dump\n", std::string("--date ") + date);
+        EXPECT_EQ(run.status, 2) << date;
+        EXPECT_NE(run.err.find("--date"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
