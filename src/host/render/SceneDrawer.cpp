@@ -372,7 +372,8 @@ void SceneDrawer::Assemble(DrawList& out) const {
 
 double SceneDrawer::DamageArea() const {
     // Union area: strips between the rectangles' x edges, merged y spans inside each.
-    std::vector<float> xs;
+    std::vector<float>& xs = areaXs_;
+    xs.clear();
     for (const Rect& r : damage_) {
         xs.push_back(r.xMin());
         xs.push_back(r.xMax());
@@ -380,7 +381,7 @@ double SceneDrawer::DamageArea() const {
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     double area = 0;
-    std::vector<std::pair<float, float>> spans;
+    std::vector<std::pair<float, float>>& spans = areaSpans_;
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
         spans.clear();
         for (const Rect& r : damage_)

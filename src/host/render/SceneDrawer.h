@@ -81,6 +81,8 @@ private:
     Rect rect_;                       // the current node's rectangle, local units
     Kind kind_ = Kind::None;          // the current graphic's
     std::vector<Rect> damage_;
+    mutable std::vector<float> areaXs_;  // DamageArea's working buffers
+    mutable std::vector<std::pair<float, float>> areaSpans_;
     std::vector<uint8_t> key_;
     DrawList scratchList_;  // one element's fresh pieces
     DrawList* out_ = nullptr;

@@ -96,16 +96,13 @@ void ShapePainter::ZipConvex(std::span<const Vec2> p, Color c) {
     uint32_t first = list_.OpenVertexCount();
     for (Vec2 v : p) list_.AddVertex(v, c);
     // Counter-clockwise from the top runs down the left side; clockwise, down the right.
-    uint32_t left = top, right = top;
     auto next = [n](uint32_t i) { return i + 1 < n ? i + 1 : 0; };
     auto prev = [n](uint32_t i) { return i > 0 ? i - 1 : n - 1; };
-    while (left != bottom || right != bottom) {
+    uint32_t left = next(top), right = prev(top);
+    list_.AddTriangle(first + top, first + left, first + right);
+    while (next(left) != right) {
         uint32_t nl = next(left), nr = prev(right);
         bool stepLeft = right == bottom || (left != bottom && p[nl].y >= p[nr].y);
-        if (nl == nr) {  // the last vertex closes the zigzag
-            list_.AddTriangle(first + left, first + nl, first + right);
-            break;
-        }
         if (stepLeft) {
             list_.AddTriangle(first + left, first + nl, first + right);
             left = nl;
