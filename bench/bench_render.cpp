@@ -274,6 +274,7 @@ void BM_BuildDrawList(benchmark::State& state) {
         benchmark::DoNotOptimize(list.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["triangles"] = static_cast<double>(list.indices.size() / 3);
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
 

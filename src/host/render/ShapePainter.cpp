@@ -428,9 +428,20 @@ void ShapePainter::StrokeWorld(std::vector<Vec2>& p, float width, Color c, bool 
 void ShapePainter::StrokeBare(const std::vector<Vec2>& p, float half, Color c, bool roundCaps) {
     std::vector<Vec2>& nrm = s_.normals;
     StrokeNormals(p, nrm);
-    // Left edge, centre line, right edge: the centre line lets the caps share whole edges.
     auto n = static_cast<uint32_t>(p.size());
     uint32_t first = list_.OpenVertexCount();
+    if (!roundCaps) {  // left and right edges only
+        for (uint32_t i = 0; i < n; ++i) {
+            list_.AddVertex(p[i] + nrm[i] * half, c);
+            list_.AddVertex(p[i] - nrm[i] * half, c);
+        }
+        for (uint32_t a = first; a + 3 < first + 2 * n; a += 2) {
+            list_.AddTriangle(a, a + 2, a + 3);
+            list_.AddTriangle(a, a + 3, a + 1);
+        }
+        return;
+    }
+    // Left edge, centre line, right edge: the centre line lets the caps share whole edges.
     for (uint32_t i = 0; i < n; ++i) {
         list_.AddVertex(p[i] + nrm[i] * half, c);
         list_.AddVertex(p[i], c);
@@ -443,7 +454,6 @@ void ShapePainter::StrokeBare(const std::vector<Vec2>& p, float half, Color c, b
             list_.AddTriangle(a + k, b + k + 1, a + k + 1);
         }
     }
-    if (!roundCaps) return;
     uint32_t last = first + 3 * (n - 1);
     Vec2 left0 = Normalized(nrm[0]), leftN = Normalized(nrm[n - 1]);
     BareCap(std::atan2(left0.y, left0.x), half, c, first + 1, first, first + 2);
