@@ -268,19 +268,15 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
     for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
         anyOutlineCandidate_ = vertexTurn_[k] != 0 && v[k].color.a > 0;
     if (!anyOutlineCandidate_) return;
-    size_t candidates = 0;
     auto candidate = [&](uint32_t p, uint32_t q) {
         return vertexTurn_[p] != 0 && vertexTurn_[q] != 0 && (v[p].color.a > 0 || v[q].color.a > 0);
     };
     auto valid = [&](uint32_t t) {
         return idx[t] < vertexCount && idx[t + 1] < vertexCount && idx[t + 2] < vertexCount;
     };
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
-        for (int e = 0; e < 3 && valid(t); ++e) candidates += candidate(idx[t + e], idx[t + (e + 1) % 3]);
-    anyOutlineCandidate_ = candidates > 0;
-    if (!anyOutlineCandidate_) return;
+    // Every index starts at most one edge: the table stays under half full without counting.
     size_t slots = 1;
-    while (slots < 2 * candidates + 1) slots *= 2;
+    while (slots < 2 * static_cast<size_t>(indexCount) + 1) slots *= 2;
     edges_.assign(slots, EdgeSlot{});
     // Each triangle edge remembers its slot, so that drawing reads its count without a lookup.
     edgeSlot_.assign(indexCount, kNoSlot);
