@@ -254,7 +254,9 @@ TEST_F(DrawFixture, CoverageEdgesPaintWhatFeatheredEdgesPaint) {
         EXPECT_GT(painted, 1000) << c.name;
         // Coverage differs from a feather only where two outline edges meet in a pixel.
         EXPECT_LT(off, painted / 200 + 3) << c.name << ", worst channel difference " << worst;
-        EXPECT_LT(bare * 2, feathered + 8) << c.name;
+        // A band thinner than a pixel keeps its feather; everything else sheds its rims.
+        if (c.outlineWidth > 0 && c.outlineWidth < 1) EXPECT_LT(bare, feathered) << c.name;
+        else EXPECT_LT(bare * 2, feathered + 8) << c.name;
         scene.DestroyImmediate(&img->GetNode());
     }
 }

@@ -441,18 +441,17 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alp
         else p.RoundedRectContour(in, std::max(radius - w, 0.0f), seg, inner_);
     }
     if (fill.a > 0 && fillAmount > 0) {
-        // Where the target smooths outlines, a fill whose edges lie on the band's would hide both
-        // as shared edges. Under an opaque band the fill stops at the band's inner edge (which
-        // looks the same and paints less); under a see-through one the band is a command of its own.
-        bool insideBand = edges_ == EdgeStyle::Coverage && outlined && outline.a >= 1;
-        const std::vector<Vec2>& edge = insideBand ? inner_ : contour_;
         if (fillAmount < 1) {
-            ShapePainter::ClipLeftOf(edge, r.x + r.width * fillAmount, clipped_);
+            ShapePainter::ClipLeftOf(contour_, r.x + r.width * fillAmount, clipped_);
             p.FillPolygon(clipped_, fill);
         } else {
-            p.FillPolygon(edge, r.Center(), fill);
+            if (ellipse) p.FillPolygon(contour_, r.Center(), fill);
+            else p.FillRoundedRect(r, radius, seg, fill);
         }
-        if (edges_ == EdgeStyle::Coverage && outlined && !insideBand) out_->BeginTriangles(clip, &image);
+        // Where the target smooths outlines, the band is a command of its own: edges it shared
+        // with the fill by position would count as inner edges of one shape and lose their
+        // smoothing, outside and in.
+        if (edges_ == EdgeStyle::Coverage && outlined) out_->BeginTriangles(clip, &image);
     }
     if (outlined) p.FillBand(contour_, inner_, outline);
 }

@@ -72,46 +72,7 @@ void DropRepeats(std::vector<Vec2>& p, bool closed) {
     if (closed && p.size() > 1 && Vec2::Distance(p.front(), p.back()) <= 1e-3f) p.pop_back();
 }
 
-// Counter-clockwise with no turn to the right.
-bool IsConvex(std::span<const Vec2> p) {
-    for (size_t i = 0, n = p.size(); i < n; ++i) {
-        Vec2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
-        if (Cross(b - a, c - b) < -1e-4f) return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-// A convex shape as a zigzag from its top vertex down both sides to its bottom one: each
-// triangle spans only the rows between neighbouring vertices, where a fan about the centre
-// would send long slivers through every row of the shape.
-void ShapePainter::ZipConvex(std::span<const Vec2> p, Color c) {
-    auto n = static_cast<uint32_t>(p.size());
-    uint32_t top = 0, bottom = 0;
-    for (uint32_t i = 1; i < n; ++i) {
-        if (p[i].y > p[top].y) top = i;
-        if (p[i].y < p[bottom].y) bottom = i;
-    }
-    uint32_t first = list_.OpenVertexCount();
-    for (Vec2 v : p) list_.AddVertex(v, c);
-    // Counter-clockwise from the top runs down the left side; clockwise, down the right.
-    auto next = [n](uint32_t i) { return i + 1 < n ? i + 1 : 0; };
-    auto prev = [n](uint32_t i) { return i > 0 ? i - 1 : n - 1; };
-    uint32_t left = next(top), right = prev(top);
-    list_.AddTriangle(first + top, first + left, first + right);
-    while (next(left) != right) {
-        uint32_t nl = next(left), nr = prev(right);
-        bool stepLeft = right == bottom || (left != bottom && p[nl].y >= p[nr].y);
-        if (stepLeft) {
-            list_.AddTriangle(first + left, first + nl, first + right);
-            left = nl;
-        } else {
-            list_.AddTriangle(first + left, first + nr, first + right);
-            right = nr;
-        }
-    }
-}
 
 ShapePainter::ShapePainter(DrawList& list, const Affine& toWorld, EdgeStyle edges, ShapeScratch* scratch)
     : list_(list),
@@ -217,10 +178,46 @@ void ShapePainter::ClipLeftOf(std::span<const Vec2> contour, float maxX, std::ve
 
 void ShapePainter::FillRect(const Rect& r, Color c) { FillRoundedRect(r, 0, c); }
 
+void ShapePainter::FillRoundedRect(const Rect& r, float radius, Color c) { FillRoundedRect(r, radius, -1, c); }
+
 // The local contour goes into `world2`, which FillPolygon reads into `world`.
-void ShapePainter::FillRoundedRect(const Rect& r, float radius, Color c) {
-    RoundedRectContour(r, radius, -1, s_.world2);
-    FillPolygon(s_.world2, r.Center(), c);
+void ShapePainter::FillRoundedRect(const Rect& r, float radius, int segments, Color c) {
+    RoundedRectContour(r, radius, segments, s_.world2);
+    if (edges_ != EdgeStyle::Coverage || c.a <= 0 || r.width <= 0 || r.height <= 0) {
+        FillPolygon(s_.world2, r.Center(), c);
+        return;
+    }
+    // Nine patches: each corner fans about its own centre, and the straight edges and the middle
+    // are quads between those centres. Every triangle reaches well inside from its outline edge,
+    // so the edge's whole smoothed fringe is its own, and none runs through many rows.
+    float rad = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    const std::vector<Vec2>& contour = s_.world2;
+    const size_t n = contour.size();
+    uint32_t first = list_.OpenVertexCount();
+    for (Vec2 v : contour) list_.AddVertex(toWorld_.Apply(v), c);
+    if (n == 4) {
+        list_.AddTriangle(first, first + 1, first + 2);
+        list_.AddTriangle(first, first + 2, first + 3);
+        return;
+    }
+    const Vec2 centers[4] = {{r.xMax() - rad, r.yMin() + rad},
+                             {r.xMax() - rad, r.yMax() - rad},
+                             {r.xMin() + rad, r.yMax() - rad},
+                             {r.xMin() + rad, r.yMin() + rad}};
+    uint32_t mid[4];
+    for (int k = 0; k < 4; ++k) mid[k] = list_.AddVertex(toWorld_.Apply(centers[k]), c);
+    const auto per = static_cast<uint32_t>(n / 4);  // points per corner, both ends included
+    for (uint32_t k = 0; k < 4; ++k) {
+        uint32_t start = first + k * per;
+        for (uint32_t i = 0; i + 1 < per; ++i) list_.AddTriangle(mid[k], start + i, start + i + 1);
+        // The straight edge from this corner's end to the next one's start.
+        uint32_t next = (k + 1) % 4;
+        uint32_t end = start + per - 1, nextStart = first + next * per;
+        list_.AddTriangle(mid[k], end, nextStart);
+        list_.AddTriangle(mid[k], nextStart, mid[next]);
+    }
+    list_.AddTriangle(mid[0], mid[1], mid[2]);
+    list_.AddTriangle(mid[0], mid[2], mid[3]);
 }
 
 void ShapePainter::FillEllipse(const Rect& r, Color c) {
@@ -249,10 +246,6 @@ void ShapePainter::FillWorld(std::vector<Vec2>& p, Vec2 center, Color c) {
     DropRepeats(p, true);
     if (p.size() < 3) return;
     if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
-    if (edges_ == EdgeStyle::Coverage && IsConvex(p)) {
-        ZipConvex(p, c);
-        return;
-    }
     if (edges_ == EdgeStyle::Coverage) {
         uint32_t mid = list_.AddVertex(center, c);
         uint32_t first = list_.OpenVertexCount();

@@ -44,6 +44,8 @@ public:
 
     void FillRect(const Rect& r, Color c);
     void FillRoundedRect(const Rect& r, float radius, Color c);
+    // With `segments` per corner, as RoundedRectContour gives them.
+    void FillRoundedRect(const Rect& r, float radius, int segments, Color c);
     void FillEllipse(const Rect& r, Color c);
     void FillCircle(Vec2 center, float radius, Color c);
     // A closed contour that every ray from `center` crosses once (convex shapes, stars, gears).
@@ -83,7 +85,6 @@ private:
     void ToWorld(std::span<const Vec2> local, std::vector<Vec2>& out) const;
     void FillWorld(std::vector<Vec2>& contour, Vec2 center, Color c);
     void StrokeWorld(std::vector<Vec2>& points, float width, Color c, bool roundCaps);
-    void ZipConvex(std::span<const Vec2> contour, Color c);
     void StrokeBare(const std::vector<Vec2>& points, float half, Color c, bool roundCaps);
     struct CapEnds {
         uint32_t center, fromSolid, fromFeather, toSolid, toFeather;
