@@ -246,7 +246,8 @@ TEST_F(DrawFixture, CoverageEdgesPaintWhatFeatheredEdgesPaint) {
         for (size_t i = 0; i < a.size(); ++i) {
             int d = 0;
             for (int shift : {0, 8, 16})
-                d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+                d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                         static_cast<int>((b[i] >> shift) & 255)));
             painted += a[i] != a[0];
             off += d > 24;
             worst = std::max(worst, d);
@@ -255,8 +256,10 @@ TEST_F(DrawFixture, CoverageEdgesPaintWhatFeatheredEdgesPaint) {
         // Coverage differs from a feather only where two outline edges meet in a pixel.
         EXPECT_LT(off, painted / 200 + 3) << c.name << ", worst channel difference " << worst;
         // A band thinner than a pixel keeps its feather; everything else sheds its rims.
-        if (c.outlineWidth > 0 && c.outlineWidth < 1) EXPECT_LT(bare, feathered) << c.name;
-        else EXPECT_LT(bare * 2, feathered + 8) << c.name;
+        if (c.outlineWidth > 0 && c.outlineWidth < 1)
+            EXPECT_LT(bare, feathered) << c.name;
+        else
+            EXPECT_LT(bare * 2, feathered + 8) << c.name;
         scene.DestroyImmediate(&img->GetNode());
     }
 }

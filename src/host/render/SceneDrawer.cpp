@@ -398,7 +398,8 @@ double SceneDrawer::DamageArea() const {
     return area;
 }
 
-void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alpha,
+                            const std::optional<Rect>& clip) {
     Color fill = image.color * image.tint;
     fill.a *= alpha;
     Color outline = image.outlineColor * image.tint;
@@ -431,22 +432,28 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alp
     float radius = image.shape == ImageShape::RoundedRect ? image.cornerRadius : 0;
     int seg = ellipse ? std::max(12, p.SegmentsFor(std::max(r.width, r.height) * 0.5f, 360))
                       : (radius > 0 ? p.SegmentsFor(std::min(radius, std::min(r.width, r.height) * 0.5f), 90) : 0);
-    if (ellipse) p.EllipseContour(r, seg, contour_);
-    else p.RoundedRectContour(r, radius, seg, contour_);
+    if (ellipse)
+        p.EllipseContour(r, seg, contour_);
+    else
+        p.RoundedRectContour(r, radius, seg, contour_);
     float w = std::min(image.outlineWidth, std::min(r.width, r.height) * 0.5f);
     bool outlined = w > 0 && outline.a > 0;
     if (outlined) {
         Rect in = Inset(r, w);
-        if (ellipse) p.EllipseContour(in, seg, inner_);
-        else p.RoundedRectContour(in, std::max(radius - w, 0.0f), seg, inner_);
+        if (ellipse)
+            p.EllipseContour(in, seg, inner_);
+        else
+            p.RoundedRectContour(in, std::max(radius - w, 0.0f), seg, inner_);
     }
     if (fill.a > 0 && fillAmount > 0) {
         if (fillAmount < 1) {
             ShapePainter::ClipLeftOf(contour_, r.x + r.width * fillAmount, clipped_);
             p.FillPolygon(clipped_, fill);
         } else {
-            if (ellipse) p.FillPolygon(contour_, r.Center(), fill);
-            else p.FillRoundedRect(r, radius, seg, fill);
+            if (ellipse)
+                p.FillPolygon(contour_, r.Center(), fill);
+            else
+                p.FillRoundedRect(r, radius, seg, fill);
         }
         // Where the target smooths outlines, the band is a command of its own: edges it shared
         // with the fill by position would count as inner edges of one shape and lose their

@@ -102,12 +102,14 @@ std::vector<Vec2> ShapePainter::RoundedRectContour(const Rect& r, float radius, 
     return out;
 }
 
-void ShapePainter::RoundedRectContour(const Rect& r, float radius, int segments, std::vector<Vec2>& out) const {
+void ShapePainter::RoundedRectContour(const Rect& r, float radius, int segments,
+                                      std::vector<Vec2>& out) const {
     out.clear();
     float rad = std::clamp(radius, 0.0f, std::max(std::min(r.width, r.height) * 0.5f, 0.0f));
     int seg = segments >= 0 ? segments : (rad > 0 ? SegmentsFor(rad, 90) : 0);
     if (seg == 0) {
-        out.insert(out.end(), {{r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}});
+        out.insert(out.end(),
+                   {{r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}});
         return;
     }
     const Vec2 centers[4] = {{r.xMax() - rad, r.yMin() + rad},
@@ -140,7 +142,8 @@ void ShapePainter::EllipseContour(const Rect& r, int segments, std::vector<Vec2>
     }
 }
 
-std::vector<Vec2> ShapePainter::ArcPoints(Vec2 center, float radius, float startDegrees, float sweepDegrees) const {
+std::vector<Vec2> ShapePainter::ArcPoints(Vec2 center, float radius, float startDegrees,
+                                          float sweepDegrees) const {
     std::vector<Vec2> out;
     ArcPoints(center, radius, startDegrees, sweepDegrees, out);
     return out;
@@ -178,7 +181,9 @@ void ShapePainter::ClipLeftOf(std::span<const Vec2> contour, float maxX, std::ve
 
 void ShapePainter::FillRect(const Rect& r, Color c) { FillRoundedRect(r, 0, c); }
 
-void ShapePainter::FillRoundedRect(const Rect& r, float radius, Color c) { FillRoundedRect(r, radius, -1, c); }
+void ShapePainter::FillRoundedRect(const Rect& r, float radius, Color c) {
+    FillRoundedRect(r, radius, -1, c);
+}
 
 // The local contour goes into `world2`, which FillPolygon reads into `world`.
 void ShapePainter::FillRoundedRect(const Rect& r, float radius, int segments, Color c) {
@@ -453,7 +458,8 @@ void ShapePainter::StrokeBare(const std::vector<Vec2>& p, float half, Color c, b
     BareCap(std::atan2(-leftN.y, -leftN.x), half, c, last + 1, last + 2, last);
 }
 
-void ShapePainter::BareCap(float fromAngle, float radius, Color c, uint32_t center, uint32_t from, uint32_t to) {
+void ShapePainter::BareCap(float fromAngle, float radius, Color c, uint32_t center, uint32_t from,
+                           uint32_t to) {
     int seg = std::clamp(static_cast<int>(std::ceil((radius + kFeather) * kPi / 2.5f)), 4, 64);
     Vec2 mid = list_.vertices[list_.commands.back().firstVertex + center].position;
     uint32_t prev = from;
@@ -562,8 +568,9 @@ void ShapePainter::RimMeshOutline(uint32_t first, const Mesh& mesh) {
     }
     edges.resize(open);
     if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(),
-              [](const ShapeScratch::EdgeUse& p, const ShapeScratch::EdgeUse& q) { return p.order < q.order; });
+    std::sort(edges.begin(), edges.end(), [](const ShapeScratch::EdgeUse& p, const ShapeScratch::EdgeUse& q) {
+        return p.order < q.order;
+    });
     std::vector<Vec2>& rim = s_.normals;
     rim.assign(nv, Vec2{0, 0});
     for (const auto& use : edges) {

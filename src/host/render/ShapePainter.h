@@ -71,7 +71,8 @@ public:
     std::vector<Vec2> EllipseContour(const Rect& r, int segments = -1) const;
     void EllipseContour(const Rect& r, int segments, std::vector<Vec2>& out) const;
     std::vector<Vec2> ArcPoints(Vec2 center, float radius, float startDegrees, float sweepDegrees) const;
-    void ArcPoints(Vec2 center, float radius, float startDegrees, float sweepDegrees, std::vector<Vec2>& out) const;
+    void ArcPoints(Vec2 center, float radius, float startDegrees, float sweepDegrees,
+                   std::vector<Vec2>& out) const;
     static std::vector<Vec2> ClipLeftOf(std::span<const Vec2> contour, float maxX);
     static void ClipLeftOf(std::span<const Vec2> contour, float maxX, std::vector<Vec2>& out);
 

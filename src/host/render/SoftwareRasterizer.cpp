@@ -338,7 +338,8 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         // Edge j is the one opposite corner j.
         bool aa[3] = {false, false, false};
         if (anyOutlineCandidate_)
-            for (uint32_t j = 0; j < 3; ++j) aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
+            for (uint32_t j = 0; j < 3; ++j)
+                aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
         Triangle(c, aa, box, command);
     }
 }
