@@ -258,15 +258,23 @@ private:
 
 // ---- Benchmarks ----------------------------------------------------------------------------
 
+// Lists for our rasteriser, which smooths outlines by coverage: shapes without soft rims.
+host::SceneDrawer CoverageDrawer() {
+    host::SceneDrawer drawer;
+    drawer.SetEdgeStyle(host::EdgeStyle::Coverage);
+    return drawer;
+}
+
 void BM_BuildDrawList(benchmark::State& state) {
     Setup s;
-    host::SceneDrawer drawer;
+    host::SceneDrawer drawer = CoverageDrawer();
     host::DrawList list;
     for (auto _ : state) {
         drawer.Build(s.scene, list);
         benchmark::DoNotOptimize(list.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    state.counters["triangles"] = static_cast<double>(list.indices.size() / 3);
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
 
@@ -275,7 +283,7 @@ void BM_FullRepaint(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     host::OffscreenRenderer target(s.width, s.height, s.fonts);
     host::DrawList list;
-    host::SceneDrawer().Build(s.scene, list);
+    CoverageDrawer().Build(s.scene, list);
     Frames(state, [&] { target.Draw(list, kBackground); });
     if (state.range(0) == 1080) target.SavePng(g_outDir + "/bench_render_ours.png");
 }
@@ -303,7 +311,7 @@ BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecon
 void BM_OneNodeChange(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     host::OffscreenRenderer target(s.width, s.height, s.fonts);
-    host::SceneDrawer drawer;
+    host::SceneDrawer drawer = CoverageDrawer();
     host::DrawList lists[2];
     auto* panel = s.scene.Roots()[0]->Child(42)->GetComponent<host::Image>();
     const host::Color colors[2] = {panel->color, host::Color::FromHex("#3D5AFE")};
@@ -322,6 +330,8 @@ void BM_OneNodeChange(benchmark::State& state) {
             bounds = host::Rect::MinMax({std::min(bounds.x, p.x), std::min(bounds.y, p.y)},
                                         {std::max(bounds.xMax(), p.x), std::max(bounds.yMax(), p.y)});
         }
+    // Outlines are smoothed up to half a pixel beyond the vertices.
+    bounds = {bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2};
     const std::vector<host::Rect> damage{bounds};
     target.Draw(lists[0], kBackground);
     int frame = 0;

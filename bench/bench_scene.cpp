@@ -67,6 +67,7 @@ std::string TwelveByTwelve() {
 struct Game {
     explicit Game(bool board) : router(scene), offscreen(kWidth, kHeight, Fonts()) {
         host::Display::Set(kWidth, kHeight, 320);
+        drawer.SetEdgeStyle(host::EdgeStyle::Coverage);  // drawn by our rasteriser, as a window without a GPU
         std::string name = "tw_bench_scene_" + std::to_string(::getpid()) + (board ? "_board" : "_main");
         data = fs::temp_directory_path() / name;
         fs::remove_all(data);

@@ -5,6 +5,7 @@
 #include "host/platform/Display.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/ShapePainter.h"
+#include "host/render/SoftwareRasterizer.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -194,6 +195,71 @@ TEST_F(DrawFixture, EveryShapeHasASoftEdgeOutsideItsSolidPart) {
         }
         EXPECT_NEAR(maxSolid, 49.5f, 0.05f) << static_cast<int>(shape);
         EXPECT_NEAR(maxClear, 50.5f, 0.05f) << static_cast<int>(shape);
+        scene.DestroyImmediate(&img->GetNode());
+    }
+}
+
+// Bare shapes on a target that smooths outlines paint what feathered ones paint, within the
+// anti-aliasing, from far fewer triangles. An outline over a fill must keep the outer edge smooth.
+TEST_F(DrawFixture, CoverageEdgesPaintWhatFeatheredEdgesPaint) {
+    struct Case {
+        const char* name;
+        host::ImageShape shape;
+        float fillAmount, outlineWidth, outlineAlpha, rotation;
+    };
+    const Case cases[] = {
+        {"rect", host::ImageShape::Rect, 1, 0, 1, 0},
+        {"rounded", host::ImageShape::RoundedRect, 1, 0, 1, 0},
+        {"turned", host::ImageShape::RoundedRect, 1, 0, 1, 17},
+        {"ellipse", host::ImageShape::Ellipse, 1, 0, 1, 0},
+        {"ring", host::ImageShape::Ring, 1, 0, 1, 0},
+        {"arc", host::ImageShape::Ring, 0.6f, 0, 1, 0},
+        {"part filled", host::ImageShape::RoundedRect, 0.4f, 0, 1, 0},
+        {"opaque outline", host::ImageShape::RoundedRect, 1, 5, 1, 0},
+        {"see-through outline", host::ImageShape::Ellipse, 1, 5, 0.5f, 0},
+        {"hairline outline", host::ImageShape::RoundedRect, 1, 0.6f, 1, 0},
+    };
+    auto paint = [&](host::EdgeStyle edges, size_t& triangles) {
+        host::SceneDrawer drawer;
+        drawer.SetEdgeStyle(edges);
+        drawer.Build(scene, list);
+        triangles = list.indices.size() / 3;
+        std::vector<uint32_t> pixels(400 * 400);
+        host::SoftwareRasterizer raster(pixels.data(), 400, 400, 400);
+        raster.Clear(Color(0.1f, 0.1f, 0.15f, 1));
+        for (const host::DrawCommand& cmd : list.commands) raster.FillTriangles(list, cmd);
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        host::Image* img = MakeImage(root, {103.3f, 110.6f, 180.4f, 120.2f}, Color(0.9f, 0.6f, 0.2f, 1));
+        img->shape = c.shape;
+        img->cornerRadius = 24;
+        img->ringThickness = 9;
+        img->fillAmount = c.fillAmount;
+        img->outlineWidth = c.outlineWidth;
+        img->outlineColor = Color(0.2f, 0.8f, 1, c.outlineAlpha);
+        img->GetNode().Transform().localEulerAngles = {0, 0, c.rotation};
+        size_t feathered = 0, bare = 0;
+        const std::vector<uint32_t> a = paint(host::EdgeStyle::Feathered, feathered);
+        const std::vector<uint32_t> b = paint(host::EdgeStyle::Coverage, bare);
+        int painted = 0, off = 0, worst = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d = std::max(d, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                         static_cast<int>((b[i] >> shift) & 255)));
+            painted += a[i] != a[0];
+            off += d > 24;
+            worst = std::max(worst, d);
+        }
+        EXPECT_GT(painted, 1000) << c.name;
+        // Coverage differs from a feather only where two outline edges meet in a pixel.
+        EXPECT_LT(off, painted / 200 + 3) << c.name << ", worst channel difference " << worst;
+        // A band thinner than a pixel keeps its feather; everything else sheds its rims.
+        if (c.outlineWidth > 0 && c.outlineWidth < 1)
+            EXPECT_LT(bare, feathered) << c.name;
+        else
+            EXPECT_LT(bare * 2, feathered + 8) << c.name;
         scene.DestroyImmediate(&img->GetNode());
     }
 }

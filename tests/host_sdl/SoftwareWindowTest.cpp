@@ -51,7 +51,9 @@ TEST(SoftwareWindowTest, ShowsWhatAFullRepaintMakesAfterEachChange) {
         scene.Tick(1 / 60.0f);
         ASSERT_TRUE(window->Present(scene)) << step;
         host::DrawList list;
-        host::SceneDrawer().Build(scene, list);
+        host::SceneDrawer drawer;
+        drawer.SetEdgeStyle(host::EdgeStyle::Coverage);  // as the window paints: outlines by coverage
+        drawer.Build(scene, list);
         clean.Draw(list);
         int differences = 0;
         for (int y = 0; y < h; ++y)

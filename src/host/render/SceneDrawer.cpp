@@ -301,7 +301,7 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
 void SceneDrawer::Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
     if (kind_ == Kind::Image) {
         out_->BeginTriangles(clip, &g);
-        DrawImage(static_cast<const Image&>(g), toWorld, alpha);
+        DrawImage(static_cast<const Image&>(g), toWorld, alpha, clip);
     } else if (kind_ == Kind::Text) {
         DrawText(static_cast<const Text&>(g), toWorld, alpha, clip);
     } else if (kind_ == Kind::Mesh) {
@@ -309,8 +309,15 @@ void SceneDrawer::Draw(const Graphic& g, const Affine& toWorld, float alpha, con
         tint.a *= alpha;
         if (tint.a <= 0) return;
         out_->BeginTriangles(clip, &g);
-        ShapePainter(*out_, toWorld).FillMesh(scratch_, tint);  // made by MakeKey
+        ShapePainter(*out_, toWorld, edges_, &shapes_).FillMesh(scratch_, tint);  // made by MakeKey
     }
+}
+
+void SceneDrawer::SetEdgeStyle(EdgeStyle edges) {
+    if (edges == edges_) return;
+    edges_ = edges;
+    pieces_.clear();
+    invalid_ = true;
 }
 
 void SceneDrawer::Keep(Piece& p) {
@@ -365,7 +372,8 @@ void SceneDrawer::Assemble(DrawList& out) const {
 
 double SceneDrawer::DamageArea() const {
     // Union area: strips between the rectangles' x edges, merged y spans inside each.
-    std::vector<float> xs;
+    std::vector<float>& xs = areaXs_;
+    xs.clear();
     for (const Rect& r : damage_) {
         xs.push_back(r.xMin());
         xs.push_back(r.xMax());
@@ -373,7 +381,7 @@ double SceneDrawer::DamageArea() const {
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     double area = 0;
-    std::vector<std::pair<float, float>> spans;
+    std::vector<std::pair<float, float>>& spans = areaSpans_;
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
         spans.clear();
         for (const Rect& r : damage_)
@@ -390,14 +398,15 @@ double SceneDrawer::DamageArea() const {
     return area;
 }
 
-void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alpha) {
+void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alpha,
+                            const std::optional<Rect>& clip) {
     Color fill = image.color * image.tint;
     fill.a *= alpha;
     Color outline = image.outlineColor * image.tint;
     outline.a *= alpha;
     const Rect r = rect_;
     if (r.width <= 0 || r.height <= 0) return;
-    ShapePainter p(*out_, toWorld);
+    ShapePainter p(*out_, toWorld, edges_, &shapes_);
     float fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
 
     if (image.shape == ImageShape::Icon) {
@@ -413,7 +422,9 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alp
             return;
         }
         int seg = std::max(12, p.SegmentsFor(std::max(r.width, r.height) * 0.5f, 360));
-        p.FillBand(p.EllipseContour(r, seg), p.EllipseContour(Inset(r, t), seg), fill);
+        p.EllipseContour(r, seg, contour_);
+        p.EllipseContour(Inset(r, t), seg, inner_);
+        p.FillBand(contour_, inner_, fill);
         return;
     }
 
@@ -421,17 +432,35 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alp
     float radius = image.shape == ImageShape::RoundedRect ? image.cornerRadius : 0;
     int seg = ellipse ? std::max(12, p.SegmentsFor(std::max(r.width, r.height) * 0.5f, 360))
                       : (radius > 0 ? p.SegmentsFor(std::min(radius, std::min(r.width, r.height) * 0.5f), 90) : 0);
-    auto contour = ellipse ? p.EllipseContour(r, seg) : p.RoundedRectContour(r, radius, seg);
-    if (fill.a > 0 && fillAmount > 0) {
-        if (fillAmount < 1) p.FillPolygon(ShapePainter::ClipLeftOf(contour, r.x + r.width * fillAmount), fill);
-        else p.FillPolygon(contour, r.Center(), fill);
-    }
+    if (ellipse)
+        p.EllipseContour(r, seg, contour_);
+    else
+        p.RoundedRectContour(r, radius, seg, contour_);
     float w = std::min(image.outlineWidth, std::min(r.width, r.height) * 0.5f);
-    if (w > 0 && outline.a > 0) {
+    bool outlined = w > 0 && outline.a > 0;
+    if (outlined) {
         Rect in = Inset(r, w);
-        auto inner = ellipse ? p.EllipseContour(in, seg) : p.RoundedRectContour(in, std::max(radius - w, 0.0f), seg);
-        p.FillBand(contour, inner, outline);
+        if (ellipse)
+            p.EllipseContour(in, seg, inner_);
+        else
+            p.RoundedRectContour(in, std::max(radius - w, 0.0f), seg, inner_);
     }
+    if (fill.a > 0 && fillAmount > 0) {
+        if (fillAmount < 1) {
+            ShapePainter::ClipLeftOf(contour_, r.x + r.width * fillAmount, clipped_);
+            p.FillPolygon(clipped_, fill);
+        } else {
+            if (ellipse)
+                p.FillPolygon(contour_, r.Center(), fill);
+            else
+                p.FillRoundedRect(r, radius, seg, fill);
+        }
+        // Where the target smooths outlines, the band is a command of its own: edges it shared
+        // with the fill by position would count as inner edges of one shape and lose their
+        // smoothing, outside and in.
+        if (edges_ == EdgeStyle::Coverage && outlined) out_->BeginTriangles(clip, &image);
+    }
+    if (outlined) p.FillBand(contour_, inner_, outline);
 }
 
 void SceneDrawer::DrawText(const Text& text, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/ShapePainter.h"
 #include "host/ui/MeshGraphic.h"
 
 namespace host {
@@ -34,6 +35,9 @@ public:
     void Build(Scene& scene, DrawList& out);
     // Counts everything as changed at the next Update (the window lost its contents).
     void Invalidate() { invalid_ = true; }
+    // How shapes are smoothed: feathered (the default) for backends that only fill triangles,
+    // coverage for targets that anti-alias outlines themselves. A change remakes every piece.
+    void SetEdgeStyle(EdgeStyle edges);
 
     // World rectangles (display pixels, y up) that the last Update changed, clipped to the
     // display; one rectangle covering the display after Invalidate or a size change.
@@ -63,7 +67,7 @@ private:
     void Visit(Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void MakeKey(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
-    void DrawImage(const Image& image, const Affine& toWorld, float alpha);
+    void DrawImage(const Image& image, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void DrawText(const Text& text, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
     void Keep(Piece& piece);
     void AddDamage(const std::optional<Rect>& r);
@@ -77,10 +81,15 @@ private:
     Rect rect_;                       // the current node's rectangle, local units
     Kind kind_ = Kind::None;          // the current graphic's
     std::vector<Rect> damage_;
+    mutable std::vector<float> areaXs_;  // DamageArea's working buffers
+    mutable std::vector<std::pair<float, float>> areaSpans_;
     std::vector<uint8_t> key_;
     DrawList scratchList_;  // one element's fresh pieces
     DrawList* out_ = nullptr;
     Mesh scratch_;
+    EdgeStyle edges_ = EdgeStyle::Feathered;
+    ShapeScratch shapes_;
+    std::vector<Vec2> contour_, inner_, clipped_;  // an image's outlines, local units
     uint64_t frame_ = 0;
     uint32_t maxOrder_ = 0;
     bool changed_ = false;

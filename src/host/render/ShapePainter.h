@@ -1,8 +1,11 @@
 #pragma once
 // Turns shapes given in an element's local units into anti-aliased triangles of a DrawList.
-// Every edge gets a 1-pixel feather (an outer ring of vertices with alpha 0), so curves and
-// diagonals look smooth on any backend that only fills triangles.
+// For backends that only fill triangles every edge gets a 1-pixel feather (an outer ring of
+// vertices with alpha 0), so curves and diagonals look smooth. A target that smooths a command's
+// outline by coverage itself gets the bare shapes: a third of the triangles, and larger ones.
+#include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/math/Affine.h"
@@ -13,13 +16,36 @@ namespace host {
 
 struct Mesh;
 
+enum class EdgeStyle : uint8_t {
+    Feathered,  // every edge fades out over a pixel of its own triangles
+    Coverage,   // bare outlines; the target anti-aliases each command's outline edges
+};
+
+// Working buffers of the painter, kept by its owner so that repainting allocates nothing once
+// they have grown.
+struct ShapeScratch {
+    std::vector<Vec2> world, world2, normals;
+    std::vector<Color> colors;
+    std::vector<uint32_t> canon, outer;
+    std::vector<std::pair<uint64_t, uint32_t>> positions;
+    struct EdgeUse {
+        uint64_t key;
+        uint32_t order, a, b, opposite;
+    };
+    std::vector<EdgeUse> edges;
+};
+
 class ShapePainter {
 public:
-    // Shapes are added to the list's open triangle command, mapped by `toWorld`.
-    ShapePainter(DrawList& list, const Affine& toWorld);
+    // Shapes are added to the list's open triangle command, mapped by `toWorld`. Without
+    // `scratch` the painter uses buffers of its own.
+    ShapePainter(DrawList& list, const Affine& toWorld, EdgeStyle edges = EdgeStyle::Feathered,
+                 ShapeScratch* scratch = nullptr);
 
     void FillRect(const Rect& r, Color c);
     void FillRoundedRect(const Rect& r, float radius, Color c);
+    // With `segments` per corner, as RoundedRectContour gives them.
+    void FillRoundedRect(const Rect& r, float radius, int segments, Color c);
     void FillEllipse(const Rect& r, Color c);
     void FillCircle(Vec2 center, float radius, Color c);
     // A closed contour that every ray from `center` crosses once (convex shapes, stars, gears).
@@ -39,10 +65,16 @@ public:
     // Local-space contours, counter-clockwise. `fillTo` cuts them at that local x (fill from the left).
     // `segments` per corner (or around the ellipse) fixes the point count so that an inset copy
     // of a contour pairs up with it point for point; -1 picks it from the size on screen.
+    // The `out` forms fill a caller's buffer.
     std::vector<Vec2> RoundedRectContour(const Rect& r, float radius, int segments = -1) const;
+    void RoundedRectContour(const Rect& r, float radius, int segments, std::vector<Vec2>& out) const;
     std::vector<Vec2> EllipseContour(const Rect& r, int segments = -1) const;
+    void EllipseContour(const Rect& r, int segments, std::vector<Vec2>& out) const;
     std::vector<Vec2> ArcPoints(Vec2 center, float radius, float startDegrees, float sweepDegrees) const;
+    void ArcPoints(Vec2 center, float radius, float startDegrees, float sweepDegrees,
+                   std::vector<Vec2>& out) const;
     static std::vector<Vec2> ClipLeftOf(std::span<const Vec2> contour, float maxX);
+    static void ClipLeftOf(std::span<const Vec2> contour, float maxX, std::vector<Vec2>& out);
 
     // Local units to pixels (geometric mean of the axes' scales).
     float PixelScale() const { return pixelScale_; }
@@ -51,17 +83,23 @@ public:
     int SegmentsFor(float localRadius, float sweepDegrees) const;
 
 private:
-    std::vector<Vec2> ToWorld(std::span<const Vec2> local) const;
-    void FillWorld(std::vector<Vec2> contour, Vec2 center, Color c);
-    void StrokeWorld(std::vector<Vec2> points, float width, Color c, bool roundCaps);
+    void ToWorld(std::span<const Vec2> local, std::vector<Vec2>& out) const;
+    void FillWorld(std::vector<Vec2>& contour, Vec2 center, Color c);
+    void StrokeWorld(std::vector<Vec2>& points, float width, Color c, bool roundCaps);
+    void StrokeBare(const std::vector<Vec2>& points, float half, Color c, bool roundCaps);
     struct CapEnds {
         uint32_t center, fromSolid, fromFeather, toSolid, toFeather;
     };
     void RoundCap(float fromAngle, float solid, float feather, Color c, CapEnds ends);
+    void BareCap(float fromAngle, float radius, Color c, uint32_t center, uint32_t from, uint32_t to);
+    void RimMeshOutline(uint32_t first, const Mesh& mesh);
 
     DrawList& list_;
     Affine toWorld_;
     float pixelScale_;
+    EdgeStyle edges_;
+    ShapeScratch own_;
+    ShapeScratch& s_;
 };
 
 }  // namespace host

@@ -233,7 +233,7 @@ void SoftwareRasterizer::Clear(Color color) {
     }
 }
 
-SoftwareRasterizer::EdgeSlot& SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
+uint32_t SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
     uint64_t p = Bits(a), q = Bits(b);
     if (q < p) std::swap(p, q);
     const size_t mask = edges_.size() - 1;
@@ -242,9 +242,9 @@ SoftwareRasterizer::EdgeSlot& SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
         if (s.uses == 0) {
             s.from = p;
             s.to = q;
-            return s;
+            return static_cast<uint32_t>(i);
         }
-        if (s.from == p && s.to == q) return s;
+        if (s.from == p && s.to == q) return static_cast<uint32_t>(i);
     }
 }
 
@@ -268,32 +268,31 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
     for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
         anyOutlineCandidate_ = vertexTurn_[k] != 0 && v[k].color.a > 0;
     if (!anyOutlineCandidate_) return;
-    size_t candidates = 0;
     auto candidate = [&](uint32_t p, uint32_t q) {
         return vertexTurn_[p] != 0 && vertexTurn_[q] != 0 && (v[p].color.a > 0 || v[q].color.a > 0);
     };
     auto valid = [&](uint32_t t) {
         return idx[t] < vertexCount && idx[t + 1] < vertexCount && idx[t + 2] < vertexCount;
     };
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
-        for (int e = 0; e < 3 && valid(t); ++e) candidates += candidate(idx[t + e], idx[t + (e + 1) % 3]);
-    anyOutlineCandidate_ = candidates > 0;
-    if (!anyOutlineCandidate_) return;
+    // Every index starts at most one edge: the table stays under half full without counting.
     size_t slots = 1;
-    while (slots < 2 * candidates + 1) slots *= 2;
+    while (slots < 2 * static_cast<size_t>(indexCount) + 1) slots *= 2;
     edges_.assign(slots, EdgeSlot{});
+    // Each triangle edge remembers its slot, so that drawing reads its count without a lookup.
+    edgeSlot_.assign(indexCount, kNoSlot);
     for (uint32_t t = 0; t + 2 < indexCount; t += 3)
-        for (int e = 0; e < 3 && valid(t); ++e) {
+        for (uint32_t e = 0; e < 3 && valid(t); ++e) {
             uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
-            if (candidate(p, q)) ++Slot(v[p].position, v[q].position).uses;
+            if (!candidate(p, q)) continue;
+            uint32_t slot = Slot(v[p].position, v[q].position);
+            ++edges_[slot].uses;
+            edgeSlot_[t + e] = slot;
         }
 }
 
-bool SoftwareRasterizer::IsOutline(const Vertex& a, uint32_t ia, const Vertex& b, uint32_t ib) {
-    if (!anyOutlineCandidate_ || vertexTurn_[ia] == 0 || vertexTurn_[ib] == 0 ||
-        (a.color.a <= 0 && b.color.a <= 0))
-        return false;
-    return Slot(a.position, b.position).uses == 1;
+bool SoftwareRasterizer::IsOutline(uint32_t edge) const {
+    uint32_t slot = edgeSlot_[edge];
+    return slot != kNoSlot && edges_[slot].uses == 1;
 }
 
 void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& cmd) {
@@ -334,16 +333,13 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
         const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
         if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
-        const Vertex* t[3] = {&v[k[0]], &v[k[1]], &v[k[2]]};
         const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
         if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
         // Edge j is the one opposite corner j.
         bool aa[3] = {false, false, false};
         if (anyOutlineCandidate_)
-            for (int j = 0; j < 3; ++j) {
-                int s = (j + 1) % 3, u = (j + 2) % 3;
-                aa[j] = IsOutline(*t[s], k[s], *t[u], k[u]);
-            }
+            for (uint32_t j = 0; j < 3; ++j)
+                aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
         Triangle(c, aa, box, command);
     }
 }

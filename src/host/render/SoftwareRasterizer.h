@@ -63,8 +63,9 @@ private:
     Box Bounds(const Vertex* v, uint32_t count) const;
     static bool Overlaps(const Box& a, const Box& b);
     void FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
-    bool IsOutline(const Vertex& a, uint32_t ia, const Vertex& b, uint32_t ib);
-    EdgeSlot& Slot(Vec2 a, Vec2 b);
+    // Whether the triangle edge starting at this index of the command is on its outline.
+    bool IsOutline(uint32_t edge) const;
+    uint32_t Slot(Vec2 a, Vec2 b);
     void Triangle(const Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
@@ -80,6 +81,8 @@ private:
     std::vector<Occluder> occluders_;
     std::vector<uint32_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
     std::vector<EdgeSlot> edges_;
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
+    std::vector<uint32_t> edgeSlot_;  // per index of the command: its edge's slot, or kNoSlot
     std::vector<Corner> corners_;  // the command's vertices, worked out once for all its triangles
     bool anyOutlineCandidate_ = false;
 };

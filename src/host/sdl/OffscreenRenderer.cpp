@@ -137,7 +137,9 @@ void OffscreenRenderer::NextFrame() {
 
 void OffscreenRenderer::DrawScene(Scene& scene, Color background) {
     DrawList list;
-    SceneDrawer().Build(scene, list);
+    SceneDrawer drawer;
+    drawer.SetEdgeStyle(EdgeStyle::Coverage);
+    drawer.Build(scene, list);
     Draw(list, background);
 }
 

@@ -39,6 +39,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformSettings& settings) {
 }
 
 SdlPlatform::SdlPlatform(const PlatformSettings& settings) {
+    headlessDrawer_.SetEdgeStyle(EdgeStyle::Coverage);  // painted by our rasteriser, which smooths outlines
     // Our own SIGINT/SIGTERM handlers shut down in order; SDL must not replace them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The same fonts measure text headless and windowed, so layout matches between them.

@@ -82,6 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || EmulatesGpu()) {
         SDL_DestroyRenderer(w->renderer_);  // the window's surface is ours to paint now
         w->renderer_ = nullptr;
+        w->drawer_.SetEdgeStyle(EdgeStyle::Coverage);  // the rasteriser smooths outlines itself
         Log::Info("[SdlWindow] Painting with the host rasteriser");
     } else {
         w->backend_ = std::make_unique<SdlRenderer>(w->renderer_, fonts);

@@ -1,6 +1,7 @@
 #include "host/ui/PointerRouter.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 #include "host/platform/Input.h"
@@ -25,10 +26,40 @@ Node* FindHandler(Node* from) {
     return nullptr;
 }
 
+// The components a node had when its handlers were called: handlers may add or remove
+// components, and may route further events themselves, so each level of nesting has a list of
+// its own, kept between events so that a drag allocates nothing.
+class ComponentSnapshot {
+public:
+    explicit ComponentSnapshot(const Node& node) : list_(Lists()[Depth()++]) {
+        if (Lists().size() == Depth()) Lists().emplace_back();  // room for a handler's own events
+        list_.clear();
+        for (size_t i = 0; i < node.ComponentCount(); ++i)
+            if (Component* c = node.ComponentAt(i); !c->IsDestroyPending()) list_.push_back(c);
+    }
+    ~ComponentSnapshot() { --Depth(); }
+    ComponentSnapshot(const ComponentSnapshot&) = delete;
+    ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
+    const std::vector<Component*>& List() const { return list_; }
+
+private:
+    // A deque keeps each level's list in place while deeper ones are added.
+    static std::deque<std::vector<Component*>>& Lists() {
+        thread_local std::deque<std::vector<Component*>> lists(1);
+        return lists;
+    }
+    static size_t& Depth() {
+        thread_local size_t depth = 0;
+        return depth;
+    }
+    std::vector<Component*>& list_;
+};
+
 template <class Handler, class Fn>
 void Execute(Node* node, Fn&& fn) {
     if (node == nullptr) return;
-    for (Component* c : node->ComponentList()) {
+    ComponentSnapshot snapshot(*node);
+    for (Component* c : snapshot.List()) {
         if (!c->IsActiveAndEnabled()) continue;
         if (auto* h = dynamic_cast<Handler*>(c)) {
             Ref<Component> alive(c);

@@ -179,7 +179,10 @@ TEST(SoftwareRasterizer, SpanPathsAndHiddenPixelsDoNotChangeTheFrame) {
     // as the shape painter makes it, soft rim and all.
     host::DrawList painted;
     host::ShapePainter(painted, host::Affine()).FillRect({2, 2, 58, 43}, Color(0.2f, 0.3f, 0.4f, 1));
-    for (const host::DrawList* backdrop : {&list, &painted}) {
+    host::DrawList bare;  // and without a rim, for a target that smooths outlines itself
+    host::ShapePainter(bare, host::Affine(), host::EdgeStyle::Coverage)
+        .FillRect({2, 2, 58, 43}, Color(0.2f, 0.3f, 0.4f, 1));
+    for (const host::DrawList* backdrop : {&list, &painted, &bare}) {
         Canvas canvas;
         std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0x12345678u);
         canvas.raster.Prepare(*backdrop);

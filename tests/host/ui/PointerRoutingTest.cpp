@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/platform/Display.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -42,6 +44,47 @@ struct UiFixture : ::testing::Test {
     host::PointerRouter router{scene};
     host::Node* canvas;
 };
+
+// Counts drags; the first one on its node may add a component and route an event of its own.
+struct DragCounter : host::Component, host::IDragHandler {
+    int drags = 0;
+    std::function<void()> onFirst;
+    void OnDrag(host::PointerEventData&) override {
+        if (drags++ == 0 && onFirst) onFirst();
+    }
+};
+struct PressCounter : host::Component, host::IPointerDownHandler {
+    int presses = 0;
+    void OnPointerDown(host::PointerEventData&) override { ++presses; }
+};
+
+// A handler that adds a component and routes an event itself: the components after it on its
+// node still hear this event, the new one only the next.
+TEST_F(UiFixture, HandlersMayAddComponentsAndRouteEventsOfTheirOwn) {
+    host::Node* dragged = canvas->CreateChild("dragged");
+    dragged->Transform().Place({0, 0}, {0, 0}, {0, 0}, {200, 200});
+    dragged->AddComponent<host::Image>();
+    auto* first = dragged->AddComponent<DragCounter>();
+    auto* second = dragged->AddComponent<DragCounter>();
+    host::Node* other = canvas->CreateChild("other");
+    other->Transform().Place({0, 0}, {0, 0}, {400, 0}, {200, 200});
+    other->AddComponent<host::Image>();
+    auto* pressed = other->AddComponent<PressCounter>();
+    DragCounter* added = nullptr;
+    first->onFirst = [&] {
+        added = dragged->AddComponent<DragCounter>();
+        router.Press(1, {250, 50});  // on `other`, at half scale
+    };
+    router.Press(0, {50, 50});
+    router.Move(0, {60, 50});
+    router.Move(0, {70, 50});
+    EXPECT_EQ(pressed->presses, 1);
+    EXPECT_EQ(first->drags, 2);
+    EXPECT_EQ(second->drags, 2);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->drags, 1);
+    router.CancelAll();
+}
 
 TEST_F(UiFixture, CanvasScalesReferenceLayoutToDisplay) {
     EXPECT_FLOAT_EQ(canvas->GetComponent<host::Canvas>()->ScaleFactor(), 0.5f);
