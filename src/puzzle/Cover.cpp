@@ -34,15 +34,24 @@ public:
         // go on keeping only moves that leave no more places where a line runs beside itself:
         // such places are where second solutions hide.
         for (int m = 0; m < moves; ++m) Backbite(false);
+        // A move changes at most its own path and the one it takes cells from, and touches
+        // never span two paths, so only those two are counted and kept aside for undoing.
         int touches = TouchCount();
         for (int m = 0; m < 4 * moves && touches > 0; ++m) {
             const int p = static_cast<int>(random_.Below(static_cast<std::uint32_t>(paths_.size())));
-            before_ = paths_;  // reuses its buffers from the last round
+            beforeOwn_ = paths_[Index(p)];  // reuses its buffer from the last round
+            const int ownBefore = TouchesOf(p);
+            other_ = -1;
             Backbite(false, p);
-            const int now = TouchCount();
+            const int q = other_;
+            const int now = touches - ownBefore + TouchesOf(p) + (q >= 0 ? TouchesOf(q) - otherTouches_ : 0);
             if (now > touches) {
-                paths_.swap(before_);
-                for (int k = 0; k < static_cast<int>(paths_.size()); ++k) Reindex(k);
+                paths_[Index(p)].swap(beforeOwn_);
+                Reindex(p);
+                if (q >= 0) {
+                    paths_[Index(q)].swap(beforeOther_);
+                    Reindex(q);
+                }
             } else {
                 touches = now;
             }
@@ -119,6 +128,19 @@ private:
         return touches;
     }
 
+    // TouchCount's share of one path.
+    int TouchesOf(int p) const {
+        int touches = 0;
+        for (int i : paths_[Index(p)]) {
+            const int right = (i % cols_ < cols_ - 1) ? i + 1 : -1;
+            const int down = i + cols_ < rows_ * cols_ ? i + cols_ : -1;
+            for (int j : {right, down})
+                if (j >= 0 && pathOf_[Index(j)] == p && std::abs(posOf_[Index(i)] - posOf_[Index(j)]) != 1)
+                    ++touches;
+        }
+        return touches;
+    }
+
     void Backbite(bool mayMerge) {
         Backbite(mayMerge, static_cast<int>(random_.Below(static_cast<std::uint32_t>(paths_.size()))));
     }
@@ -157,6 +179,9 @@ private:
             return;
         }
         // Take over one side of the other path from `next` on; the rest stays a path of its own.
+        other_ = q;
+        beforeOther_ = other;
+        otherTouches_ = TouchesOf(q);
         if (random_.Below(2) == 1) {
             std::reverse(other.begin(), other.end());
             Reindex(q);
@@ -188,7 +213,11 @@ private:
     const int minLength_;
     int openCells_ = 0;
     Solution paths_;
-    Solution before_;
+    // The last move's other path (-1: none), as it was and its touches then.
+    int other_ = -1;
+    Path beforeOwn_;
+    Path beforeOther_;
+    int otherTouches_ = 0;
     std::vector<int> pathOf_;
     std::vector<int> posOf_;
 };

@@ -1,5 +1,6 @@
 #include "puzzle/Solver.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -73,7 +74,8 @@ private:
             chainEnd_[Index(i)] = i;
             degOpen_[Index(i)] = neighbourCount_[Index(i)];
         }
-        reachStack_.reserve(Index(n_));
+        areaCells_.reserve(Index(n_));
+        chainSeen_.assign(Index(n_), 0);
     }
 
     void AddNeighbour(int cell, int link, int other) {
@@ -101,7 +103,6 @@ private:
 
     bool SetDomain(int i, std::uint64_t domain) {
         if (domain == 0) return false;
-        dirty_ |= dom_[Index(i)] & ~domain;
         trail_.push_back({Change::Domain, i, dom_[Index(i)]});
         dom_[Index(i)] = domain;
         Push(i);
@@ -118,10 +119,7 @@ private:
         --degOpen_[Index(j)];
         Push(i);
         Push(j);
-        if (value == Off) {
-            dirty_ |= dom_[Index(i)] & dom_[Index(j)];
-            return true;
-        }
+        if (value == Off) return true;
         // Both counts move before either is tested: Undo takes both back.
         ++degOn_[Index(i)];
         ++degOn_[Index(j)];
@@ -176,52 +174,57 @@ private:
         return true;
     }
 
-    // Drops each colour from the cells its first end point can no longer reach; fails when a
-    // colour's second end point is out of reach. Sets `changed` when a domain shrank.
-    // A colour's reach only shrinks when a link between two cells allowing it goes off or a cell
-    // loses it, so only colours marked dirty by such a change since the last fixed point are
-    // walked again; the others would find nothing new.
-    bool PruneUnreachable(bool& changed) {
-        const int colours = static_cast<int>(puzzle_.ends.size());
-        for (int c = 0; c < colours; ++c) {
-            const std::uint64_t bit = 1ULL << c;
-            if ((dirty_ & bit) == 0) continue;
-            const auto [a, b] = puzzle_.ends[Index(c)];
-            if (chainEnd_[Index(a)] == b) continue;
-            ++stamp_;
-            reachStack_.clear();
-            reachStack_.push_back(a);
-            seen_[Index(a)] = stamp_;
-            while (!reachStack_.empty()) {
-                const int i = reachStack_.back();
-                reachStack_.pop_back();
+    // Every stretch of a line between two chain ends runs through empty cells (no link on yet)
+    // that form one connected area, so a colour can cover a cell of an empty area only when two
+    // different chains adjacent to the area may take it. Areas no pair of chains can fill, and
+    // pockets only one line end can enter, fail here.
+    bool PruneAreas(bool& changed) {
+        ++stamp_;
+        for (int start = 0; start < n_; ++start) {
+            if (!IsEmpty(start) || seen_[Index(start)] == stamp_) continue;
+            ++chainStamp_;
+            std::uint64_t once = 0;
+            std::uint64_t twice = 0;
+            areaCells_.clear();
+            areaCells_.push_back(start);
+            seen_[Index(start)] = stamp_;
+            for (size_t next = 0; next < areaCells_.size(); ++next) {
+                const int i = areaCells_[next];
                 for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
                     const Neighbour& nb = neighbours_[Index(i)][Index(k)];
-                    if (state_[Index(nb.link)] == Off || seen_[Index(nb.cell)] == stamp_ ||
-                        (dom_[Index(nb.cell)] & bit) == 0)
+                    if (state_[Index(nb.link)] != Open) continue;
+                    const int j = nb.cell;
+                    if (IsEmpty(j)) {
+                        if (seen_[Index(j)] == stamp_) continue;
+                        seen_[Index(j)] = stamp_;
+                        areaCells_.push_back(j);
                         continue;
-                    seen_[Index(nb.cell)] = stamp_;
-                    reachStack_.push_back(nb.cell);
+                    }
+                    // A chain end with an open link into the area; both ends of one chain count once.
+                    const int chain = std::min(j, chainEnd_[Index(j)]);
+                    if (chainSeen_[Index(chain)] == chainStamp_) continue;
+                    chainSeen_[Index(chain)] = chainStamp_;
+                    twice |= once & dom_[Index(j)];
+                    once |= dom_[Index(j)];
                 }
             }
-            if (seen_[Index(b)] != stamp_) return false;
-            for (int i = 0; i < n_; ++i) {
-                if ((dom_[Index(i)] & bit) != 0 && seen_[Index(i)] != stamp_) {
-                    if (!SetDomain(i, dom_[Index(i)] & ~bit)) return false;
-                    changed = true;
-                }
+            for (int i : areaCells_) {
+                const std::uint64_t kept = dom_[Index(i)] & twice;
+                if (kept == dom_[Index(i)]) continue;
+                if (!SetDomain(i, kept)) return false;
+                changed = true;
             }
-            // Dropping the colour from cells it could not reach leaves its reach as it was.
-            dirty_ &= ~bit;
         }
         return true;
     }
+
+    bool IsEmpty(int i) const { return need_[Index(i)] == 2 && degOn_[Index(i)] == 0; }
 
     bool Settle() {
         for (;;) {
             if (!Propagate()) return false;
             bool changed = false;
-            if (!PruneUnreachable(changed)) return false;
+            if (!PruneAreas(changed)) return false;
             if (!changed) return true;
         }
     }
@@ -310,8 +313,6 @@ private:
         if (optionCount > 1) ++result_.guesses;
         for (int idx = 0; idx < optionCount; ++idx) {
             const size_t mark = trail_.size();
-            // The board before this option is at a fixed point: only what the option changes is dirty.
-            dirty_ = 0;
             bool ok = true;
             for (int k = 0; k < idx && ok; ++k) ok = SetLink(options[Index(k)], Off);
             ok = ok && SetLink(options[Index(idx)], On) && Settle();
@@ -344,8 +345,9 @@ private:
     std::vector<bool> queued_;
     std::vector<std::uint32_t> seen_;
     std::uint32_t stamp_ = 0;
-    std::uint64_t dirty_ = ~0ULL;  // colours whose reach may have shrunk
-    std::vector<int> reachStack_;
+    std::vector<int> areaCells_;
+    std::vector<std::uint32_t> chainSeen_;
+    std::uint32_t chainStamp_ = 0;
     SolveResult result_;
 };
 

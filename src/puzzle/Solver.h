@@ -6,9 +6,10 @@
 //     enough open links takes them all, a cell with too few fails (dead ends);
 //   * colour: linked cells share a colour; a link between cells with no colour in common is off;
 //   * no loops: a link that would join the two ends of one chain is off;
-//   * reach: a colour survives only on cells its first end point can still reach, and its second
-//     end point must be among them (stranded colours and pockets no colour can fill fail, and so
-//     does every bottleneck that cuts a pair apart).
+//   * areas: the stretch of a line between two of its chain ends runs through one connected
+//     area of empty cells, so a cell of such an area keeps only the colours that two different
+//     chains beside the area may take (pockets no pair of line ends can fill, stranded colours
+//     and bottlenecks that cut a pair apart all fail here).
 // It then branches on the open links of the cell with the least slack, nearest the decided part
 // of the board. A path may run beside itself: only links matter, never neighbouring cells.
 #include <cstdint>
