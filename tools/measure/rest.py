@@ -27,9 +27,6 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WIDTH, HEIGHT = 540, 960
-REFERENCE_WIDTH = 1080
-# The board area in reference units: 984 wide, its top 230 below the 160 high top bar.
-BOARD_SIDE, BOARD_CENTER_Y = 984, 160 + 230 + 984 / 2
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -40,16 +37,30 @@ def twelve_by_twelve():
             with open(path) as f:
                 f.readline()
                 level = json.loads(f.read())
-            if level["rows"] == 12 and level["cols"] == 12:
+            open_board = all(kind == 0 for row in level.get("cells", []) for kind in row)
+            if level["rows"] == 12 and level["cols"] == 12 and open_board:
                 return path, level
     sys.exit("no 12 x 12 level under assets/levels")
 
 
-def cell_center(rows, cols, r, c):
-    k = WIDTH / REFERENCE_WIDTH
-    s = BOARD_SIDE / max(rows, cols)
-    return (round(k * (REFERENCE_WIDTH / 2 + s * (c - cols / 2 + 0.5))),
-            round(k * (BOARD_CENTER_Y + s * (r - rows / 2 + 0.5))))
+def board_rect(game, level_path):
+    """The board's rectangle as the game lays it out in a window of this size (display pixels from
+    the top left), asked of a headless run of the same level."""
+    with tempfile.TemporaryDirectory(prefix="tw_rest_rect_") as data:
+        r = subprocess.run([game, "--headless", "--quiet", "--display", f"{WIDTH}x{HEIGHT}", "--level", level_path,
+                            "--data-dir", data, "--script", "-"],
+                           input="frames 2\nrect board\n", capture_output=True, text=True)
+    for line in r.stdout.splitlines():
+        if line.startswith("{"):
+            return json.loads(line)
+    sys.exit("the game reported no board: " + r.stderr[-2000:])
+
+
+def cell_center(board, rows, cols, r, c):
+    # The cells fill the board's square from its centre.
+    s = board["w"] / max(rows, cols)
+    cx, cy = board["x"] + board["w"] / 2, board["y"] + board["h"] / 2
+    return round(cx + s * (c - cols / 2 + 0.5)), round(cy + s * (r - rows / 2 + 0.5))
 
 
 def drag_path(level):
@@ -128,7 +139,8 @@ def session(game, renderer, level_path, level, seconds, drag, board):
         start = cpu_seconds(p.pid)
         began = time.perf_counter()
         if drag:
-            cells = [cell_center(level["rows"], level["cols"], *cell) for cell in drag_path(level)]
+            rect = board_rect(game, level_path)
+            cells = [cell_center(rect, level["rows"], level["cols"], *cell) for cell in drag_path(level)]
             cycle = cells[1:] + cells[-2:0:-1] + cells[:1]  # out to the end and back to the dot
             xdo("mousemove", "--window", window, *cells[0])
             xdo("mousedown", 1)
