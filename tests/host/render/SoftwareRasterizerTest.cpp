@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/DrawListPainter.h"
 #include "host/render/RasterSpans.h"
 #include "host/render/ShapePainter.h"
 #include "host/render/SoftwareRasterizer.h"
@@ -197,3 +199,40 @@ TEST(SoftwareRasterizer, SpanPathsAndHiddenPixelsDoNotChangeTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Solid 8 x 8 masks for every run but "none", which has no pixels; remembers the sizes asked.
+struct SolidMasks final : host::TextMaskSource {
+    std::vector<uint8_t> block = std::vector<uint8_t>(64, 255);
+    std::vector<int> sizes;
+    host::MaskView Mask(const std::string& text, int px, bool) override {
+        sizes.push_back(px);
+        if (text == "none") return {};
+        return {block.data(), 8, 8, 8};
+    }
+};
+
+}  // namespace
+
+// Commands paint in list order: text over the quad before it, under the quad after it; runs
+// without pixels are passed over and masks are asked at the nearest whole size.
+TEST(PaintDrawList, PaintsTrianglesAndTextInListOrder) {
+    Canvas canvas;
+    host::DrawList list;
+    Quad(list, {0, 0, 64, 48}, Color(0, 0, 1, 1));
+    host::TextCommand text;
+    text.pixelSize = 12.4f;
+    text.runs.push_back({"none", Color(0, 1, 0, 1), {2, 46}, 8});
+    text.runs.push_back({"run", Color(1, 0, 0, 1), {10, 40}, 8});
+    text.runs.push_back({"run", Color(1, 0, 0, 1), {40, 40}, 8});
+    list.AddText(text, std::nullopt, nullptr);
+    Quad(list, {36, 20, 20, 24}, Color(0, 0, 0, 1));  // over the second red run only
+    SolidMasks masks;
+    canvas.raster.Clear(Color::Black());
+    host::PaintDrawList(list, canvas.raster, masks);
+    EXPECT_EQ(masks.sizes, (std::vector<int>{12, 12, 12}));
+    EXPECT_EQ(canvas.Red(13, 36), 255);  // inside the first red run, scaled a little
+    EXPECT_EQ(canvas.Red(44, 36), 0);    // the later quad hides the second
+    EXPECT_EQ(canvas.Red(4, 44), 0);     // "none" left the blue quad alone
+}
