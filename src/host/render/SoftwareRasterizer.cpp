@@ -330,6 +330,7 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
                        Channel(v[k].color.a, 256),
                        &v[k].color};
     }
+    if (anyOutlineCandidate_ && ConvexPolygon(idx, cmd.indexCount, box, command)) return;
     for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
         const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
         if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
@@ -554,6 +555,189 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
             partial(f1 + 1, t);
         });
     }
+}
+
+bool SoftwareRasterizer::ConvexPolygon(const uint32_t* idx, uint32_t indexCount, const Box& box,
+                                       int64_t command) {
+    const uint32_t count = static_cast<uint32_t>(corners_.size());
+    // One colour throughout, every index valid, every place finite.
+    const Corner& first = corners_[idx[0] < count ? idx[0] : 0];
+    double tiles = 0;
+    loopEdges_.clear();
+    for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
+        for (uint32_t j = 0; j < 3; ++j) {
+            if (idx[t + j] >= count) return false;
+            const Corner& q = corners_[idx[t + j]];
+            if (q.rgb != first.rgb || q.a256 != first.a256 || !std::isfinite(q.x) || !std::isfinite(q.y))
+                return false;
+        }
+        const Corner &p0 = corners_[idx[t]], &p1 = corners_[idx[t + 1]], &p2 = corners_[idx[t + 2]];
+        tiles += std::fabs(static_cast<double>(p1.x - p0.x) * (p2.y - p0.y) -
+                           static_cast<double>(p1.y - p0.y) * (p2.x - p0.x));
+        for (uint32_t j = 0; j < 3; ++j) {
+            if (!IsOutline(t + j)) continue;
+            const uint32_t p = idx[t + j], q = idx[t + (j + 1) % 3];
+            const uint64_t bp = Bits({corners_[p].x, corners_[p].y}),
+                           bq = Bits({corners_[q].x, corners_[q].y});
+            loopEdges_.push_back({bp, bq, p, q});
+            loopEdges_.push_back({bq, bp, q, p});
+        }
+    }
+    if (first.a256 == 0 || loopEdges_.size() < 6) return false;
+    // Every outline place joins exactly two outline edges, and they close one loop.
+    std::sort(loopEdges_.begin(), loopEdges_.end(), [](const LoopEdge& l, const LoopEdge& r) {
+        return l.from < r.from || (l.from == r.from && l.to < r.to);
+    });
+    const size_t n = loopEdges_.size() / 2;
+    for (size_t i = 0; i < loopEdges_.size(); i += 2)
+        if (loopEdges_[i].from != loopEdges_[i + 1].from ||
+            (i + 2 < loopEdges_.size() && loopEdges_[i + 2].from == loopEdges_[i].from) ||
+            loopEdges_[i].to == loopEdges_[i + 1].to)
+            return false;
+    loop_.clear();
+    uint64_t prev = loopEdges_[0].from, at = loopEdges_[0].to;
+    loop_.push_back(loopEdges_[0].at);
+    while (loop_.size() < n) {
+        auto it = std::lower_bound(loopEdges_.begin(), loopEdges_.end(), at,
+                                   [](const LoopEdge& l, uint64_t key) { return l.from < key; });
+        if (it == loopEdges_.end() || it->from != at) return false;
+        const LoopEdge& out = it->to != prev ? it[0] : it[1];
+        loop_.push_back(out.at);
+        prev = at;
+        at = out.to;
+        if (at == loopEdges_[0].from && loop_.size() < n) return false;  // more than one loop
+    }
+    if (at != loopEdges_[0].from) return false;
+    // Convex: every turn one way, the height changing direction twice at most; and the triangles
+    // cover it once (their areas add up to its own).
+    double shoelace = 0;
+    int turnSign = 0, dirChanges = 0, lastDir = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Corner &p = corners_[loop_[i]], &q = corners_[loop_[(i + 1) % n]],
+                     &r = corners_[loop_[(i + 2) % n]];
+        shoelace += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+        const double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y;
+        const double turn = ux * vy - uy * vx;
+        // Nearly straight on: rounding in the painter's arcs and patch seams is no turn.
+        const double slack = 1e-4 * (std::fabs(ux) + std::fabs(uy)) * (std::fabs(vx) + std::fabs(vy));
+        const int sign = turn > slack ? 1 : (turn < -slack ? -1 : 0);
+        if (sign != 0) {
+            if (turnSign != 0 && sign != turnSign) return false;
+            turnSign = sign;
+        }
+        const double rise = 1e-4 * (std::fabs(ux) + std::fabs(uy));
+        const int dir = uy > rise ? 1 : (uy < -rise ? -1 : 0);
+        if (dir != 0) {
+            if (lastDir != 0 && dir != lastDir) ++dirChanges;
+            lastDir = dir;
+        }
+    }
+    if (dirChanges > 2 || !(std::fabs(std::fabs(shoelace) - tiles) <= 1e-3 * tiles) || tiles < 1e-6)
+        return false;
+
+    // Edges with the inside positive, as Triangle orients them; each touches the rows within a
+    // pixel of its ends.
+    polyEdges_.clear();
+    int y0 = box.y1, y1 = box.y0 - 1, x0 = box.x1, x1 = box.x0 - 1;
+    for (size_t i = 0; i < n; ++i) {
+        const Corner &p = corners_[loop_[i]], &q = corners_[loop_[(i + 1) % n]];
+        PolyEdge E{};
+        E.a = p.y - q.y;
+        E.b = q.x - p.x;
+        E.c = p.x * q.y - p.y * q.x;
+        if (shoelace < 0) {
+            E.a = -E.a;
+            E.b = -E.b;
+            E.c = -E.c;
+        }
+        const float len = std::sqrt(E.a * E.a + E.b * E.b);
+        if (!(len > 0)) continue;
+        E.negInvA = E.a != 0 ? -1.0f / E.a : 0.0f;
+        E.halfLen = 0.5f * len;
+        E.invLen = 1.0f / len;
+        E.row0 = std::min(p.row0, q.row0) - 1;
+        E.row1 = std::max(p.row1, q.row1) + 1;
+        polyEdges_.push_back(E);
+        y0 = std::min(y0, E.row0);
+        y1 = std::max(y1, E.row1);
+        x0 = std::min({x0, p.col0 - 1, q.col0 - 1});
+        x1 = std::max({x1, p.col1 + 1, q.col1 + 1});
+    }
+    y0 = std::max(y0, box.y0);
+    y1 = std::min(y1, box.y1 - 1);
+    x0 = std::max(x0, box.x0);
+    x1 = std::min(x1, box.x1 - 1);
+    if (y0 > y1 || x0 > x1) return true;
+    byFirstRow_.resize(polyEdges_.size());
+    for (uint32_t i = 0; i < byFirstRow_.size(); ++i) byFirstRow_[i] = i;
+    std::sort(byFirstRow_.begin(), byFirstRow_.end(),
+              [&](uint32_t l, uint32_t r) { return polyEdges_[l].row0 < polyEdges_[r].row0; });
+    active_.clear();
+    size_t next = 0;
+    const uint32_t rgb = first.rgb, a256 = first.a256;
+    for (int y = y0; y <= y1; ++y) {
+        while (next < byFirstRow_.size() && polyEdges_[byFirstRow_[next]].row0 <= y)
+            active_.push_back(byFirstRow_[next++]);
+        std::erase_if(active_, [&](uint32_t e) { return polyEdges_[e].row1 < y; });
+        const float yc = static_cast<float>(y) + 0.5f;
+        int xs = x0, xe = x1, fs = x0, fe = x1;
+        float rowCoverage = 1;
+        bool empty = false;
+        for (uint32_t k : active_) {
+            const PolyEdge& E = polyEdges_[k];
+            const float row = E.b * yc + E.c;
+            if (E.a == 0) {
+                const float d = row * E.invLen;
+                if (d <= -0.5f)
+                    empty = true;
+                else
+                    rowCoverage = std::min(rowCoverage, std::min(1.0f, 0.5f + d));
+                continue;
+            }
+            const float outer = Pin((row + E.halfLen) * E.negInvA - 0.5f);
+            const float inner = Pin((row - E.halfLen) * E.negInvA - 0.5f);
+            if (E.a > 0) {
+                xs = std::max(xs, FastCeil(outer));
+                fs = std::max(fs, FastCeil(inner));
+            } else {
+                xe = std::min(xe, FastCeil(outer) - 1);
+                fe = std::min(fe, FastFloor(inner));
+            }
+        }
+        if (empty || xs > xe) continue;
+        uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
+        auto partial = [&](int from, int to) {
+            for (int x = from; x <= to; ++x) {
+                const float xc = static_cast<float>(x) + 0.5f;
+                float cov = rowCoverage;
+                for (uint32_t k : active_) {
+                    const PolyEdge& E = polyEdges_[k];
+                    if (E.a != 0)
+                        cov = std::min(cov,
+                                       std::clamp(0.5f + (E.a * xc + E.b * yc + E.c) * E.invLen, 0.0f, 1.0f));
+                }
+                const uint32_t a = static_cast<uint32_t>(static_cast<float>(a256) * cov + 0.5f);
+                if (a > 0) rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
+            }
+        };
+        Unhidden(y, xs, xe, command, [&](int s, int t) {
+            const int f0 = std::max(s, fs), f1 = std::min(t, fe);
+            if (f0 > f1) {
+                partial(s, t);
+                return;
+            }
+            partial(s, f0 - 1);
+            const uint32_t a = rowCoverage >= 1
+                                   ? a256
+                                   : static_cast<uint32_t>(static_cast<float>(a256) * rowCoverage + 0.5f);
+            if (a >= 256)
+                spans_->fill(rowPixels + f0, f1 - f0 + 1, 0xFF000000u | rgb);
+            else if (a > 0)
+                spans_->blend(rowPixels + f0, f1 - f0 + 1, rgb, a);
+            partial(f1 + 1, t);
+        });
+    }
+    return true;
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,

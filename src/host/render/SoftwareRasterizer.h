@@ -67,6 +67,9 @@ private:
     bool IsOutline(uint32_t edge) const;
     uint32_t Slot(Vec2 a, Vec2 b);
     void Triangle(const Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
+    // A one-colour command whose triangles tile a convex outline is filled as that polygon: one
+    // pass of rows instead of one per triangle. False when the command is not such a shape.
+    bool ConvexPolygon(const uint32_t* idx, uint32_t indexCount, const Box& box, int64_t command);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
     void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
@@ -83,7 +86,19 @@ private:
     std::vector<EdgeSlot> edges_;
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     std::vector<uint32_t> edgeSlot_;  // per index of the command: its edge's slot, or kNoSlot
-    std::vector<Corner> corners_;  // the command's vertices, worked out once for all its triangles
+    std::vector<Corner> corners_;     // the command's vertices, worked out once for all its triangles
+    struct LoopEdge {
+        uint64_t from, to;  // end points' coordinate bits
+        uint32_t at, next;  // command vertex indices of the same
+    };
+    std::vector<LoopEdge> loopEdges_;
+    std::vector<uint32_t> loop_;  // the outline's vertices in order round it
+    struct PolyEdge {
+        float a, b, c, negInvA, halfLen, invLen;
+        int row0, row1;  // rows whose pixels it may touch
+    };
+    std::vector<PolyEdge> polyEdges_;
+    std::vector<uint32_t> byFirstRow_, active_;
     bool anyOutlineCandidate_ = false;
 };
 

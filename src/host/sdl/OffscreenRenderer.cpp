@@ -12,6 +12,7 @@
 #include "host/platform/Display.h"
 #include "host/platform/Log.h"
 #include "host/render/DrawList.h"
+#include "host/render/DrawListPainter.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SoftwareRasterizer.h"
 #include "host/sdl/SdlFonts.h"
@@ -22,17 +23,24 @@ namespace {
 constexpr uint64_t kTextTtlFrames = 240;  // frames a run may go unused before it is let go
 }
 
-struct OffscreenRenderer::TextCache {
-    struct Mask {
+struct OffscreenRenderer::TextCache final : TextMaskSource {
+    explicit TextCache(const SdlFonts& f) : fonts(f) {}
+    const SdlFonts& fonts;
+    struct Kept {
         int width = 0, height = 0;
         std::vector<uint8_t> coverage;
         uint64_t lastUsed = 0;
     };
-    std::unordered_map<std::string, Mask> masks;
+    std::unordered_map<std::string, Kept> masks;
     uint64_t frame = 0;
     std::string key;  // reused, so a hit costs no allocation
 
-    const Mask* Get(const SdlFonts& fonts, const std::string& text, int px, bool bold) {
+    MaskView Mask(const std::string& text, int px, bool bold) override {
+        const Kept* m = Get(text, px, bold);
+        if (m == nullptr) return {};
+        return {m->coverage.data(), m->width, m->height, m->width};
+    }
+    const Kept* Get(const std::string& text, int px, bool bold) {
         key.clear();
         key += bold ? 'b' : 'r';
         key += std::to_string(px);
@@ -47,7 +55,7 @@ struct OffscreenRenderer::TextCache {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(rendered);
             if (argb == nullptr) return nullptr;
-            Mask m;
+            Kept m;
             m.width = argb->w;
             m.height = argb->h;
             m.coverage.resize(static_cast<size_t>(m.width) * m.height);
@@ -72,7 +80,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const SdlFonts& font
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       fonts_(fonts),
-      cache_(std::make_unique<TextCache>()) {
+      cache_(std::make_unique<TextCache>(fonts)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         Log::Error(std::string("[OffscreenRenderer] Could not create a surface: ") + SDL_GetError());
@@ -112,23 +120,7 @@ void OffscreenRenderer::Draw(const DrawList& list, const std::vector<Rect>& dama
 }
 
 void OffscreenRenderer::DrawCommands(const DrawList& list) {
-    SoftwareRasterizer& raster = *raster_;
-    for (const DrawCommand& cmd : list.commands) {
-        if (cmd.kind == DrawKind::Triangles) {
-            raster.FillTriangles(list, cmd);
-            continue;
-        }
-        const TextCommand& text = list.texts[cmd.text];
-        int px = static_cast<int>(std::lround(text.pixelSize));
-        if (px < 1) continue;
-        float scale = text.pixelSize / static_cast<float>(px);
-        for (const TextRun& run : text.runs) {
-            const TextCache::Mask* m = cache_->Get(fonts_, run.text, px, text.bold);
-            if (m == nullptr) continue;
-            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale,
-                             text.rotation, run.color, cmd.clip);
-        }
-    }
+    PaintDrawList(list, *raster_, *cache_);
 }
 
 void OffscreenRenderer::NextFrame() {

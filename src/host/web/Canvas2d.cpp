@@ -6,9 +6,9 @@
 #include <cmath>
 #include <optional>
 
+#include "host/render/DrawListPainter.h"
 #include "host/render/SoftwareRasterizer.h"
 
-// ImageData wants bytes R, G, B, A; the pixels are swapped into that order before they go.
 // ImageData wants bytes R, G, B, A; the pixels are in that order between frames. Only the rows
 // and columns of the changed box go to the canvas.
 // clang-format off
@@ -29,24 +29,10 @@ void ToCanvasOrder(uint32_t* row, int count) {
 }
 }  // namespace
 
-void Canvas2d::Paint(const DrawList& list, SoftwareRasterizer& raster) {
-    raster.Clear(Color::Black());
-    for (const DrawCommand& cmd : list.commands) {
-        if (cmd.kind == DrawKind::Triangles) {
-            raster.FillTriangles(list, cmd);
-            continue;
-        }
-        const TextCommand& text = list.texts[cmd.text];
-        int px = static_cast<int>(std::lround(text.pixelSize));
-        if (px < 1) continue;
-        float scale = text.pixelSize / static_cast<float>(px);
-        for (const TextRun& run : text.runs) {
-            const TextMask* m = masks_.Get(run.text, px, text.bold);
-            if (m == nullptr) continue;
-            raster.BlendMask(m->coverage.data(), m->width, m->height, m->width, run.position, scale,
-                             text.rotation, run.color, cmd.clip);
-        }
-    }
+MaskView Canvas2d::Mask(const std::string& text, int px, bool bold) {
+    const TextMask* m = masks_.Get(text, px, bold);
+    if (m == nullptr) return {};
+    return {m->coverage.data(), m->width, m->height, m->width};
 }
 
 void Canvas2d::Render(const DrawList& list, int width, int height, const std::vector<Rect>& damage) {
@@ -55,11 +41,15 @@ void Canvas2d::Render(const DrawList& list, int width, int height, const std::ve
         width_ = width;
         height_ = height;
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        raster_ = std::make_unique<SoftwareRasterizer>(pixels_.data(), width, height, width);
     }
+    SoftwareRasterizer& raster = *raster_;
+    raster.LimitToWhole();
+    raster.Prepare(list);
     // The box round every repainted pixel, in rows from the top.
     int x0 = width, y0 = height, x1 = 0, y1 = 0;
     auto repaint = [&](const std::optional<Rect>& area) {
-        SoftwareRasterizer raster(pixels_.data(), width, height, width);
+        raster.LimitToWhole();
         int ax0 = 0, ay0 = 0, ax1 = width, ay1 = height;
         if (area) {
             raster.LimitTo(*area);
@@ -72,7 +62,8 @@ void Canvas2d::Render(const DrawList& list, int width, int height, const std::ve
                 std::clamp(static_cast<int>(std::ceil(static_cast<float>(height) - area->yMin())), 0, height);
         }
         if (ax0 >= ax1 || ay0 >= ay1) return;
-        Paint(list, raster);
+        raster.Clear(Color::Black());
+        PaintDrawList(list, raster, *this);
         for (int y = ay0; y < ay1; ++y)
             ToCanvasOrder(pixels_.data() + static_cast<size_t>(y) * width + ax0, ax1 - ax0);
         x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);

@@ -3,25 +3,29 @@
 // shows at the display's full device-pixel size. Only the frame's damage is repainted and handed
 // over, so a drag redraws the cells under the finger and not the whole screen.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "host/render/DrawListPainter.h"
+#include "host/render/SoftwareRasterizer.h"
 #include "host/web/Surface.h"
 
 namespace host {
 
-class SoftwareRasterizer;
-
-class Canvas2d final : public Surface {
+class Canvas2d final : public Surface, private TextMaskSource {
 public:
     explicit Canvas2d(const WebFonts& fonts) : masks_(fonts) {}
     const char* Name() const override { return "2d"; }
+    EdgeStyle Edges() const override { return EdgeStyle::Coverage; }  // the rasteriser smooths outlines
     void Render(const DrawList& list, int width, int height, const std::vector<Rect>& damage) override;
 
 private:
-    void Paint(const DrawList& list, SoftwareRasterizer& raster);
+    MaskView Mask(const std::string& text, int px, bool bold) override;
 
     TextMaskCache masks_;
-    std::vector<uint32_t> pixels_;  // the canvas's bytes (R, G, B, A) between frames
+    std::vector<uint32_t> pixels_;                // the canvas's bytes (R, G, B, A) between frames
+    std::unique_ptr<SoftwareRasterizer> raster_;  // over pixels_, remade when the size changes
     int width_ = 0, height_ = 0;
 };
 

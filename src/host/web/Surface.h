@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/ShapePainter.h"
 #include "host/web/WebFonts.h"
 
 namespace host {
@@ -22,6 +23,8 @@ public:
     virtual void Render(const DrawList& list, int width, int height, const std::vector<Rect>& damage) = 0;
     // "webgl" or "2d".
     virtual const char* Name() const = 0;
+    // How the scene's shapes should come: feathered unless the surface smooths outlines itself.
+    virtual EdgeStyle Edges() const { return EdgeStyle::Feathered; }
 
     // WebGL on the page's canvas when it can be had, else the 2D canvas.
     static std::unique_ptr<Surface> Open(const WebFonts& fonts);

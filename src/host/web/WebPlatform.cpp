@@ -120,6 +120,7 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
     if (page.fonts->IsLoaded()) TextMeasure::Install(page.fonts.get());
     page.surface = Surface::Open(*page.fonts);
     tw_web_renderer(page.surface->Name());
+    page.drawer.SetEdgeStyle(page.surface->Edges());
     Mixer::Install(std::make_unique<WebMixer>());
     InstallDesktopLinkOpener();
     // A size given at start (the page's display=WxH) is kept; otherwise the page's canvas decides.

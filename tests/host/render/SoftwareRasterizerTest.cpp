@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/DrawListPainter.h"
 #include "host/render/RasterSpans.h"
 #include "host/render/ShapePainter.h"
 #include "host/render/SoftwareRasterizer.h"
@@ -197,3 +199,100 @@ TEST(SoftwareRasterizer, SpanPathsAndHiddenPixelsDoNotChangeTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Solid 8 x 8 masks for every run but "none", which has no pixels; remembers the sizes asked.
+struct SolidMasks final : host::TextMaskSource {
+    std::vector<uint8_t> block = std::vector<uint8_t>(64, 255);
+    std::vector<int> sizes;
+    host::MaskView Mask(const std::string& text, int px, bool) override {
+        sizes.push_back(px);
+        if (text == "none") return {};
+        return {block.data(), 8, 8, 8};
+    }
+};
+
+}  // namespace
+
+// Commands paint in list order: text over the quad before it, under the quad after it; runs
+// without pixels are passed over and masks are asked at the nearest whole size.
+TEST(PaintDrawList, PaintsTrianglesAndTextInListOrder) {
+    Canvas canvas;
+    host::DrawList list;
+    Quad(list, {0, 0, 64, 48}, Color(0, 0, 1, 1));
+    host::TextCommand text;
+    text.pixelSize = 12.4f;
+    text.runs.push_back({"none", Color(0, 1, 0, 1), {2, 46}, 8});
+    text.runs.push_back({"run", Color(1, 0, 0, 1), {10, 40}, 8});
+    text.runs.push_back({"run", Color(1, 0, 0, 1), {40, 40}, 8});
+    list.AddText(text, std::nullopt, nullptr);
+    Quad(list, {36, 20, 20, 24}, Color(0, 0, 0, 1));  // over the second red run only
+    SolidMasks masks;
+    canvas.raster.Clear(Color::Black());
+    host::PaintDrawList(list, canvas.raster, masks);
+    EXPECT_EQ(masks.sizes, (std::vector<int>{12, 12, 12}));
+    EXPECT_EQ(canvas.Red(13, 36), 255);  // inside the first red run, scaled a little
+    EXPECT_EQ(canvas.Red(44, 36), 0);    // the later quad hides the second
+    EXPECT_EQ(canvas.Red(4, 44), 0);     // "none" left the blue quad alone
+}
+
+// One-colour shapes fill what their triangles cover, whether or not their outline is convex:
+// a fan fills without seams or double blending, a notch or a hole stays empty.
+TEST(SoftwareRasterizer, OneColourShapesFillExactlyWhatTheirTrianglesCover) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        std::vector<uint32_t> triangles;
+        std::vector<Vec2> inside, outside;  // pixel centres, world rows
+    };
+    std::vector<Vec2> octagon{{32, 24}};  // a fan about its centre
+    for (int k = 0; k < 8; ++k) {
+        float t = static_cast<float>(k) * 0.785398f + 0.2f;
+        octagon.push_back({32 + 18.3f * std::cos(t), 24 + 18.3f * std::sin(t)});
+    }
+    std::vector<uint32_t> fan;
+    for (uint32_t k = 0; k < 8; ++k) fan.insert(fan.end(), {0, 1 + k, 1 + (k + 1) % 8});
+    const Case cases[] = {
+        {"fan",
+         octagon,
+         fan,
+         {{32.5f, 24.5f}, {20.5f, 24.5f}, {44.5f, 20.5f}, {32.5f, 38.5f}},
+         {{55.5f, 24.5f}}},
+        {"notched",
+         {{4, 4}, {44, 4}, {44, 40}, {32, 40}, {32, 16}, {16, 16}, {16, 40}, {4, 40}},
+         {0, 1, 4, 0, 4, 5, 1, 2, 3, 1, 3, 4, 0, 5, 6, 0, 6, 7},
+         {{10.5f, 30.5f}, {38.5f, 30.5f}, {24.5f, 10.5f}},
+         {{24.5f, 30.5f}, {24.5f, 18.5f}}},
+        {"framed",
+         {{4, 4}, {44, 4}, {44, 44}, {4, 44}, {14, 14}, {34, 14}, {34, 34}, {14, 34}},
+         {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7},
+         {{8.5f, 24.5f}, {39.5f, 24.5f}},
+         {{24.5f, 24.5f}, {16.5f, 16.5f}}},
+    };
+    const int half = 128;  // red at half opacity over black
+    for (const Case& c : cases) {
+        Canvas canvas;
+        host::DrawList list;
+        list.BeginTriangles(std::nullopt, nullptr);
+        for (Vec2 p : c.points) list.AddVertex(p, Color(1, 0, 0, 0.5f));
+        for (size_t t = 0; t + 2 < c.triangles.size(); t += 3)
+            list.AddTriangle(c.triangles[t], c.triangles[t + 1], c.triangles[t + 2]);
+        canvas.raster.Clear(Color::Black());
+        canvas.raster.FillTriangles(list, list.commands[0]);
+        for (Vec2 p : c.inside)
+            EXPECT_NEAR(canvas.Red(static_cast<int>(p.x), static_cast<int>(p.y)), half, 1)
+                << c.name << " " << p.x << "," << p.y;
+        for (Vec2 p : c.outside)
+            EXPECT_EQ(canvas.Red(static_cast<int>(p.x), static_cast<int>(p.y)), 0)
+                << c.name << " " << p.x << "," << p.y;
+        // The fan's rim fades: some pixels lie strictly between empty and filled.
+        int between = 0;
+        for (int y = 0; y < Canvas::kH; ++y)
+            for (int x = 0; x < Canvas::kW; ++x)
+                between += canvas.Red(x, y) > 8 && canvas.Red(x, y) < half - 8;
+        if (std::string(c.name) == "fan") {
+            EXPECT_GT(between, 40) << c.name;
+        }
+    }
+}
