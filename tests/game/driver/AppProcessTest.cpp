@@ -93,12 +93,16 @@ TEST_F(ProcessFixture, DrawnFramesCountOnlyTheFramesThatChangeThePicture) {
     const Case cases[] = {
         {"still main screen", "", "wait 1\ndump\nwait 2\ndump\n", 0},
         {"still board", "--level '" + level + "'", "wait 1\ndump\nwait 2\ndump\n", 0},
-        {"popup opening", "",
-         "wait 1\nclick consent_non_personalized_button\nwait 1\nclick settings_button\ndump\nframes 10\ndump\n", 10},
+        {"popup opening", "", "wait 1\nclick settings_button\ndump\nframes 10\ndump\n", 10},
         {"drag", "--level '" + level + "'",
          "wait 1\npress-cell 0 0\ndump\nmove-cell 0 1\nmove-cell 0 2\nmove-cell 0 3\nmove-cell 1 3\ndump\n", 4},
     };
     for (const Case& c : cases) {
+        // Consent already given: the consent popup would otherwise open whenever the location
+        // check gives up, which on a loaded machine can fall inside a still stretch.
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "save.json") << R"({"mobile_ads_manager":{"consent_status":2}})";
         auto r = Run("--headless --quiet --display 540x960 " + c.args + " --script -", c.script);
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
         auto dumps = Dumps(r.out);
