@@ -17,8 +17,9 @@ using Path = std::vector<int>;
 using Solution = std::vector<Path>;
 
 struct Puzzle {
-    // The solver keeps a colour set per cell in one 64-bit mask.
-    static constexpr int MaxColours = 64;
+    // The solver keeps a colour set per cell in a fixed mask: one 64-bit word up to 64 colours,
+    // wider ones beyond.
+    static constexpr int MaxColours = 256;
 
     int rows = 0;
     int cols = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <type_traits>
 
 namespace Larkspur::Tanglewire {
 
@@ -15,8 +16,77 @@ struct Neighbour {
     int cell;
 };
 
+// A colour set of more than 64 colours, for the boards that need one; the 64-bit path stays a
+// plain integer so the common boards pay nothing for the wide ones.
+template <size_t Words>
+struct WideMask {
+    std::array<std::uint64_t, Words> words{};
+
+    friend WideMask operator&(const WideMask& a, const WideMask& b) {
+        WideMask out;
+        for (size_t k = 0; k < Words; ++k) out.words[k] = a.words[k] & b.words[k];
+        return out;
+    }
+    friend WideMask operator|(const WideMask& a, const WideMask& b) {
+        WideMask out;
+        for (size_t k = 0; k < Words; ++k) out.words[k] = a.words[k] | b.words[k];
+        return out;
+    }
+    WideMask& operator|=(const WideMask& b) { return *this = *this | b; }
+    friend bool operator==(const WideMask& a, const WideMask& b) = default;
+};
+
+bool Any(std::uint64_t mask) {
+    return mask != 0;
+}
+
+template <size_t Words>
+bool Any(const WideMask<Words>& mask) {
+    for (std::uint64_t w : mask.words)
+        if (w != 0) return true;
+    return false;
+}
+
+template <typename Mask>
+Mask ColourBit(int colour) {
+    if constexpr (std::is_same_v<Mask, std::uint64_t>) {
+        return 1ULL << colour;
+    } else {
+        Mask mask;
+        mask.words[static_cast<size_t>(colour / 64)] = 1ULL << (colour % 64);
+        return mask;
+    }
+}
+
+template <typename Mask>
+Mask EndAsMask(int cell) {
+    Mask mask{};
+    if constexpr (std::is_same_v<Mask, std::uint64_t>)
+        mask = static_cast<std::uint64_t>(cell);
+    else
+        mask.words[0] = static_cast<std::uint64_t>(cell);
+    return mask;
+}
+
+int MaskAsEnd(std::uint64_t mask) {
+    return static_cast<int>(mask);
+}
+
+template <size_t Words>
+int MaskAsEnd(const WideMask<Words>& mask) {
+    return static_cast<int>(mask.words[0]);
+}
+
+template <typename Mask>
+Mask FirstColours(int colours) {
+    Mask mask{};
+    for (int c = 0; c < colours; ++c) mask |= ColourBit<Mask>(c);
+    return mask;
+}
+
 // One search over one board; every change is logged on a trail so a failed branch is undone
 // exactly.
+template <typename Mask>
 class Search {
 public:
     Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
@@ -39,11 +109,11 @@ private:
     void Build() {
         const int cols = puzzle_.cols;
         need_.assign(Index(n_), 0);
-        dom_.assign(Index(n_), 0);
+        dom_.assign(Index(n_), Mask{});
         neighbours_.assign(Index(n_), {});
         neighbourCount_.assign(Index(n_), 0);
         const int colours = static_cast<int>(puzzle_.ends.size());
-        const std::uint64_t all = colours == 64 ? ~0ULL : ((1ULL << colours) - 1);
+        const Mask all = FirstColours<Mask>(colours);
         for (int i = 0; i < n_; ++i) {
             if (!puzzle_.IsOpen(i)) continue;
             need_[Index(i)] = 2;
@@ -61,7 +131,7 @@ private:
         for (int c = 0; c < colours; ++c) {
             for (int e : {puzzle_.ends[Index(c)].first, puzzle_.ends[Index(c)].second}) {
                 need_[Index(e)] = 1;
-                dom_[Index(e)] = 1ULL << c;
+                dom_[Index(e)] = ColourBit<Mask>(c);
             }
         }
         state_.assign(links_.size(), Open);
@@ -95,14 +165,16 @@ private:
 
     // Trail entries: what changed and its old value.
     enum class Change : std::uint8_t { Link, Domain, ChainEnd };
+    // A chain end's old partner is kept in the mask's first word, so an entry of the 64-bit
+    // search stays 16 bytes.
     struct Entry {
         Change change;
         int index;
-        std::uint64_t old;
+        Mask old;
     };
 
-    bool SetDomain(int i, std::uint64_t domain) {
-        if (domain == 0) return false;
+    bool SetDomain(int i, const Mask& domain) {
+        if (!Any(domain)) return false;
         trail_.push_back({Change::Domain, i, dom_[Index(i)]});
         dom_[Index(i)] = domain;
         Push(i);
@@ -113,7 +185,7 @@ private:
         const LinkState now = state_[Index(link)];
         if (now != Open) return now == value;
         const auto [i, j] = links_[Index(link)];
-        trail_.push_back({Change::Link, link, 0});
+        trail_.push_back({Change::Link, link, {}});
         state_[Index(link)] = value;
         --degOpen_[Index(i)];
         --degOpen_[Index(j)];
@@ -127,11 +199,11 @@ private:
         const int a = chainEnd_[Index(i)];
         const int b = chainEnd_[Index(j)];
         if (a == j) return false;
-        trail_.push_back({Change::ChainEnd, a, static_cast<std::uint64_t>(chainEnd_[Index(a)])});
-        trail_.push_back({Change::ChainEnd, b, static_cast<std::uint64_t>(chainEnd_[Index(b)])});
+        trail_.push_back({Change::ChainEnd, a, EndAsMask<Mask>(chainEnd_[Index(a)])});
+        trail_.push_back({Change::ChainEnd, b, EndAsMask<Mask>(chainEnd_[Index(b)])});
         chainEnd_[Index(a)] = b;
         chainEnd_[Index(b)] = a;
-        const std::uint64_t shared = dom_[Index(i)] & dom_[Index(j)];
+        const Mask shared = dom_[Index(i)] & dom_[Index(j)];
         if (shared != dom_[Index(i)] && !SetDomain(i, shared)) return false;
         if (shared != dom_[Index(j)] && !SetDomain(j, shared)) return false;
         // The two new chain ends may not be linked: that would close a loop.
@@ -147,14 +219,14 @@ private:
             const int i = queue_.back();
             queue_.pop_back();
             queued_[Index(i)] = false;
-            const std::uint64_t di = dom_[Index(i)];
+            const Mask di = dom_[Index(i)];
             for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
                 const Neighbour& nb = neighbours_[Index(i)][Index(k)];
                 const LinkState s = state_[Index(nb.link)];
                 if (s == On) {
-                    const std::uint64_t shared = dom_[Index(nb.cell)] & di;
+                    const Mask shared = dom_[Index(nb.cell)] & di;
                     if (shared != dom_[Index(nb.cell)] && !SetDomain(nb.cell, shared)) return false;
-                } else if (s == Open && (di & dom_[Index(nb.cell)]) == 0) {
+                } else if (s == Open && !Any(di & dom_[Index(nb.cell)])) {
                     if (!SetLink(nb.link, Off)) return false;
                 }
             }
@@ -183,8 +255,8 @@ private:
         for (int start = 0; start < n_; ++start) {
             if (!IsEmpty(start) || seen_[Index(start)] == stamp_) continue;
             ++chainStamp_;
-            std::uint64_t once = 0;
-            std::uint64_t twice = 0;
+            Mask once{};
+            Mask twice{};
             areaCells_.clear();
             areaCells_.push_back(start);
             seen_[Index(start)] = stamp_;
@@ -209,7 +281,7 @@ private:
                 }
             }
             for (int i : areaCells_) {
-                const std::uint64_t kept = dom_[Index(i)] & twice;
+                const Mask kept = dom_[Index(i)] & twice;
                 if (kept == dom_[Index(i)]) continue;
                 if (!SetDomain(i, kept)) return false;
                 changed = true;
@@ -249,7 +321,7 @@ private:
                     dom_[Index(entry.index)] = entry.old;
                     break;
                 case Change::ChainEnd:
-                    chainEnd_[Index(entry.index)] = static_cast<int>(entry.old);
+                    chainEnd_[Index(entry.index)] = MaskAsEnd(entry.old);
                     break;
             }
         }
@@ -335,7 +407,7 @@ private:
     std::vector<std::array<Neighbour, 4>> neighbours_;
     std::vector<int> neighbourCount_;
     std::vector<int> need_;
-    std::vector<std::uint64_t> dom_;
+    std::vector<Mask> dom_;
     std::vector<LinkState> state_;
     std::vector<int> degOn_;
     std::vector<int> degOpen_;
@@ -354,7 +426,11 @@ private:
 }  // namespace
 
 SolveResult CountSolutions(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
-    return Search(puzzle, limit < 1 ? 1 : limit, maxNodes).Run();
+    limit = limit < 1 ? 1 : limit;
+    const size_t colours = puzzle.ends.size();
+    if (colours <= 64) return Search<std::uint64_t>(puzzle, limit, maxNodes).Run();
+    if (colours <= 128) return Search<WideMask<2>>(puzzle, limit, maxNodes).Run();
+    return Search<WideMask<Puzzle::MaxColours / 64>>(puzzle, limit, maxNodes).Run();
 }
 
 }  // namespace Larkspur::Tanglewire

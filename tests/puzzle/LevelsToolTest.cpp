@@ -80,6 +80,19 @@ std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>
     return {};
 }
 
+// solve's output split into one grid per puzzle.
+std::vector<std::vector<std::string>> SplitGrids(const std::string& out) {
+    std::vector<std::vector<std::string>> grids(1);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty())
+            grids.emplace_back();
+        else
+            grids.back().push_back(line);
+    }
+    return grids;
+}
+
 TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool");
     fs::remove_all(scratch);
@@ -92,14 +105,7 @@ TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
     text << in.rdbuf();
     const auto puzzles = ParsePlainText(text.str());
     ASSERT_EQ(puzzles.size(), 3u);
-    std::vector<std::vector<std::string>> grids(1);
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty())
-            grids.emplace_back();
-        else
-            grids.back().push_back(line);
-    }
+    const auto grids = SplitGrids(run.out);
     ASSERT_EQ(grids.size(), puzzles.size());
     for (size_t k = 0; k < puzzles.size(); ++k) {
         SCOPED_TRACE("puzzle " + std::to_string(k + 1));
@@ -111,6 +117,32 @@ TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
         EXPECT_EQ(level.GridRows(), puzzles[k].puzzle.rows);
         EXPECT_EQ(level.GridCols(), puzzles[k].puzzle.cols);
     }
+}
+
+TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_wide");
+    fs::remove_all(scratch);
+    const std::string file = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/wide.txt";
+    const ToolRun run = RunTool("solve " + file, scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto puzzles = ParsePlainText(text.str());
+    ASSERT_EQ(puzzles.size(), 3u);
+    const auto grids = SplitGrids(run.out);
+    ASSERT_EQ(grids.size(), puzzles.size());
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        ASSERT_EQ(puzzles[k].problem, "");
+        EXPECT_GT(puzzles[k].puzzle.ends.size(), 64u);
+        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+    }
+    // The text form has one mark per line, so it cannot hold every line count the solver can.
+    const ToolRun tooMany = RunTool("generate --size 20x20 --lines 90-100 --format text --no-proof", scratch);
+    EXPECT_EQ(tooMany.status, 2);
+    EXPECT_NE(tooMany.err.find("marks for at most"), std::string::npos) << tooMany.err;
+    EXPECT_EQ(tooMany.out, "");
 }
 
 TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "puzzle/BruteForce.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleText.h"
@@ -103,6 +105,55 @@ TEST(SolverTest, SatBaselineCutsTheLoopsOfItsFirstModel) {
         sawLoop = sawLoop || sat.loopCuts > 0;
     }
     EXPECT_TRUE(sawLoop);
+}
+
+// The board with `fillers` two-cell lines added in rows of their own below a row of blocks: the
+// count stays the board's, while its own colours move 64 apart where they can (one in each word of
+// the mask, the same bit in each) or to the top.
+Puzzle WithFillerLines(const Puzzle& board, int fillers) {
+    const int perRow = board.cols / 2;
+    const int fillerRows = (fillers + perRow - 1) / perRow;
+    Puzzle p;
+    p.rows = board.rows + 1 + fillerRows;
+    p.cols = board.cols;
+    p.kinds = board.kinds;
+    p.kinds.resize(static_cast<size_t>(p.CellCount()), 1);
+    const int own = static_cast<int>(board.ends.size());
+    const int total = fillers + own;
+    std::vector<int> ownAt;
+    for (int c = 0; c < own; ++c) ownAt.push_back(std::min(64 * c + 63, total - own + c));
+    int f = 0;
+    for (int colour = 0; colour < total; ++colour) {
+        const auto mine = std::find(ownAt.begin(), ownAt.end(), colour);
+        if (mine != ownAt.end()) {
+            p.ends.push_back(board.ends[static_cast<size_t>(mine - ownAt.begin())]);
+            continue;
+        }
+        const int first = (board.rows + 1 + f / perRow) * p.cols + 2 * (f % perRow);
+        ++f;
+        p.kinds[static_cast<size_t>(first)] = 0;
+        p.kinds[static_cast<size_t>(first + 1)] = 0;
+        p.ends.emplace_back(first, first + 1);
+    }
+    return p;
+}
+
+TEST(SolverTest, BoardsWithMoreThan64ColoursCountAsTheirCore) {
+    PuzzleRandom random(29);
+    for (int trial = 0; trial < 200; ++trial) {
+        const Puzzle core = RandomBoard(random);
+        if (!core.Problem().empty()) continue;
+        const int expected = BruteForceCount(core, 2);
+        // One word, two words and the widest mask.
+        for (int fillers : {60, 125, Puzzle::MaxColours - 3}) {
+            const Puzzle p = WithFillerLines(core, fillers);
+            SCOPED_TRACE(FormatPlainPuzzle(core, DefaultSymbols(core.ends.size())) + std::to_string(fillers));
+            ASSERT_EQ(p.Problem(), "");
+            const SolveResult solved = CountSolutions(p, 2);
+            ASSERT_EQ(solved.count, expected);
+            for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
+        }
+    }
 }
 
 TEST(SolverTest, MalformedBoardsAreNamedAndNeverSolved) {
