@@ -31,9 +31,25 @@ inline int FastCeil(float v) {
     int i = static_cast<int>(v);
     return i + (static_cast<float>(i) < v ? 1 : 0);
 }
+
 inline int FastFloor(float v) {
     int i = static_cast<int>(v);
     return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
+// Narrows a row's span [xs, xe] and its wholly covered middle [fs, fe] by one slanted outline edge:
+// its coverage runs from zero half a pixel outside the line to whole half a pixel inside.
+template <class SlantedEdge>
+inline void NarrowToOutline(const SlantedEdge& E, float row, int& xs, int& xe, int& fs, int& fe) {
+    const float outer = Pin((row + E.halfLen) * E.negInvA - 0.5f);
+    const float inner = Pin((row - E.halfLen) * E.negInvA - 0.5f);
+    if (E.a > 0) {
+        xs = std::max(xs, FastCeil(outer));
+        fs = std::max(fs, FastCeil(inner));
+    } else {
+        xe = std::min(xe, FastCeil(outer) - 1);
+        fe = std::min(fe, FastFloor(inner));
+    }
 }
 
 inline uint64_t Mix(uint64_t v) {
@@ -499,16 +515,7 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
                     xe = std::min(xe, cut - 1);
                 continue;
             }
-            // Coverage runs from zero half a pixel outside the line to whole half a pixel inside.
-            const float outer = Pin((row + E.halfLen) * E.negInvA - 0.5f);
-            const float inner = Pin((row - E.halfLen) * E.negInvA - 0.5f);
-            if (E.a > 0) {
-                xs = std::max(xs, FastCeil(outer));
-                fs = std::max(fs, FastCeil(inner));
-            } else {
-                xe = std::min(xe, FastCeil(outer) - 1);
-                fe = std::min(fe, FastFloor(inner));
-            }
+            NarrowToOutline(E, row, xs, xe, fs, fe);
         }
         if (empty || xs > xe) continue;
         uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
@@ -694,15 +701,7 @@ bool SoftwareRasterizer::ConvexPolygon(const uint32_t* idx, uint32_t indexCount,
                     rowCoverage = std::min(rowCoverage, std::min(1.0f, 0.5f + d));
                 continue;
             }
-            const float outer = Pin((row + E.halfLen) * E.negInvA - 0.5f);
-            const float inner = Pin((row - E.halfLen) * E.negInvA - 0.5f);
-            if (E.a > 0) {
-                xs = std::max(xs, FastCeil(outer));
-                fs = std::max(fs, FastCeil(inner));
-            } else {
-                xe = std::min(xe, FastCeil(outer) - 1);
-                fe = std::min(fe, FastFloor(inner));
-            }
+            NarrowToOutline(E, row, xs, xe, fs, fe);
         }
         if (empty || xs > xe) continue;
         uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
