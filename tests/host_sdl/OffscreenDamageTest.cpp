@@ -11,12 +11,11 @@
 #include "host/render/DrawList.h"
 #include "host/render/SceneDrawer.h"
 #include "host/scene/Scene.h"
-#include "host/sdl/OffscreenRenderer.h"
-#include "host/sdl/SdlFonts.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectMask.h"
 #include "host/ui/Text.h"
+#include "host_sdl/RepaintFixture.h"
 
 namespace {
 
@@ -24,20 +23,11 @@ using host::Color;
 using host::Rect;
 using host::Vec2;
 
-constexpr int kW = 160, kH = 120;
 const Color kBg = Color::FromHex("#0F1420");
 
-struct DamageFixture : ::testing::Test {
-    DamageFixture() : incremental(kW, kH, fonts), clean(kW, kH, fonts) {
-        host::Display::Set(kW, kH, 96);
-        root = scene.CreateNode("root");
-        root->Transform().StretchToParent();
-    }
-    ~DamageFixture() override { host::Display::Set(1080, 1920, 320); }
-
+struct DamageFixture : RepaintFixture {
     host::Node* Add(host::Node* parent, Rect r) {
-        host::Node* n = parent->CreateChild("n");
-        n->Transform().Place({0, 0}, {0.5f, 0.5f}, r.Center(), r.Size());
+        host::Node* n = RepaintFixture::Add(parent, r);
         nodes.push_back(n);
         return n;
     }
@@ -58,17 +48,6 @@ struct DamageFixture : ::testing::Test {
         }
         return Rect::MinMax(lo - Vec2{4, 4}, hi + Vec2{4, 4});
     }
-    int Differences() const {
-        int n = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) n += !(incremental.PixelAt(x, y) == clean.PixelAt(x, y));
-        return n;
-    }
-
-    host::SdlFonts fonts;
-    host::OffscreenRenderer incremental, clean;
-    host::Scene scene;
-    host::Node* root;
     std::vector<host::Node*> nodes;
 };
 

@@ -11,12 +11,11 @@
 #include "host/render/DrawList.h"
 #include "host/render/SceneDrawer.h"
 #include "host/scene/Scene.h"
-#include "host/sdl/OffscreenRenderer.h"
-#include "host/sdl/SdlFonts.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectMask.h"
 #include "host/ui/Text.h"
+#include "host_sdl/RepaintFixture.h"
 
 namespace {
 
@@ -24,41 +23,22 @@ using host::Color;
 using host::Rect;
 using host::Vec2;
 
-constexpr int kW = 160, kH = 120;
 const Color kBg = Color::FromHex("#101820");
 
-struct TrackedFixture : ::testing::Test {
-    TrackedFixture() : incremental(kW, kH, fonts), clean(kW, kH, fonts) {
-        host::Display::Set(kW, kH, 96);
-        root = scene.CreateNode("root");
-        root->Transform().StretchToParent();
-    }
-    ~TrackedFixture() override { host::Display::Set(1080, 1920, 320); }
-
-    host::Node* Add(host::Node* parent, Rect r) {
-        host::Node* n = parent->CreateChild("n");
-        n->Transform().Place({0, 0}, {0.5f, 0.5f}, r.Center(), r.Size());
-        return n;
-    }
+struct TrackedFixture : RepaintFixture {
     // One frame: tick, then the tracked update; true when it reported a change.
     bool Frame() {
         scene.Tick(1 / 60.0f);
         return drawer.Update(scene, list);
     }
+    // Pixels where the pieced-together picture differs from a clean repaint of the scene as it is.
     int Differences() {
         host::DrawList fresh;
         host::SceneDrawer().Build(scene, fresh);
         clean.Draw(fresh, kBg);
-        int n = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) n += !(incremental.PixelAt(x, y) == clean.PixelAt(x, y));
-        return n;
+        return RepaintFixture::Differences();
     }
 
-    host::SdlFonts fonts;
-    host::OffscreenRenderer incremental, clean;
-    host::Scene scene;
-    host::Node* root;
     host::SceneDrawer drawer;
     host::DrawList list;
 };

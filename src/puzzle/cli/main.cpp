@@ -40,6 +40,14 @@ struct NumberedPuzzle {
     TextPuzzle text;
 };
 
+// A malformed puzzle is named on standard error and marks the run as faulty; the rest go on.
+bool Wellformed(const NumberedPuzzle& item, int& status) {
+    if (item.text.problem.empty()) return true;
+    std::fprintf(stderr, "puzzle %d: malformed: %s\n", item.number, item.text.problem.c_str());
+    status = ExitPuzzleFault;
+    return false;
+}
+
 bool ReadAll(const std::string& path, std::string& text) {
     if (path == "-") {
         std::ostringstream out;
@@ -91,11 +99,7 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
     for (size_t k = 0; k < puzzles.size(); ++k) {
         const NumberedPuzzle& item = puzzles[k];
         bar.Update(static_cast<int>(k));
-        if (!item.text.problem.empty()) {
-            std::fprintf(stderr, "puzzle %d: malformed: %s\n", item.number, item.text.problem.c_str());
-            status = ExitPuzzleFault;
-            continue;
-        }
+        if (!Wellformed(item, status)) continue;
         SolveResult result = CountSolutions(item.text.puzzle, 1);
         if (result.count == 0) {
             std::fprintf(stderr, "puzzle %d: unsolvable\n", item.number);
@@ -126,11 +130,7 @@ int Check(const std::vector<std::string>& files) {
     for (size_t k = 0; k < puzzles.size(); ++k) {
         const NumberedPuzzle& item = puzzles[k];
         bar.Update(static_cast<int>(k));
-        if (!item.text.problem.empty()) {
-            std::fprintf(stderr, "puzzle %d: malformed: %s\n", item.number, item.text.problem.c_str());
-            status = ExitPuzzleFault;
-            continue;
-        }
+        if (!Wellformed(item, status)) continue;
         const auto start = std::chrono::steady_clock::now();
         const Proof proof = *Prove(item.text.puzzle);
         const auto ms =
