@@ -27,10 +27,6 @@ void DailyPuzzle::OnSingletonAwake() {
     }
 }
 
-void DailyPuzzle::Start() {
-    TodaysPack();
-}
-
 void DailyPuzzle::OnDestroy() {
     if (isEventHandlerRegistered_ && GameEventManager::Exists())
         GameEventManager::Instance()->UnRegisterEventHandler(

@@ -4,9 +4,10 @@
 // record "daily" beside the older ones.
 //
 // Creation: registers as the singleton and with the SaveManager, reads its record, listens for
-// "ActiveLevelCompleted" (after GameManager, which the scene creates first). On its first frame it
-// makes today's level, so the press of the Daily button finds it ready. Packs made in the run stay
-// alive for the run: GameManager keeps pointers to the one it plays.
+// "ActiveLevelCompleted" (after GameManager, which the scene creates first). Today's level is made
+// when it is first asked for (a press of the Daily button), so a start that never plays it pays
+// nothing. Packs made in the run stay alive for the run: GameManager keeps pointers to the one it
+// plays.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,7 +44,6 @@ public:
 
 protected:
     void OnSingletonAwake() override;
-    void Start() override;
     void OnDestroy() override;
 
 private:
