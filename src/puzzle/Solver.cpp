@@ -36,6 +36,28 @@ struct WideMask {
     friend bool operator==(const WideMask& a, const WideMask& b) = default;
 };
 
+std::uint64_t Without(std::uint64_t a, std::uint64_t b) {
+    return a & ~b;
+}
+
+template <size_t Words>
+WideMask<Words> Without(const WideMask<Words>& a, const WideMask<Words>& b) {
+    WideMask<Words> out;
+    for (size_t k = 0; k < Words; ++k) out.words[k] = a.words[k] & ~b.words[k];
+    return out;
+}
+
+bool IsSingle(std::uint64_t mask) {
+    return std::has_single_bit(mask);
+}
+
+template <size_t Words>
+bool IsSingle(const WideMask<Words>& mask) {
+    int bits = 0;
+    for (std::uint64_t w : mask.words) bits += std::popcount(w);
+    return bits == 1;
+}
+
 bool Any(std::uint64_t mask) {
     return mask != 0;
 }
@@ -85,12 +107,17 @@ Mask FirstColours(int colours) {
 }
 
 // One search over one board; every change is logged on a trail so a failed branch is undone
-// exactly.
+// exactly. With `untouched`, it looks only for solutions where no line runs beside itself (two
+// neighbouring cells of one line are always linked): a narrower search, not an exact one.
 template <typename Mask>
 class Search {
 public:
-    Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
-        : puzzle_(puzzle), limit_(limit), maxNodes_(maxNodes), n_(puzzle.CellCount()) {}
+    Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes, bool untouched)
+        : puzzle_(puzzle),
+          limit_(limit),
+          maxNodes_(maxNodes),
+          n_(puzzle.CellCount()),
+          untouched_(untouched) {}
 
     SolveResult Run() {
         if (!puzzle_.Problem().empty()) return {};
@@ -228,6 +255,14 @@ private:
                     if (shared != dom_[Index(nb.cell)] && !SetDomain(nb.cell, shared)) return false;
                 } else if (s == Open && !Any(di & dom_[Index(nb.cell)])) {
                     if (!SetLink(nb.link, Off)) return false;
+                } else if (untouched_ && IsSingle(di)) {
+                    // A cell of one line beside it is linked to it, and a cell beside it that is
+                    // not linked is another line's.
+                    if (s == Open && dom_[Index(nb.cell)] == di) {
+                        if (!SetLink(nb.link, On)) return false;
+                    } else if (s == Off && Any(di & dom_[Index(nb.cell)])) {
+                        if (!SetDomain(nb.cell, Without(dom_[Index(nb.cell)], di))) return false;
+                    }
                 }
             }
             const int on = degOn_[Index(i)];
@@ -403,6 +438,7 @@ private:
     const int limit_;
     const std::uint64_t maxNodes_;
     const int n_;
+    const bool untouched_;
     std::vector<std::array<int, 2>> links_;
     std::vector<std::array<Neighbour, 4>> neighbours_;
     std::vector<int> neighbourCount_;
@@ -423,14 +459,51 @@ private:
     SolveResult result_;
 };
 
+SolveResult RunSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes, bool untouched) {
+    const size_t colours = puzzle.ends.size();
+    if (colours <= 64) return Search<std::uint64_t>(puzzle, limit, maxNodes, untouched).Run();
+    if (colours <= 128) return Search<WideMask<2>>(puzzle, limit, maxNodes, untouched).Run();
+    return Search<WideMask<Puzzle::MaxColours / 64>>(puzzle, limit, maxNodes, untouched).Run();
+}
+
+// Open boards with few, long lines send the exact search into endless side-by-side serpentines,
+// while our generator's covers keep lines from running beside themselves where it can: the
+// narrower search settles such boards in a few hundred nodes. Its failure proves nothing, so it
+// takes turns with the exact search under a budget that doubles each round, until it is
+// exhausted (then the exact search gets all the rest) or either finds a solution.
+SolveResult FirstSolution(const Puzzle& puzzle, std::uint64_t maxNodes) {
+    SolveResult total;
+    bool untouchedAlive = true;
+    for (std::uint64_t round = 4096;; round *= 2) {
+        for (const bool untouched : {true, false}) {
+            if (untouched && !untouchedAlive) continue;
+            const std::uint64_t left = maxNodes == 0 ? 0 : maxNodes - total.nodes;
+            std::uint64_t budget = untouchedAlive ? round : left;
+            if (maxNodes != 0) budget = std::min(budget, left);
+            SolveResult run = RunSearch(puzzle, 1, budget, untouched);
+            total.nodes += run.nodes;
+            total.guesses += run.guesses;
+            const bool settled = !run.outOfBudget && (run.count > 0 || !untouched);
+            if (settled) {
+                total.count = run.count;
+                total.solutions = std::move(run.solutions);
+                return total;
+            }
+            if (untouched && !run.outOfBudget) untouchedAlive = false;
+            if (maxNodes != 0 && total.nodes >= maxNodes) {
+                total.outOfBudget = true;
+                return total;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SolveResult CountSolutions(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
     limit = limit < 1 ? 1 : limit;
-    const size_t colours = puzzle.ends.size();
-    if (colours <= 64) return Search<std::uint64_t>(puzzle, limit, maxNodes).Run();
-    if (colours <= 128) return Search<WideMask<2>>(puzzle, limit, maxNodes).Run();
-    return Search<WideMask<Puzzle::MaxColours / 64>>(puzzle, limit, maxNodes).Run();
+    if (limit == 1) return FirstSolution(puzzle, maxNodes);
+    return RunSearch(puzzle, limit, maxNodes, false);
 }
 
 }  // namespace Larkspur::Tanglewire
