@@ -158,6 +158,9 @@ TEST(SolverTest, BoardsWithMoreThan64ColoursCountAsTheirCore) {
             const SolveResult solved = CountSolutions(p, 2);
             ASSERT_EQ(solved.count, expected);
             for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
+            const SolveResult first = CountSolutions(p, 1);
+            ASSERT_EQ(first.count, std::min(expected, 1));
+            for (const Solution& s : first.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         }
     }
 }
