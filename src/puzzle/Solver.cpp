@@ -107,17 +107,13 @@ Mask FirstColours(int colours) {
 }
 
 // One search over one board; every change is logged on a trail so a failed branch is undone
-// exactly. With `untouched`, it looks only for solutions where no line runs beside itself (two
+// exactly. With Untouched, it looks only for solutions where no line runs beside itself (two
 // neighbouring cells of one line are always linked): a narrower search, not an exact one.
-template <typename Mask>
+template <typename Mask, bool Untouched>
 class Search {
 public:
-    Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes, bool untouched)
-        : puzzle_(puzzle),
-          limit_(limit),
-          maxNodes_(maxNodes),
-          n_(puzzle.CellCount()),
-          untouched_(untouched) {}
+    Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
+        : puzzle_(puzzle), limit_(limit), maxNodes_(maxNodes), n_(puzzle.CellCount()) {}
 
     SolveResult Run() {
         if (!puzzle_.Problem().empty()) return {};
@@ -255,9 +251,10 @@ private:
                     if (shared != dom_[Index(nb.cell)] && !SetDomain(nb.cell, shared)) return false;
                 } else if (s == Open && !Any(di & dom_[Index(nb.cell)])) {
                     if (!SetLink(nb.link, Off)) return false;
-                } else if (untouched_ && IsSingle(di)) {
+                } else if constexpr (Untouched) {
                     // A cell of one line beside it is linked to it, and a cell beside it that is
                     // not linked is another line's.
+                    if (!IsSingle(di)) continue;
                     if (s == Open && dom_[Index(nb.cell)] == di) {
                         if (!SetLink(nb.link, On)) return false;
                     } else if (s == Off && Any(di & dom_[Index(nb.cell)])) {
@@ -438,7 +435,6 @@ private:
     const int limit_;
     const std::uint64_t maxNodes_;
     const int n_;
-    const bool untouched_;
     std::vector<std::array<int, 2>> links_;
     std::vector<std::array<Neighbour, 4>> neighbours_;
     std::vector<int> neighbourCount_;
@@ -459,11 +455,12 @@ private:
     SolveResult result_;
 };
 
-SolveResult RunSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes, bool untouched) {
+template <bool Untouched>
+SolveResult RunSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
     const size_t colours = puzzle.ends.size();
-    if (colours <= 64) return Search<std::uint64_t>(puzzle, limit, maxNodes, untouched).Run();
-    if (colours <= 128) return Search<WideMask<2>>(puzzle, limit, maxNodes, untouched).Run();
-    return Search<WideMask<Puzzle::MaxColours / 64>>(puzzle, limit, maxNodes, untouched).Run();
+    if (colours <= 64) return Search<std::uint64_t, Untouched>(puzzle, limit, maxNodes).Run();
+    if (colours <= 128) return Search<WideMask<2>, Untouched>(puzzle, limit, maxNodes).Run();
+    return Search<WideMask<Puzzle::MaxColours / 64>, Untouched>(puzzle, limit, maxNodes).Run();
 }
 
 // Open boards with few, long lines send the exact search into endless side-by-side serpentines,
@@ -480,7 +477,8 @@ SolveResult FirstSolution(const Puzzle& puzzle, std::uint64_t maxNodes) {
             const std::uint64_t left = maxNodes == 0 ? 0 : maxNodes - total.nodes;
             std::uint64_t budget = untouchedAlive ? round : left;
             if (maxNodes != 0) budget = std::min(budget, left);
-            SolveResult run = RunSearch(puzzle, 1, budget, untouched);
+            SolveResult run =
+                untouched ? RunSearch<true>(puzzle, 1, budget) : RunSearch<false>(puzzle, 1, budget);
             total.nodes += run.nodes;
             total.guesses += run.guesses;
             const bool settled = !run.outOfBudget && (run.count > 0 || !untouched);
@@ -503,7 +501,7 @@ SolveResult FirstSolution(const Puzzle& puzzle, std::uint64_t maxNodes) {
 SolveResult CountSolutions(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
     limit = limit < 1 ? 1 : limit;
     if (limit == 1) return FirstSolution(puzzle, maxNodes);
-    return RunSearch(puzzle, limit, maxNodes, false);
+    return RunSearch<false>(puzzle, limit, maxNodes);
 }
 
 }  // namespace Larkspur::Tanglewire
