@@ -32,6 +32,8 @@ struct SolveResult {
 
 // Counts full-cover solutions up to `limit` (at least 1); maxNodes 0 means no budget.
 // The board must be well formed (Puzzle::Problem() empty); a malformed one counts 0.
+// With limit 1 the search for a first solution takes its own route (FirstSolution.h); its
+// answer is as exact, and only the nodes it spends differ.
 SolveResult CountSolutions(const Puzzle& puzzle, int limit, std::uint64_t maxNodes = 0);
 
 }  // namespace Larkspur::Tanglewire

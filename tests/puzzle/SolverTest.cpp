@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "puzzle/BruteForce.h"
 #include "puzzle/Prover.h"
@@ -56,6 +58,10 @@ TEST(SolverTest, CountsMatchBruteForceAndSatOnRandomBoardsWithBlocks) {
         ASSERT_EQ(solved.count, expected);
         EXPECT_EQ(SatCountSolutions(p).count, expected);
         for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
+        // The first-solution search takes other routes; it must agree on whether there is one.
+        const SolveResult first = CountSolutions(p, 1);
+        ASSERT_EQ(first.count, std::min(expected, 1));
+        for (const Solution& s : first.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         ++seen[expected];
     }
     // The table exercised all three answers, not just the easy one.
@@ -152,6 +158,9 @@ TEST(SolverTest, BoardsWithMoreThan64ColoursCountAsTheirCore) {
             const SolveResult solved = CountSolutions(p, 2);
             ASSERT_EQ(solved.count, expected);
             for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
+            const SolveResult first = CountSolutions(p, 1);
+            ASSERT_EQ(first.count, std::min(expected, 1));
+            for (const Solution& s : first.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         }
     }
 }
@@ -179,6 +188,24 @@ TEST(SolverTest, BudgetLeavesTheAnswerOpen) {
         Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n");
     EXPECT_FALSE(Prove(open, 3).has_value());
     EXPECT_TRUE(CountSolutions(open, 2, 3).outOfBudget);
+    EXPECT_TRUE(CountSolutions(open, 1, 3).outOfBudget);
+}
+
+TEST(SolverTest, OpenBoardsWithFewLongLinesFindASolution) {
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/open.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto boards = ParsePlainText(text.str());
+    ASSERT_EQ(boards.size(), 4u);
+    for (const auto& board : boards) {
+        SCOPED_TRACE(FormatPlainPuzzle(board.puzzle, board.symbols));
+        // The first board needs the exact search (a line must run beside itself); the others
+        // ran past this budget with the exact search alone.
+        const SolveResult solved = CountSolutions(board.puzzle, 1, 100000);
+        ASSERT_FALSE(solved.outOfBudget);
+        ASSERT_EQ(solved.count, 1);
+        EXPECT_EQ(SolutionProblem(board.puzzle, solved.solutions.front()), "");
+    }
 }
 
 }  // namespace puzzletest

@@ -1,0 +1,471 @@
+#pragma once
+// The search behind the solver, shared by the exact count (Solver.cpp) and the first-solution
+// search (FirstSolution.cpp). Each of those files instantiates its own kind of search, so each
+// stays one compact unit the compiler inlines as a whole.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <type_traits>
+
+#include "puzzle/Solver.h"
+
+namespace Larkspur::Tanglewire::linksearch {
+
+enum LinkState : std::uint8_t { Open = 0, On = 1, Off = 2 };
+
+struct Neighbour {
+    int link;
+    int cell;
+};
+
+// A colour set of more than 64 colours, for the boards that need one; the 64-bit path stays a
+// plain integer so the common boards pay nothing for the wide ones.
+template <size_t Words>
+struct WideMask {
+    std::array<std::uint64_t, Words> words{};
+
+    friend WideMask operator&(const WideMask& a, const WideMask& b) {
+        WideMask out;
+        for (size_t k = 0; k < Words; ++k) out.words[k] = a.words[k] & b.words[k];
+        return out;
+    }
+    friend WideMask operator|(const WideMask& a, const WideMask& b) {
+        WideMask out;
+        for (size_t k = 0; k < Words; ++k) out.words[k] = a.words[k] | b.words[k];
+        return out;
+    }
+    WideMask& operator|=(const WideMask& b) { return *this = *this | b; }
+    friend bool operator==(const WideMask& a, const WideMask& b) = default;
+};
+
+inline std::uint64_t Without(std::uint64_t a, std::uint64_t b) {
+    return a & ~b;
+}
+
+template <size_t Words>
+WideMask<Words> Without(const WideMask<Words>& a, const WideMask<Words>& b) {
+    WideMask<Words> out;
+    for (size_t k = 0; k < Words; ++k) out.words[k] = a.words[k] & ~b.words[k];
+    return out;
+}
+
+inline bool IsSingle(std::uint64_t mask) {
+    return std::has_single_bit(mask);
+}
+
+template <size_t Words>
+bool IsSingle(const WideMask<Words>& mask) {
+    int bits = 0;
+    for (std::uint64_t w : mask.words) bits += std::popcount(w);
+    return bits == 1;
+}
+
+inline bool Any(std::uint64_t mask) {
+    return mask != 0;
+}
+
+template <size_t Words>
+bool Any(const WideMask<Words>& mask) {
+    for (std::uint64_t w : mask.words)
+        if (w != 0) return true;
+    return false;
+}
+
+template <typename Mask>
+Mask ColourBit(int colour) {
+    if constexpr (std::is_same_v<Mask, std::uint64_t>) {
+        return 1ULL << colour;
+    } else {
+        Mask mask;
+        mask.words[static_cast<size_t>(colour / 64)] = 1ULL << (colour % 64);
+        return mask;
+    }
+}
+
+template <typename Mask>
+Mask EndAsMask(int cell) {
+    Mask mask{};
+    if constexpr (std::is_same_v<Mask, std::uint64_t>)
+        mask = static_cast<std::uint64_t>(cell);
+    else
+        mask.words[0] = static_cast<std::uint64_t>(cell);
+    return mask;
+}
+
+inline int MaskAsEnd(std::uint64_t mask) {
+    return static_cast<int>(mask);
+}
+
+template <size_t Words>
+int MaskAsEnd(const WideMask<Words>& mask) {
+    return static_cast<int>(mask.words[0]);
+}
+
+template <typename Mask>
+Mask FirstColours(int colours) {
+    Mask mask{};
+    for (int c = 0; c < colours; ++c) mask |= ColourBit<Mask>(c);
+    return mask;
+}
+
+// One search over one board; every change is logged on a trail so a failed branch is undone
+// exactly. With Untouched, it looks only for solutions where no line runs beside itself (two
+// neighbouring cells of one line are always linked): a narrower search, not an exact one.
+template <typename Mask, bool Untouched>
+class Search {
+public:
+    Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
+        : puzzle_(puzzle), limit_(limit), maxNodes_(maxNodes), n_(puzzle.CellCount()) {}
+
+    SolveResult Run() {
+        if (!puzzle_.Problem().empty()) return {};
+        Build();
+        bool ok = true;
+        for (int i = 0; i < n_ && ok; ++i)
+            if (need_[Index(i)] > 0) Push(i);
+        ok = ok && Settle();
+        if (ok) Recurse();
+        return std::move(result_);
+    }
+
+private:
+    static size_t Index(int i) { return static_cast<size_t>(i); }
+
+    void Build() {
+        const int cols = puzzle_.cols;
+        need_.assign(Index(n_), 0);
+        dom_.assign(Index(n_), Mask{});
+        neighbours_.assign(Index(n_), {});
+        neighbourCount_.assign(Index(n_), 0);
+        const int colours = static_cast<int>(puzzle_.ends.size());
+        const Mask all = FirstColours<Mask>(colours);
+        for (int i = 0; i < n_; ++i) {
+            if (!puzzle_.IsOpen(i)) continue;
+            need_[Index(i)] = 2;
+            dom_[Index(i)] = all;
+            const int right = (i % cols < cols - 1) ? i + 1 : -1;
+            const int down = (i / cols < puzzle_.rows - 1) ? i + cols : -1;
+            for (int j : {right, down}) {
+                if (j < 0 || !puzzle_.IsOpen(j)) continue;
+                const int link = static_cast<int>(links_.size());
+                links_.push_back({i, j});
+                AddNeighbour(i, link, j);
+                AddNeighbour(j, link, i);
+            }
+        }
+        for (int c = 0; c < colours; ++c) {
+            for (int e : {puzzle_.ends[Index(c)].first, puzzle_.ends[Index(c)].second}) {
+                need_[Index(e)] = 1;
+                dom_[Index(e)] = ColourBit<Mask>(c);
+            }
+        }
+        state_.assign(links_.size(), Open);
+        degOn_.assign(Index(n_), 0);
+        degOpen_.assign(Index(n_), 0);
+        chainEnd_.resize(Index(n_));
+        queued_.assign(Index(n_), false);
+        seen_.assign(Index(n_), 0);
+        for (int i = 0; i < n_; ++i) {
+            chainEnd_[Index(i)] = i;
+            degOpen_[Index(i)] = neighbourCount_[Index(i)];
+        }
+        areaCells_.reserve(Index(n_));
+        chainSeen_.assign(Index(n_), 0);
+    }
+
+    void AddNeighbour(int cell, int link, int other) {
+        neighbours_[Index(cell)][neighbourCount_[Index(cell)]++] = {link, other};
+    }
+
+    void Push(int i) {
+        if (queued_[Index(i)]) return;
+        queued_[Index(i)] = true;
+        queue_.push_back(i);
+    }
+
+    void ClearQueue() {
+        for (int i : queue_) queued_[Index(i)] = false;
+        queue_.clear();
+    }
+
+    // Trail entries: what changed and its old value.
+    enum class Change : std::uint8_t { Link, Domain, ChainEnd };
+    // A chain end's old partner is kept in the mask's first word, so an entry of the 64-bit
+    // search stays 16 bytes.
+    struct Entry {
+        Change change;
+        int index;
+        Mask old;
+    };
+
+    bool SetDomain(int i, const Mask& domain) {
+        if (!Any(domain)) return false;
+        trail_.push_back({Change::Domain, i, dom_[Index(i)]});
+        dom_[Index(i)] = domain;
+        Push(i);
+        return true;
+    }
+
+    bool SetLink(int link, LinkState value) {
+        const LinkState now = state_[Index(link)];
+        if (now != Open) return now == value;
+        const auto [i, j] = links_[Index(link)];
+        trail_.push_back({Change::Link, link, {}});
+        state_[Index(link)] = value;
+        --degOpen_[Index(i)];
+        --degOpen_[Index(j)];
+        Push(i);
+        Push(j);
+        if (value == Off) return true;
+        // Both counts move before either is tested: Undo takes both back.
+        ++degOn_[Index(i)];
+        ++degOn_[Index(j)];
+        if (degOn_[Index(i)] > need_[Index(i)] || degOn_[Index(j)] > need_[Index(j)]) return false;
+        const int a = chainEnd_[Index(i)];
+        const int b = chainEnd_[Index(j)];
+        if (a == j) return false;
+        trail_.push_back({Change::ChainEnd, a, EndAsMask<Mask>(chainEnd_[Index(a)])});
+        trail_.push_back({Change::ChainEnd, b, EndAsMask<Mask>(chainEnd_[Index(b)])});
+        chainEnd_[Index(a)] = b;
+        chainEnd_[Index(b)] = a;
+        const Mask shared = dom_[Index(i)] & dom_[Index(j)];
+        if (shared != dom_[Index(i)] && !SetDomain(i, shared)) return false;
+        if (shared != dom_[Index(j)] && !SetDomain(j, shared)) return false;
+        // The two new chain ends may not be linked: that would close a loop.
+        for (int k = 0; k < neighbourCount_[Index(a)]; ++k) {
+            const Neighbour& nb = neighbours_[Index(a)][Index(k)];
+            if (nb.cell == b) return state_[Index(nb.link)] != Open || SetLink(nb.link, Off);
+        }
+        return true;
+    }
+
+    bool Propagate() {
+        while (!queue_.empty()) {
+            const int i = queue_.back();
+            queue_.pop_back();
+            queued_[Index(i)] = false;
+            const Mask di = dom_[Index(i)];
+            for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                const LinkState s = state_[Index(nb.link)];
+                if (s == On) {
+                    const Mask shared = dom_[Index(nb.cell)] & di;
+                    if (shared != dom_[Index(nb.cell)] && !SetDomain(nb.cell, shared)) return false;
+                } else if (s == Open && !Any(di & dom_[Index(nb.cell)])) {
+                    if (!SetLink(nb.link, Off)) return false;
+                } else if constexpr (Untouched) {
+                    // A cell of one line beside it is linked to it, and a cell beside it that is
+                    // not linked is another line's.
+                    if (!IsSingle(di)) continue;
+                    if (s == Open && dom_[Index(nb.cell)] == di) {
+                        if (!SetLink(nb.link, On)) return false;
+                    } else if (s == Off && Any(di & dom_[Index(nb.cell)])) {
+                        if (!SetDomain(nb.cell, Without(dom_[Index(nb.cell)], di))) return false;
+                    }
+                }
+            }
+            const int on = degOn_[Index(i)];
+            const int open = degOpen_[Index(i)];
+            const int need = need_[Index(i)];
+            if (on + open < need) return false;
+            if (open == 0) continue;
+            if (on == need || on + open == need) {
+                const LinkState value = on == need ? Off : On;
+                for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                    if (state_[Index(nb.link)] == Open && !SetLink(nb.link, value)) return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Every stretch of a line between two chain ends runs through empty cells (no link on yet)
+    // that form one connected area, so a colour can cover a cell of an empty area only when two
+    // different chains adjacent to the area may take it. Areas no pair of chains can fill, and
+    // pockets only one line end can enter, fail here.
+    bool PruneAreas(bool& changed) {
+        ++stamp_;
+        for (int start = 0; start < n_; ++start) {
+            if (!IsEmpty(start) || seen_[Index(start)] == stamp_) continue;
+            ++chainStamp_;
+            Mask once{};
+            Mask twice{};
+            areaCells_.clear();
+            areaCells_.push_back(start);
+            seen_[Index(start)] = stamp_;
+            for (size_t next = 0; next < areaCells_.size(); ++next) {
+                const int i = areaCells_[next];
+                for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                    if (state_[Index(nb.link)] != Open) continue;
+                    const int j = nb.cell;
+                    if (IsEmpty(j)) {
+                        if (seen_[Index(j)] == stamp_) continue;
+                        seen_[Index(j)] = stamp_;
+                        areaCells_.push_back(j);
+                        continue;
+                    }
+                    // A chain end with an open link into the area; both ends of one chain count once.
+                    const int chain = std::min(j, chainEnd_[Index(j)]);
+                    if (chainSeen_[Index(chain)] == chainStamp_) continue;
+                    chainSeen_[Index(chain)] = chainStamp_;
+                    twice |= once & dom_[Index(j)];
+                    once |= dom_[Index(j)];
+                }
+            }
+            for (int i : areaCells_) {
+                const Mask kept = dom_[Index(i)] & twice;
+                if (kept == dom_[Index(i)]) continue;
+                if (!SetDomain(i, kept)) return false;
+                changed = true;
+            }
+        }
+        return true;
+    }
+
+    bool IsEmpty(int i) const { return need_[Index(i)] == 2 && degOn_[Index(i)] == 0; }
+
+    bool Settle() {
+        for (;;) {
+            if (!Propagate()) return false;
+            bool changed = false;
+            if (!PruneAreas(changed)) return false;
+            if (!changed) return true;
+        }
+    }
+
+    void Undo(size_t mark) {
+        while (trail_.size() > mark) {
+            const Entry entry = trail_.back();
+            trail_.pop_back();
+            switch (entry.change) {
+                case Change::Link: {
+                    const auto [i, j] = links_[Index(entry.index)];
+                    ++degOpen_[Index(i)];
+                    ++degOpen_[Index(j)];
+                    if (state_[Index(entry.index)] == On) {
+                        --degOn_[Index(i)];
+                        --degOn_[Index(j)];
+                    }
+                    state_[Index(entry.index)] = Open;
+                    break;
+                }
+                case Change::Domain:
+                    dom_[Index(entry.index)] = entry.old;
+                    break;
+                case Change::ChainEnd:
+                    chainEnd_[Index(entry.index)] = MaskAsEnd(entry.old);
+                    break;
+            }
+        }
+    }
+
+    void Record() {
+        Solution solution;
+        for (const auto& [a, b] : puzzle_.ends) {
+            Path path{a};
+            int prev = -1;
+            int cur = a;
+            while (cur != b) {
+                for (int k = 0; k < neighbourCount_[Index(cur)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(cur)][Index(k)];
+                    if (state_[Index(nb.link)] == On && nb.cell != prev) {
+                        prev = cur;
+                        cur = nb.cell;
+                        break;
+                    }
+                }
+                path.push_back(cur);
+            }
+            solution.push_back(std::move(path));
+        }
+        result_.solutions.push_back(std::move(solution));
+    }
+
+    // Returns true when the search must stop (limit reached or budget spent).
+    bool Recurse() {
+        if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {
+            result_.outOfBudget = true;
+            return true;
+        }
+        ++result_.nodes;
+        int best = -1;
+        int bestSlack = 99;  // below 2 is a forced link
+        for (int i = 0; i < n_; ++i) {
+            const int missing = need_[Index(i)] - degOn_[Index(i)];
+            if (missing <= 0 || degOpen_[Index(i)] == 0) continue;
+            // Chain heads first (the end of a line drawn so far, or a bare end point): following
+            // a line from its end meets contradictions soonest. Fewest open links first.
+            const int slack = (missing == 1 ? 0 : 8) + degOpen_[Index(i)];
+            if (slack < bestSlack) {
+                bestSlack = slack;
+                best = i;
+                if (slack <= 1) break;
+            }
+        }
+        if (best < 0) {
+            // Every cell has its degree and no loop was closed: a solution.
+            ++result_.count;
+            Record();
+            return result_.count >= limit_;
+        }
+        std::array<int, 4> options{};
+        int optionCount = 0;
+        for (int k = 0; k < neighbourCount_[Index(best)]; ++k) {
+            const Neighbour& nb = neighbours_[Index(best)][Index(k)];
+            if (state_[Index(nb.link)] == Open) options[Index(optionCount++)] = nb.link;
+        }
+        if (optionCount > 1) ++result_.guesses;
+        for (int idx = 0; idx < optionCount; ++idx) {
+            const size_t mark = trail_.size();
+            bool ok = true;
+            for (int k = 0; k < idx && ok; ++k) ok = SetLink(options[Index(k)], Off);
+            ok = ok && SetLink(options[Index(idx)], On) && Settle();
+            if (!ok) {
+                ClearQueue();
+            } else if (Recurse()) {
+                Undo(mark);
+                return true;
+            }
+            Undo(mark);
+        }
+        return false;
+    }
+
+    const Puzzle& puzzle_;
+    const int limit_;
+    const std::uint64_t maxNodes_;
+    const int n_;
+    std::vector<std::array<int, 2>> links_;
+    std::vector<std::array<Neighbour, 4>> neighbours_;
+    std::vector<int> neighbourCount_;
+    std::vector<int> need_;
+    std::vector<Mask> dom_;
+    std::vector<LinkState> state_;
+    std::vector<int> degOn_;
+    std::vector<int> degOpen_;
+    std::vector<int> chainEnd_;
+    std::vector<Entry> trail_;
+    std::vector<int> queue_;
+    std::vector<bool> queued_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t stamp_ = 0;
+    std::vector<int> areaCells_;
+    std::vector<std::uint32_t> chainSeen_;
+    std::uint32_t chainStamp_ = 0;
+    SolveResult result_;
+};
+
+template <bool Untouched>
+SolveResult RunSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
+    const size_t colours = puzzle.ends.size();
+    if (colours <= 64) return Search<std::uint64_t, Untouched>(puzzle, limit, maxNodes).Run();
+    if (colours <= 128) return Search<WideMask<2>, Untouched>(puzzle, limit, maxNodes).Run();
+    return Search<WideMask<Puzzle::MaxColours / 64>, Untouched>(puzzle, limit, maxNodes).Run();
+}
+
+// The exact search, instantiated in Solver.cpp only.
+SolveResult ExactSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes);
+
+}  // namespace Larkspur::Tanglewire::linksearch
