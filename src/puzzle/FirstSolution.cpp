@@ -20,8 +20,8 @@ SolveResult FirstSolution(const Puzzle& puzzle, std::uint64_t maxNodes) {
             const std::uint64_t left = maxNodes == 0 ? 0 : maxNodes - total.nodes;
             std::uint64_t budget = untouchedAlive ? round : left;
             if (maxNodes != 0) budget = std::min(budget, left);
-            SolveResult run = untouched ? linksearch::RunSearch<true>(puzzle, 1, budget)
-                                        : linksearch::ExactSearch(puzzle, 1, budget);
+            SolveResult run = untouched ? linksearch::RunSearch<linksearch::Kind::Untouched>(puzzle, 1, budget)
+                                        : linksearch::RunSearch<linksearch::Kind::First>(puzzle, 1, budget);
             total.nodes += run.nodes;
             total.guesses += run.guesses;
             const bool settled = !run.outOfBudget && (run.count > 0 || !untouched);

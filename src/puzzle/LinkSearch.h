@@ -6,7 +6,9 @@
 #include <array>
 #include <bit>
 #include <type_traits>
+#include <unordered_set>
 
+#include "puzzle/Crossings.h"
 #include "puzzle/Solver.h"
 
 namespace Larkspur::Tanglewire::linksearch {
@@ -101,6 +103,34 @@ int MaskAsEnd(const WideMask<Words>& mask) {
     return static_cast<int>(mask.words[0]);
 }
 
+inline std::uint64_t Mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// A 128-bit fingerprint of a board state from two differently mixed hash chains; two different
+// states share one by chance about once in 2^128.
+struct Fingerprint {
+    std::uint64_t a = 0x243f6a8885a308d3ULL;
+    std::uint64_t b = 0x13198a2e03707344ULL;
+    void Add(std::uint64_t x) {
+        a = Mix(a ^ x);
+        b = Mix(b + (x ^ 0xa4093822299f31d0ULL)) * 0x9fb21c651e98df25ULL;
+    }
+    void AddMask(std::uint64_t mask) { Add(mask); }
+    template <size_t Words>
+    void AddMask(const WideMask<Words>& mask) {
+        for (std::uint64_t w : mask.words) Add(w);
+    }
+    friend bool operator==(const Fingerprint&, const Fingerprint&) = default;
+};
+
+struct FingerprintHash {
+    size_t operator()(const Fingerprint& f) const { return static_cast<size_t>(f.a); }
+};
+
 template <typename Mask>
 Mask FirstColours(int colours) {
     Mask mask{};
@@ -108,11 +138,20 @@ Mask FirstColours(int colours) {
     return mask;
 }
 
+// What a search is for. Counting is the exact count the prover and the generator rely on, and
+// must visit exactly what it always has. The two first-solution kinds add the crossing rule and
+// the table of refuted states, which cannot change whether a solution is found; Untouched also
+// looks only for solutions where no line runs beside itself (two neighbouring cells of one line
+// are always linked): a narrower search, not an exact one.
+enum class Kind { Counting, First, Untouched };
+
 // One search over one board; every change is logged on a trail so a failed branch is undone
-// exactly. With Untouched, it looks only for solutions where no line runs beside itself (two
-// neighbouring cells of one line are always linked): a narrower search, not an exact one.
-template <typename Mask, bool Untouched>
+// exactly.
+template <typename Mask, Kind kind>
 class Search {
+    static constexpr bool Untouched = kind == Kind::Untouched;
+    static constexpr bool FirstOnly = kind != Kind::Counting;
+
 public:
     Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
         : puzzle_(puzzle), limit_(limit), maxNodes_(maxNodes), n_(puzzle.CellCount()) {}
@@ -137,6 +176,7 @@ private:
         dom_.assign(Index(n_), Mask{});
         neighbours_.assign(Index(n_), {});
         neighbourCount_.assign(Index(n_), 0);
+        if constexpr (FirstOnly) linkTo_.assign(Index(n_), {-1, -1, -1, -1});
         const int colours = static_cast<int>(puzzle_.ends.size());
         const Mask all = FirstColours<Mask>(colours);
         for (int i = 0; i < n_; ++i) {
@@ -151,6 +191,11 @@ private:
                 links_.push_back({i, j});
                 AddNeighbour(i, link, j);
                 AddNeighbour(j, link, i);
+                if constexpr (FirstOnly) {
+                    const bool across = j == right;
+                    linkTo_[Index(i)][across ? Right : Down] = link;
+                    linkTo_[Index(j)][across ? Left : Up] = link;
+                }
             }
         }
         for (int c = 0; c < colours; ++c) {
@@ -170,6 +215,11 @@ private:
             degOpen_[Index(i)] = neighbourCount_[Index(i)];
         }
         areaCells_.reserve(Index(n_));
+        if constexpr (FirstOnly) {
+            areaOf_.assign(Index(n_), 0);
+            visits_.assign(Index(n_), 0);
+            contactArea_.assign(Index(n_), 0);
+        }
         chainSeen_.assign(Index(n_), 0);
     }
 
@@ -331,8 +381,128 @@ private:
             if (!Propagate()) return false;
             bool changed = false;
             if (!PruneAreas(changed)) return false;
-            if (!changed) return true;
+            if (!changed) {
+                if constexpr (FirstOnly) return NoForcedCrossing();
+                return true;
+            }
         }
+    }
+
+    // Directions clockwise, so the next one round from where a walk came in is (from + 1) % 4.
+    enum Direction { Up = 0, Right = 1, Down = 2, Left = 3 };
+
+    int Step(int cell, int direction) const {
+        const int cols = puzzle_.cols;
+        switch (direction) {
+            case Up:
+                return cell - cols;
+            case Right:
+                return cell + 1;
+            case Down:
+                return cell + cols;
+            default:
+                return cell - 1;
+        }
+    }
+
+    // An open link of the area's graph: its cells, and the chain ends with an open link into them.
+    bool AreaEdge(int cell, int direction, int area) const {
+        const int link = linkTo_[Index(cell)][Index(direction)];
+        if (link < 0 || state_[Index(link)] != Open) return false;
+        return areaOf_[Index(cell)] == area || areaOf_[Index(Step(cell, direction))] == area;
+    }
+
+    // Two stretches through one area are disjoint paths, so chain ends met in the order a, b, c, d
+    // along the area's outer edge cannot be joined a to c and b to d. A chain end whose every
+    // open link enters the area must be joined there to one of the chain ends beside it; when
+    // no bracket-like pairing of them exists, the area cannot be filled. Chain ends met more than
+    // once along the edge, or only inside holes, may join anything: they only make others free.
+    bool NoForcedCrossing() {
+        areaStamp_ = areaCount_;
+        for (int start = 0; start < n_; ++start) {
+            if (!IsEmpty(start) || areaOf_[Index(start)] > areaStamp_) continue;
+            const int area = ++areaCount_;
+            areaCells_.clear();
+            contacts_.clear();
+            areaCells_.push_back(start);
+            areaOf_[Index(start)] = area;
+            int first = start;
+            for (size_t next = 0; next < areaCells_.size(); ++next) {
+                const int i = areaCells_[next];
+                for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                    const Neighbour& nb = neighbours_[Index(i)][Index(k)];
+                    if (state_[Index(nb.link)] != Open) continue;
+                    const int j = nb.cell;
+                    if (IsEmpty(j)) {
+                        if (areaOf_[Index(j)] == area) continue;
+                        areaOf_[Index(j)] = area;
+                        areaCells_.push_back(j);
+                    } else if (contactArea_[Index(j)] != area) {
+                        contactArea_[Index(j)] = area;
+                        visits_[Index(j)] = 0;
+                        contacts_.push_back(j);
+                    }
+                    first = std::min(first, j);
+                }
+            }
+            if (!contacts_.empty() && !PairsWithoutCrossing(first, area)) return false;
+        }
+        return true;
+    }
+
+    bool PairsWithoutCrossing(int first, int area) {
+        // Walk the outer face: the lowest cell of the graph has nothing above or to its left, so
+        // turning clockwise from straight up keeps the outside on the left.
+        order_.clear();
+        int cell = first;
+        int from = Up;
+        int startDirection = -1;
+        for (;;) {
+            int direction = -1;
+            for (int t = 1; t <= 4 && direction < 0; ++t)
+                if (AreaEdge(cell, (from + t) % 4, area)) direction = (from + t) % 4;
+            if (direction < 0) return true;  // a lone cell: nothing to order
+            if (startDirection < 0) {
+                startDirection = direction;
+            } else if (cell == first && direction == startDirection) {
+                break;
+            }
+            if (areaOf_[Index(cell)] != area) {
+                ++visits_[Index(cell)];
+                order_.push_back(cell);
+            }
+            cell = Step(cell, direction);
+            from = (direction + 2) % 4;
+        }
+        Mask loose{};
+        for (int j : contacts_)
+            if (visits_[Index(j)] != 1) loose |= dom_[Index(j)];
+        std::erase_if(order_, [&](int j) { return visits_[Index(j)] != 1; });
+        const int count = static_cast<int>(order_.size());
+        mustJoin_.assign(Index(count), false);
+        bool anyMust = false;
+        for (int a = 0; a < count; ++a) {
+            const int j = order_[Index(a)];
+            if (Any(dom_[Index(j)] & loose)) continue;
+            int intoArea = 0;
+            for (int d = 0; d < 4; ++d)
+                if (AreaEdge(j, d, area)) ++intoArea;
+            if (intoArea != degOpen_[Index(j)]) continue;
+            mustJoin_[Index(a)] = true;
+            anyMust = true;
+        }
+        if (!anyMust) return true;
+        pairable_.assign(Index(count * count), false);
+        for (int a = 0; a < count; ++a) {
+            const int i = order_[Index(a)];
+            for (int b = a + 1; b < count; ++b) {
+                const int j = order_[Index(b)];
+                const bool ok = chainEnd_[Index(i)] != j && Any(dom_[Index(i)] & dom_[Index(j)]);
+                pairable_[Index(a * count + b)] = ok;
+                pairable_[Index(b * count + a)] = ok;
+            }
+        }
+        return NonCrossingPairingExists(count, mustJoin_, pairable_);
     }
 
     void Undo(size_t mark) {
@@ -383,6 +553,25 @@ private:
         result_.solutions.push_back(std::move(solution));
     }
 
+    // Everything the rest of the search depends on: the cells that still need links, with their
+    // links, colours and chain partners. Linked cells share their colours at a fixed point and a
+    // finished cell has no open links left, so finished cells play no further part.
+    Fingerprint StateFingerprint() const {
+        Fingerprint f;
+        for (int i = 0; i < n_; ++i) {
+            const int on = degOn_[Index(i)];
+            if (on >= need_[Index(i)]) continue;
+            std::uint64_t links = 0;
+            for (int k = 0; k < neighbourCount_[Index(i)]; ++k)
+                links = links << 2 | state_[Index(neighbours_[Index(i)][Index(k)].link)];
+            // Each part in a field of its own: two different states must never add the same words.
+            f.Add(static_cast<std::uint64_t>(i) << 32 | static_cast<std::uint64_t>(chainEnd_[Index(i)]));
+            f.Add(links << 1 | static_cast<std::uint64_t>(on));
+            f.AddMask(dom_[Index(i)]);
+        }
+        return f;
+    }
+
     // Returns true when the search must stop (limit reached or budget spent).
     bool Recurse() {
         if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {
@@ -390,6 +579,13 @@ private:
             return true;
         }
         ++result_.nodes;
+        // A state whose whole subtree already failed holds no first solution either, however
+        // the decisions above it were reached.
+        [[maybe_unused]] Fingerprint state;
+        if constexpr (FirstOnly) {
+            state = StateFingerprint();
+            if (refuted_.contains(state)) return false;
+        }
         int best = -1;
         int bestSlack = 99;  // below 2 is a forced link
         for (int i = 0; i < n_; ++i) {
@@ -430,6 +626,8 @@ private:
             }
             Undo(mark);
         }
+        if constexpr (FirstOnly)
+            if (refuted_.size() < MaxRefuted) refuted_.insert(state);
         return false;
     }
 
@@ -453,19 +651,29 @@ private:
     std::uint32_t stamp_ = 0;
     std::vector<int> areaCells_;
     std::vector<std::uint32_t> chainSeen_;
+    std::vector<std::array<int, 4>> linkTo_;
+    std::vector<int> areaOf_;
+    std::vector<int> contactArea_;
+    std::vector<int> visits_;
+    std::vector<int> contacts_;
+    std::vector<int> order_;
+    std::vector<bool> mustJoin_;
+    std::vector<bool> pairable_;
+    int areaCount_ = 0;
+    int areaStamp_ = 0;
     std::uint32_t chainStamp_ = 0;
     SolveResult result_;
+    // About 40 MB of fingerprints at most; beyond that the search goes on without new entries.
+    static constexpr size_t MaxRefuted = size_t{1} << 20;
+    std::unordered_set<Fingerprint, FingerprintHash> refuted_;
 };
 
-template <bool Untouched>
+template <Kind kind>
 SolveResult RunSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
     const size_t colours = puzzle.ends.size();
-    if (colours <= 64) return Search<std::uint64_t, Untouched>(puzzle, limit, maxNodes).Run();
-    if (colours <= 128) return Search<WideMask<2>, Untouched>(puzzle, limit, maxNodes).Run();
-    return Search<WideMask<Puzzle::MaxColours / 64>, Untouched>(puzzle, limit, maxNodes).Run();
+    if (colours <= 64) return Search<std::uint64_t, kind>(puzzle, limit, maxNodes).Run();
+    if (colours <= 128) return Search<WideMask<2>, kind>(puzzle, limit, maxNodes).Run();
+    return Search<WideMask<Puzzle::MaxColours / 64>, kind>(puzzle, limit, maxNodes).Run();
 }
-
-// The exact search, instantiated in Solver.cpp only.
-SolveResult ExactSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes);
 
 }  // namespace Larkspur::Tanglewire::linksearch

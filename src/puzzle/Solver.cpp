@@ -5,18 +5,10 @@
 
 namespace Larkspur::Tanglewire {
 
-namespace linksearch {
-
-SolveResult ExactSearch(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
-    return RunSearch<false>(puzzle, limit, maxNodes);
-}
-
-}  // namespace linksearch
-
 SolveResult CountSolutions(const Puzzle& puzzle, int limit, std::uint64_t maxNodes) {
     limit = limit < 1 ? 1 : limit;
     if (limit == 1) return FirstSolution(puzzle, maxNodes);
-    return linksearch::ExactSearch(puzzle, limit, maxNodes);
+    return linksearch::RunSearch<linksearch::Kind::Counting>(puzzle, limit, maxNodes);
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -70,6 +70,44 @@ TEST(SolverTest, CountsMatchBruteForceAndSatOnRandomBoardsWithBlocks) {
     EXPECT_GT(seen[2], 10);
 }
 
+// Boards a little bigger than the table above (single columns too), often open, so that areas
+// with several chain ends around them, holes and repeated states all occur; the first-solution
+// search must still find a cover exactly when one exists.
+TEST(SolverTest, FirstSolutionAgreesWithBruteForceOnOpenBoards) {
+    PuzzleRandom random(41);
+    int seen[2] = {0, 0};
+    for (int trial = 0; trial < 1500; ++trial) {
+        Puzzle p;
+        p.rows = random.Between(3, 5);
+        p.cols = random.Between(1, 6);
+        p.kinds.assign(static_cast<size_t>(p.CellCount()), 0);
+        for (auto& kind : p.kinds)
+            if (random.Below(100) < 6) kind = 1;
+        std::vector<int> open;
+        for (int i = 0; i < p.CellCount(); ++i)
+            if (p.IsOpen(i)) open.push_back(i);
+        const int colours = std::min(static_cast<int>(open.size()) / 2, random.Between(2, 5));
+        for (int c = 0; c < colours; ++c) {
+            int picks[2];
+            for (int& pick : picks) {
+                const size_t k = random.Below(static_cast<std::uint32_t>(open.size()));
+                pick = open[k];
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            p.ends.emplace_back(picks[0], picks[1]);
+        }
+        if (!p.Problem().empty()) continue;
+        SCOPED_TRACE(FormatPlainPuzzle(p, DefaultSymbols(p.ends.size())));
+        const int expected = BruteForceCount(p, 1);
+        const SolveResult solved = CountSolutions(p, 1);
+        ASSERT_EQ(solved.count, expected);
+        for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
+        ++seen[expected];
+    }
+    EXPECT_GT(seen[0], 50);
+    EXPECT_GT(seen[1], 50);
+}
+
 TEST(SolverTest, NamedBoards) {
     // The only cover runs the line back beside itself.
     const Puzzle touching = Plain("3 2\nA..\nA..\n");
