@@ -346,18 +346,43 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
                        Channel(v[k].color.a, 256),
                        &v[k].color};
     }
-    if (anyOutlineCandidate_ && ConvexPolygon(idx, cmd.indexCount, box, command)) return;
-    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
-        const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
-        if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
-        const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
-        if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
-        // Edge j is the one opposite corner j.
-        bool aa[3] = {false, false, false};
-        if (anyOutlineCandidate_)
-            for (uint32_t j = 0; j < 3; ++j)
-                aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
-        Triangle(c, aa, box, command);
+    auto oneColour = [&](uint32_t t) {
+        if (idx[t] >= cmd.vertexCount || idx[t + 1] >= cmd.vertexCount || idx[t + 2] >= cmd.vertexCount)
+            return false;
+        const Corner &a = corners_[idx[t]], &b = corners_[idx[t + 1]], &c = corners_[idx[t + 2]];
+        return a.a256 > 0 && a.rgb == b.rgb && a.rgb == c.rgb && a.a256 == b.a256 && a.a256 == c.a256 &&
+               std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y);
+    };
+    auto sameColour = [&](uint32_t s, uint32_t t) {
+        const Corner &a = corners_[idx[s]], &b = corners_[idx[t]];
+        return a.rgb == b.rgb && a.a256 == b.a256;
+    };
+    const uint32_t end = cmd.indexCount - cmd.indexCount % 3;
+    for (uint32_t i = 0; i < end;) {
+        // A run of triangles of one colour fills as one shape when its outline closes around it;
+        // the rest (colours that blend across a triangle, runs that share edges) go one by one.
+        uint32_t runEnd = i;
+        if (anyOutlineCandidate_ && oneColour(i)) {
+            runEnd = i + 3;
+            while (runEnd < end && oneColour(runEnd) && sameColour(i, runEnd)) runEnd += 3;
+            if (FillOneColour(idx, i, runEnd, box, command)) {
+                i = runEnd;
+                continue;
+            }
+        }
+        runEnd = std::max(runEnd, i + 3);
+        for (; i < runEnd; i += 3) {
+            const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
+            if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
+            const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
+            if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
+            // Edge j is the one opposite corner j.
+            bool aa[3] = {false, false, false};
+            if (anyOutlineCandidate_)
+                for (uint32_t j = 0; j < 3; ++j)
+                    aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
+            Triangle(c, aa, box, command);
+        }
     }
 }
 
@@ -564,179 +589,145 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
     }
 }
 
-bool SoftwareRasterizer::ConvexPolygon(const uint32_t* idx, uint32_t indexCount, const Box& box,
+bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box,
                                        int64_t command) {
-    const uint32_t count = static_cast<uint32_t>(corners_.size());
-    // One colour throughout, every index valid, every place finite.
-    const Corner& first = corners_[idx[0] < count ? idx[0] : 0];
-    double tiles = 0;
-    loopEdges_.clear();
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
-        for (uint32_t j = 0; j < 3; ++j) {
-            if (idx[t + j] >= count) return false;
-            const Corner& q = corners_[idx[t + j]];
-            if (q.rgb != first.rgb || q.a256 != first.a256 || !std::isfinite(q.x) || !std::isfinite(q.y))
-                return false;
-        }
-        const Corner &p0 = corners_[idx[t]], &p1 = corners_[idx[t + 1]], &p2 = corners_[idx[t + 2]];
-        tiles += std::fabs(static_cast<double>(p1.x - p0.x) * (p2.y - p0.y) -
-                           static_cast<double>(p1.y - p0.y) * (p2.x - p0.x));
+    // The outline edges, each turned the way its triangle turns, enclose what the triangles cover
+    // exactly when their signed area is the triangles' own: edges the run shares with another
+    // run, or folds, break that.
+    outline_.clear();
+    double tiles = 0, enclosed = 0;
+    float top = std::numeric_limits<float>::max(), bottom = -top;
+    for (uint32_t t = from; t < to; t += 3) {
+        const Corner* c[3] = {&corners_[idx[t]], &corners_[idx[t + 1]], &corners_[idx[t + 2]]};
+        const double area = static_cast<double>(c[1]->x - c[0]->x) * (c[2]->y - c[0]->y) -
+                            static_cast<double>(c[1]->y - c[0]->y) * (c[2]->x - c[0]->x);
+        if (area == 0) continue;
+        tiles += std::fabs(area);
+        const float turn = area > 0 ? 1.0f : -1.0f;
         for (uint32_t j = 0; j < 3; ++j) {
             if (!IsOutline(t + j)) continue;
-            const uint32_t p = idx[t + j], q = idx[t + (j + 1) % 3];
-            const uint64_t bp = Bits({corners_[p].x, corners_[p].y}),
-                           bq = Bits({corners_[q].x, corners_[q].y});
-            loopEdges_.push_back({bp, bq, p, q});
-            loopEdges_.push_back({bq, bp, q, p});
+            const Corner &p = *c[j], &q = *c[(j + 1) % 3];
+            enclosed += turn * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
+            if (p.y == q.y) continue;  // level edges cross no row
+            if (p.y < q.y)
+                outline_.push_back({p.x, p.y, q.x, q.y, turn});
+            else
+                outline_.push_back({q.x, q.y, p.x, p.y, -turn});
+            top = std::min(top, std::min(p.y, q.y));
+            bottom = std::max(bottom, std::max(p.y, q.y));
         }
     }
-    if (first.a256 == 0 || loopEdges_.size() < 6) return false;
-    // Every outline place joins exactly two outline edges, and they close one loop.
-    std::sort(loopEdges_.begin(), loopEdges_.end(), [](const LoopEdge& l, const LoopEdge& r) {
-        return l.from < r.from || (l.from == r.from && l.to < r.to);
-    });
-    const size_t n = loopEdges_.size() / 2;
-    for (size_t i = 0; i < loopEdges_.size(); i += 2)
-        if (loopEdges_[i].from != loopEdges_[i + 1].from ||
-            (i + 2 < loopEdges_.size() && loopEdges_[i + 2].from == loopEdges_[i].from) ||
-            loopEdges_[i].to == loopEdges_[i + 1].to)
-            return false;
-    loop_.clear();
-    uint64_t prev = loopEdges_[0].from, at = loopEdges_[0].to;
-    loop_.push_back(loopEdges_[0].at);
-    while (loop_.size() < n) {
-        auto it = std::lower_bound(loopEdges_.begin(), loopEdges_.end(), at,
-                                   [](const LoopEdge& l, uint64_t key) { return l.from < key; });
-        if (it == loopEdges_.end() || it->from != at) return false;
-        const LoopEdge& out = it->to != prev ? it[0] : it[1];
-        loop_.push_back(out.at);
-        prev = at;
-        at = out.to;
-        if (at == loopEdges_[0].from && loop_.size() < n) return false;  // more than one loop
-    }
-    if (at != loopEdges_[0].from) return false;
-    // Convex: every turn one way, the height changing direction twice at most; and the triangles
-    // cover it once (their areas add up to its own).
-    double shoelace = 0;
-    int turnSign = 0, dirChanges = 0, lastDir = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Corner &p = corners_[loop_[i]], &q = corners_[loop_[(i + 1) % n]],
-                     &r = corners_[loop_[(i + 2) % n]];
-        shoelace += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-        const double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y;
-        const double turn = ux * vy - uy * vx;
-        // Nearly straight on: rounding in the painter's arcs and patch seams is no turn.
-        const double slack = 1e-4 * (std::fabs(ux) + std::fabs(uy)) * (std::fabs(vx) + std::fabs(vy));
-        const int sign = turn > slack ? 1 : (turn < -slack ? -1 : 0);
-        if (sign != 0) {
-            if (turnSign != 0 && sign != turnSign) return false;
-            turnSign = sign;
-        }
-        const double rise = 1e-4 * (std::fabs(ux) + std::fabs(uy));
-        const int dir = uy > rise ? 1 : (uy < -rise ? -1 : 0);
-        if (dir != 0) {
-            if (lastDir != 0 && dir != lastDir) ++dirChanges;
-            lastDir = dir;
-        }
-    }
-    if (dirChanges > 2 || !(std::fabs(std::fabs(shoelace) - tiles) <= 1e-3 * tiles) || tiles < 1e-6)
-        return false;
+    if (!(tiles > 0) || !(std::fabs(enclosed - tiles) <= 1e-3 * tiles)) return false;
+    const int row0 = std::max(box.y0, FastFloor(top)), row1 = std::min(box.y1 - 1, FastCeil(bottom) - 1);
+    if (row0 > row1 || outline_.empty()) return true;
 
-    // Edges with the inside positive, as Triangle orients them; each touches the rows within a
-    // pixel of its ends.
-    polyEdges_.clear();
-    int y0 = box.y1, y1 = box.y0 - 1, x0 = box.x1, x1 = box.x0 - 1;
-    for (size_t i = 0; i < n; ++i) {
-        const Corner &p = corners_[loop_[i]], &q = corners_[loop_[(i + 1) % n]];
-        PolyEdge E{};
-        E.a = p.y - q.y;
-        E.b = q.x - p.x;
-        E.c = p.x * q.y - p.y * q.x;
-        if (shoelace < 0) {
-            E.a = -E.a;
-            E.b = -E.b;
-            E.c = -E.c;
+    // Cells, row by row: columns right of the box change no pixel of it; those left of the target
+    // gather in column -1, whatever the box, so a damage repaint sums exactly what a full one does.
+    cells_.clear();
+    for (const OutlineEdge& e : outline_) {
+        const int r0 = std::max(row0, FastFloor(e.ya)), r1 = std::min(row1, FastCeil(e.yb) - 1);
+        const float dxdy = (e.xb - e.xa) / (e.yb - e.ya);
+        for (int r = r0; r <= r1; ++r) {
+            const float y0 = static_cast<float>(r), y1 = y0 + 1;
+            const float ya = std::max(e.ya, y0), yb = std::min(e.yb, y1);
+            const float xa = ya == e.ya ? e.xa : e.xa + (ya - e.ya) * dxdy;
+            const float xb = yb == e.yb ? e.xb : e.xa + (yb - e.ya) * dxdy;
+            AddPiece(r, xa, ya, xb, yb, e.winding, box.x1);
         }
-        const float len = std::sqrt(E.a * E.a + E.b * E.b);
-        if (!(len > 0)) continue;
-        E.negInvA = E.a != 0 ? -1.0f / E.a : 0.0f;
-        E.halfLen = 0.5f * len;
-        E.invLen = 1.0f / len;
-        E.row0 = std::min(p.row0, q.row0) - 1;
-        E.row1 = std::max(p.row1, q.row1) + 1;
-        polyEdges_.push_back(E);
-        y0 = std::min(y0, E.row0);
-        y1 = std::max(y1, E.row1);
-        x0 = std::min({x0, p.col0 - 1, q.col0 - 1});
-        x1 = std::max({x1, p.col1 + 1, q.col1 + 1});
     }
-    y0 = std::max(y0, box.y0);
-    y1 = std::min(y1, box.y1 - 1);
-    x0 = std::max(x0, box.x0);
-    x1 = std::min(x1, box.x1 - 1);
-    if (y0 > y1 || x0 > x1) return true;
-    byFirstRow_.resize(polyEdges_.size());
-    for (uint32_t i = 0; i < byFirstRow_.size(); ++i) byFirstRow_[i] = i;
-    std::sort(byFirstRow_.begin(), byFirstRow_.end(),
-              [&](uint32_t l, uint32_t r) { return polyEdges_[l].row0 < polyEdges_[r].row0; });
-    active_.clear();
-    size_t next = 0;
-    const uint32_t rgb = first.rgb, a256 = first.a256;
-    for (int y = y0; y <= y1; ++y) {
-        while (next < byFirstRow_.size() && polyEdges_[byFirstRow_[next]].row0 <= y)
-            active_.push_back(byFirstRow_[next++]);
-        std::erase_if(active_, [&](uint32_t e) { return polyEdges_[e].row1 < y; });
-        const float yc = static_cast<float>(y) + 0.5f;
-        int xs = x0, xe = x1, fs = x0, fe = x1;
-        float rowCoverage = 1;
-        bool empty = false;
-        for (uint32_t k : active_) {
-            const PolyEdge& E = polyEdges_[k];
-            const float row = E.b * yc + E.c;
-            if (E.a == 0) {
-                const float d = row * E.invLen;
-                if (d <= -0.5f)
-                    empty = true;
-                else
-                    rowCoverage = std::min(rowCoverage, std::min(1.0f, 0.5f + d));
-                continue;
-            }
-            NarrowToOutline(E, row, xs, xe, fs, fe);
+    // Sorted into rows (stable), then each row by column.
+    const size_t rows = static_cast<size_t>(row1 - row0 + 1);
+    rowStart_.assign(rows + 1, 0);
+    for (const Cell& c : cells_) ++rowStart_[static_cast<size_t>(c.row - row0) + 1];
+    for (size_t r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
+    byRow_.resize(cells_.size());
+    for (const Cell& c : cells_) byRow_[rowStart_[static_cast<size_t>(c.row - row0)]++] = c;
+    // rowStart_[r] now ends row r.
+
+    // Cells at the same column are summed in an order of their own values, so the sums do not
+    // depend on which edges came first or which were cut off.
+    auto before = [](const Cell& l, const Cell& r) {
+        return l.x < r.x || (l.x == r.x && (l.cover < r.cover || (l.cover == r.cover && l.area < r.area)));
+    };
+    const uint32_t rgb = corners_[idx[from]].rgb, a256 = corners_[idx[from]].a256;
+    auto alphaOf = [&](float coverage) {
+        const float c = std::fabs(coverage);
+        if (c >= 0.9999f) return a256;
+        return static_cast<uint32_t>(static_cast<float>(a256) * c + 0.5f);
+    };
+    size_t rowBegin = 0;
+    for (size_t r = 0; r < rows; ++r) {
+        Cell* first = byRow_.data() + rowBegin;
+        Cell* last = byRow_.data() + rowStart_[r];
+        rowBegin = rowStart_[r];
+        if (first == last) continue;
+        if (last - first <= 16) {
+            for (Cell* c = first + 1; c < last; ++c)
+                for (Cell* d = c; d > first && before(d[0], d[-1]); --d) std::swap(d[0], d[-1]);
+        } else {
+            std::sort(first, last, before);
         }
-        if (empty || xs > xe) continue;
+        const int y = row0 + static_cast<int>(r);
         uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
-        auto partial = [&](int from, int to) {
-            for (int x = from; x <= to; ++x) {
-                const float xc = static_cast<float>(x) + 0.5f;
-                float cov = rowCoverage;
-                for (uint32_t k : active_) {
-                    const PolyEdge& E = polyEdges_[k];
-                    if (E.a != 0)
-                        cov = std::min(cov,
-                                       std::clamp(0.5f + (E.a * xc + E.b * yc + E.c) * E.invLen, 0.0f, 1.0f));
-                }
-                const uint32_t a = static_cast<uint32_t>(static_cast<float>(a256) * cov + 0.5f);
-                if (a > 0) rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
+        float acc = 0;
+        for (Cell* c = first; c < last;) {
+            const int x = c->x;
+            float cover = 0, area = 0;
+            for (; c < last && c->x == x; ++c) {
+                cover += c->cover;
+                area += c->area;
             }
-        };
-        Unhidden(y, xs, xe, command, [&](int s, int t) {
-            const int f0 = std::max(s, fs), f1 = std::min(t, fe);
-            if (f0 > f1) {
-                partial(s, t);
-                return;
+            if (x >= box.x0) {
+                const uint32_t a = alphaOf(acc + area);
+                if (a > 0)
+                    Unhidden(y, x, x, command,
+                             [&](int, int) { rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a); });
             }
-            partial(s, f0 - 1);
-            const uint32_t a = rowCoverage >= 1
-                                   ? a256
-                                   : static_cast<uint32_t>(static_cast<float>(a256) * rowCoverage + 0.5f);
-            if (a >= 256)
-                spans_->fill(rowPixels + f0, f1 - f0 + 1, 0xFF000000u | rgb);
-            else if (a > 0)
-                spans_->blend(rowPixels + f0, f1 - f0 + 1, rgb, a);
-            partial(f1 + 1, t);
-        });
+            acc += cover;
+            // The pixels up to the next cell are covered alike.
+            const int s = std::max(x + 1, box.x0), t = std::min(c < last ? c->x : box.x1, box.x1) - 1;
+            if (s > t) continue;
+            const uint32_t a = alphaOf(acc);
+            if (a == 0) continue;
+            Unhidden(y, s, t, command, [&](int u, int v) {
+                if (a >= 256)
+                    spans_->fill(rowPixels + u, v - u + 1, 0xFF000000u | rgb);
+                else
+                    spans_->blend(rowPixels + u, v - u + 1, rgb, a);
+            });
+        }
     }
     return true;
+}
+
+void SoftwareRasterizer::AddPiece(int row, float xa, float ya, float xb, float yb, float winding, int xEnd) {
+    // A straight piece of height dy covers the part of its pixels right of it: dy times the share
+    // of the pixel's width right of its mean place.
+    const float dy = (yb - ya) * winding;
+    const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+    int cl = FastFloor(xl);
+    if (cl >= xEnd) return;
+    if (xr < 0) {
+        cells_.push_back({-1, row, dy, 0});
+        return;
+    }
+    if (cl == FastFloor(xr) || xr == xl) {
+        const float mean = (xa + xb) * 0.5f - static_cast<float>(cl);
+        cells_.push_back({std::max(cl, -1), row, dy, cl < 0 ? 0 : dy * (1 - mean)});
+        return;
+    }
+    const float perX = dy / (xr - xl);
+    if (cl < 0) {
+        cells_.push_back({-1, row, (0 - xl) * perX, 0});
+        cl = 0;
+    }
+    const int cr = std::min(FastCeil(xr) - 1, xEnd - 1);
+    for (int c = cl; c <= cr; ++c) {
+        const float left = static_cast<float>(c);
+        const float lo = std::max(xl, left), hi = std::min(xr, left + 1);
+        const float d = (hi - lo) * perX;
+        cells_.push_back({c, row, d, d * (1 - ((lo + hi) * 0.5f - left))});
+    }
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,

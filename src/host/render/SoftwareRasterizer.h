@@ -67,9 +67,12 @@ private:
     bool IsOutline(uint32_t edge) const;
     uint32_t Slot(Vec2 a, Vec2 b);
     void Triangle(const Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
-    // A one-colour command whose triangles tile a convex outline is filled as that polygon: one
-    // pass of rows instead of one per triangle. False when the command is not such a shape.
-    bool ConvexPolygon(const uint32_t* idx, uint32_t indexCount, const Box& box, int64_t command);
+    // Fills a run of triangles of one colour as the shape their outline edges enclose, with each
+    // edge pixel's share of the shape as its coverage. False (nothing drawn) when the outline
+    // does not enclose exactly what the triangles cover.
+    bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command);
+    // Adds the cells one piece of an outline edge crosses inside one row (row space, ya < yb).
+    void AddPiece(int row, float xa, float ya, float xb, float yb, float winding, int xEnd);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
     void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
@@ -87,18 +90,19 @@ private:
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     std::vector<uint32_t> edgeSlot_;  // per index of the command: its edge's slot, or kNoSlot
     std::vector<Corner> corners_;     // the command's vertices, worked out once for all its triangles
-    struct LoopEdge {
-        uint64_t from, to;  // end points' coordinate bits
-        uint32_t at, next;  // command vertex indices of the same
+    struct OutlineEdge {
+        float xa, ya, xb, yb;  // row space, ya < yb
+        float winding;         // +1 or -1: which way it crosses a row, in its triangle's turn
     };
-    std::vector<LoopEdge> loopEdges_;
-    std::vector<uint32_t> loop_;  // the outline's vertices in order round it
-    struct PolyEdge {
-        float a, b, c, negInvA, halfLen, invLen;
-        int row0, row1;  // rows whose pixels it may touch
+    std::vector<OutlineEdge> outline_;
+    // Where an outline crosses a pixel of a row: what it adds to the pixels right of it (cover),
+    // and to this one (area). A row's coverage is the running sum of its cells from the left.
+    struct Cell {
+        int x, row;
+        float cover, area;
     };
-    std::vector<PolyEdge> polyEdges_;
-    std::vector<uint32_t> byFirstRow_, active_;
+    std::vector<Cell> cells_, byRow_;
+    std::vector<uint32_t> rowStart_;
     bool anyOutlineCandidate_ = false;
 };
 
