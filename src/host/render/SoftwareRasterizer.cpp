@@ -11,7 +11,8 @@ namespace {
 
 constexpr int64_t kBeforeAll = -1;                                    // the clear: every occluder hides it
 constexpr int64_t kUnprepared = std::numeric_limits<int64_t>::max();  // nothing is known to hide it
-constexpr size_t kMaxOccluders = 4;  // the largest opaque rectangles; enough for backdrops and bars
+constexpr size_t kMaxOccluders = 4;
+constexpr int kSub = 256;  // steps of a pixel in which outline heights are counted  // the largest opaque rectangles; enough for backdrops and bars
 
 inline uint32_t Channel(float v, float scale) {
     return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * scale + 0.5f);
@@ -596,137 +597,169 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
     // run, or folds, break that.
     outline_.clear();
     double tiles = 0, enclosed = 0;
-    float top = std::numeric_limits<float>::max(), bottom = -top;
+    float top = std::numeric_limits<float>::max(), bottom = -top, left = top, right = -top;
     for (uint32_t t = from; t < to; t += 3) {
         const Corner* c[3] = {&corners_[idx[t]], &corners_[idx[t + 1]], &corners_[idx[t + 2]]};
         const double area = static_cast<double>(c[1]->x - c[0]->x) * (c[2]->y - c[0]->y) -
                             static_cast<double>(c[1]->y - c[0]->y) * (c[2]->x - c[0]->x);
         if (area == 0) continue;
         tiles += std::fabs(area);
-        const float turn = area > 0 ? 1.0f : -1.0f;
+        const int turn = area > 0 ? 1 : -1;
         for (uint32_t j = 0; j < 3; ++j) {
             if (!IsOutline(t + j)) continue;
             const Corner &p = *c[j], &q = *c[(j + 1) % 3];
             enclosed += turn * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
             if (p.y == q.y) continue;  // level edges cross no row
-            if (p.y < q.y)
-                outline_.push_back({p.x, p.y, q.x, q.y, turn});
-            else
-                outline_.push_back({q.x, q.y, p.x, p.y, -turn});
-            top = std::min(top, std::min(p.y, q.y));
-            bottom = std::max(bottom, std::max(p.y, q.y));
+            OutlineEdge e = p.y < q.y ? OutlineEdge{p.x, p.y, q.x, q.y, 0, 0, 0, turn}
+                                      : OutlineEdge{q.x, q.y, p.x, p.y, 0, 0, 0, -turn};
+            e.dxdy = (e.xb - e.xa) / (e.yb - e.ya);
+            outline_.push_back(e);
+            top = std::min(top, e.ya);
+            bottom = std::max(bottom, e.yb);
+            left = std::min({left, e.xa, e.xb});
+            right = std::max({right, e.xa, e.xb});
         }
     }
     if (!(tiles > 0) || !(std::fabs(enclosed - tiles) <= 1e-3 * tiles)) return false;
     const int row0 = std::max(box.y0, FastFloor(top)), row1 = std::min(box.y1 - 1, FastCeil(bottom) - 1);
-    if (row0 > row1 || outline_.empty()) return true;
+    if (row0 > row1 || FastCeil(right) <= box.x0 || FastFloor(left) >= box.x1) return true;
 
-    // Cells, row by row: columns right of the box change no pixel of it; those left of the target
-    // gather in column -1, whatever the box, so a damage repaint sums exactly what a full one does.
-    cells_.clear();
-    for (const OutlineEdge& e : outline_) {
-        const int r0 = std::max(row0, FastFloor(e.ya)), r1 = std::min(row1, FastCeil(e.yb) - 1);
-        const float dxdy = (e.xb - e.xa) / (e.yb - e.ya);
-        for (int r = r0; r <= r1; ++r) {
-            const float y0 = static_cast<float>(r), y1 = y0 + 1;
-            const float ya = std::max(e.ya, y0), yb = std::min(e.yb, y1);
-            const float xa = ya == e.ya ? e.xa : e.xa + (ya - e.ya) * dxdy;
-            const float xb = yb == e.yb ? e.xb : e.xa + (yb - e.ya) * dxdy;
-            AddPiece(r, xa, ya, xb, yb, e.winding, box.x1);
-        }
-    }
-    // Sorted into rows (stable), then each row by column.
+    // Heights in 1/kSub of a pixel, so that the pieces of an outline add up exactly: a row inside
+    // covers its pixels wholly, and the sums do not depend on the order of the cells.
+    const float lo = static_cast<float>(row0 - 1), hi = static_cast<float>(row1 + 2);
     const size_t rows = static_cast<size_t>(row1 - row0 + 1);
-    rowStart_.assign(rows + 1, 0);
-    for (const Cell& c : cells_) ++rowStart_[static_cast<size_t>(c.row - row0) + 1];
-    for (size_t r = 0; r < rows; ++r) rowStart_[r + 1] += rowStart_[r];
-    byRow_.resize(cells_.size());
-    for (const Cell& c : cells_) byRow_[rowStart_[static_cast<size_t>(c.row - row0)]++] = c;
-    // rowStart_[r] now ends row r.
+    startsAt_.assign(rows, kNoEdge);
+    nextEdge_.resize(outline_.size());
+    for (uint32_t k = 0; k < outline_.size(); ++k) {
+        OutlineEdge& e = outline_[k];
+        e.yaSub = FastFloor(std::clamp(e.ya, lo, hi) * kSub + 0.5f);
+        e.ybSub = FastFloor(std::clamp(e.yb, lo, hi) * kSub + 0.5f);
+        const int first = std::max(row0, FastFloor(e.ya));
+        if (e.yaSub >= e.ybSub || first > row1 || e.ybSub <= row0 * kSub) continue;
+        nextEdge_[k] = startsAt_[static_cast<size_t>(first - row0)];
+        startsAt_[static_cast<size_t>(first - row0)] = k;
+    }
 
-    // Cells at the same column are summed in an order of their own values, so the sums do not
-    // depend on which edges came first or which were cut off.
-    auto before = [](const Cell& l, const Cell& r) {
-        return l.x < r.x || (l.x == r.x && (l.cover < r.cover || (l.cover == r.cover && l.area < r.area)));
-    };
     const uint32_t rgb = corners_[idx[from]].rgb, a256 = corners_[idx[from]].a256;
-    auto alphaOf = [&](float coverage) {
-        const float c = std::fabs(coverage);
-        if (c >= 0.9999f) return a256;
-        return static_cast<uint32_t>(static_cast<float>(a256) * c + 0.5f);
+    // Coverage in 1/kSub² of a pixel to an opacity of 0..256.
+    auto alphaOf = [&](int coverage) {
+        const uint32_t c = static_cast<uint32_t>(std::min(std::abs(coverage), kSub * kSub));
+        return (a256 * c + kSub * kSub / 2) / (kSub * kSub);
     };
-    size_t rowBegin = 0;
-    for (size_t r = 0; r < rows; ++r) {
-        Cell* first = byRow_.data() + rowBegin;
-        Cell* last = byRow_.data() + rowStart_[r];
-        rowBegin = rowStart_[r];
-        if (first == last) continue;
-        if (last - first <= 16) {
-            for (Cell* c = first + 1; c < last; ++c)
-                for (Cell* d = c; d > first && before(d[0], d[-1]); --d) std::swap(d[0], d[-1]);
-        } else {
-            std::sort(first, last, before);
+    // Only a later opaque rectangle over these pixels makes a row's pieces worth cutting.
+    bool hidden = false;
+    for (const Occluder& o : occluders_)
+        hidden = hidden || (o.command > command && o.box.y0 <= row1 && row0 < o.box.y1 &&
+                            o.box.x0 < FastCeil(right) + 1 && FastFloor(left) - 1 < o.box.x1);
+    active_.clear();
+    for (int y = row0; y <= row1; ++y) {
+        for (uint32_t k = startsAt_[static_cast<size_t>(y - row0)]; k != kNoEdge; k = nextEdge_[k])
+            active_.push_back(k);
+        cells_.clear();
+        const int rowTop = y * kSub, rowBottom = rowTop + kSub;
+        size_t kept = 0;
+        for (uint32_t k : active_) {
+            const OutlineEdge& e = outline_[k];
+            const int ya = std::max(e.yaSub, rowTop), yb = std::min(e.ybSub, rowBottom);
+            if (ya < yb) {
+                const float xa = ya == e.yaSub ? e.xa : e.xa + (static_cast<float>(ya) / kSub - e.ya) * e.dxdy;
+                const float xb = yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
+                AddPiece(xa, xb, (yb - ya) * e.winding, box.x1);
+            }
+            if (e.ybSub > rowBottom) active_[kept++] = k;
         }
-        const int y = row0 + static_cast<int>(r);
+        active_.resize(kept);
+        if (cells_.empty()) continue;
+        Cell* first = cells_.data();
+        Cell* last = first + cells_.size();
+        if (last - first <= 16) {
+            for (Cell* c = first + 1; c < last; ++c) {
+                const Cell v = *c;
+                Cell* d = c;
+                for (; d > first && d[-1].x > v.x; --d) d[0] = d[-1];
+                *d = v;
+            }
+        } else {
+            std::sort(first, last, [](const Cell& l, const Cell& r) { return l.x < r.x; });
+        }
         uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
-        float acc = 0;
+        auto span = [&](int s, int t, uint32_t a) {
+            if (a >= 256)
+                spans_->fill(rowPixels + s, t - s + 1, 0xFF000000u | rgb);
+            else
+                spans_->blend(rowPixels + s, t - s + 1, rgb, a);
+        };
+        int acc = 0;  // the winding so far, in 1/kSub
         for (Cell* c = first; c < last;) {
             const int x = c->x;
-            float cover = 0, area = 0;
+            int cover = 0, area = 0;
             for (; c < last && c->x == x; ++c) {
                 cover += c->cover;
                 area += c->area;
             }
             if (x >= box.x0) {
-                const uint32_t a = alphaOf(acc + area);
-                if (a > 0)
-                    Unhidden(y, x, x, command,
-                             [&](int, int) { rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a); });
+                const uint32_t a = alphaOf(acc * kSub + area);
+                if (a > 0) {
+                    if (!hidden)
+                        rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
+                    else
+                        Unhidden(y, x, x, command, [&](int, int) {
+                            rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
+                        });
+                }
             }
             acc += cover;
             // The pixels up to the next cell are covered alike.
-            const int s = std::max(x + 1, box.x0), t = std::min(c < last ? c->x : box.x1, box.x1) - 1;
-            if (s > t) continue;
-            const uint32_t a = alphaOf(acc);
+            const int s = std::max(x + 1, box.x0), t = (c < last ? std::min(c->x, box.x1) : box.x1) - 1;
+            if (s > t || acc == 0) continue;
+            const uint32_t a = alphaOf(acc * kSub);
             if (a == 0) continue;
-            Unhidden(y, s, t, command, [&](int u, int v) {
-                if (a >= 256)
-                    spans_->fill(rowPixels + u, v - u + 1, 0xFF000000u | rgb);
-                else
-                    spans_->blend(rowPixels + u, v - u + 1, rgb, a);
-            });
+            if (!hidden)
+                span(s, t, a);
+            else
+                Unhidden(y, s, t, command, [&](int u, int v) { span(u, v, a); });
         }
     }
     return true;
 }
 
-void SoftwareRasterizer::AddPiece(int row, float xa, float ya, float xb, float yb, float winding, int xEnd) {
+void SoftwareRasterizer::AddPiece(float xa, float xb, int dy, int xEnd) {
     // A straight piece of height dy covers the part of its pixels right of it: dy times the share
     // of the pixel's width right of its mean place.
-    const float dy = (yb - ya) * winding;
     const float xl = std::min(xa, xb), xr = std::max(xa, xb);
     int cl = FastFloor(xl);
     if (cl >= xEnd) return;
-    if (xr < 0) {
-        cells_.push_back({-1, row, dy, 0});
+    if (xr <= 0) {
+        cells_.push_back({-1, dy, 0});
         return;
     }
-    if (cl == FastFloor(xr) || xr == xl) {
-        const float mean = (xa + xb) * 0.5f - static_cast<float>(cl);
-        cells_.push_back({std::max(cl, -1), row, dy, cl < 0 ? 0 : dy * (1 - mean)});
+    auto areaOf = [](int d, float lo, float hi, int c) {
+        return static_cast<int>(static_cast<float>(d) * (kSub - ((lo + hi) * 0.5f - static_cast<float>(c)) * kSub));
+    };
+    if (cl == FastCeil(xr) - 1 || xr == xl) {
+        cells_.push_back({std::max(cl, -1), dy, cl < 0 ? 0 : areaOf(dy, xl, xr, cl)});
         return;
     }
-    const float perX = dy / (xr - xl);
+    // Across several columns: the height is shared out by where the piece crosses each column's
+    // right side, rounded once, so the shares add up to the whole.
+    const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
+    const float perX = static_cast<float>(magnitude) / (xr - xl);
+    int done = 0;
+    float from = xl;
     if (cl < 0) {
-        cells_.push_back({-1, row, (0 - xl) * perX, 0});
+        done = std::clamp(FastFloor((0 - xl) * perX + 0.5f), 0, magnitude);
+        cells_.push_back({-1, sign * done, 0});
         cl = 0;
+        from = 0;
     }
-    const int cr = std::min(FastCeil(xr) - 1, xEnd - 1);
-    for (int c = cl; c <= cr; ++c) {
-        const float left = static_cast<float>(c);
-        const float lo = std::max(xl, left), hi = std::min(xr, left + 1);
-        const float d = (hi - lo) * perX;
-        cells_.push_back({c, row, d, d * (1 - ((lo + hi) * 0.5f - left))});
+    const int cr = FastCeil(xr) - 1;
+    for (int c = cl; c <= cr && c < xEnd; ++c) {
+        const float to = std::min(xr, static_cast<float>(c + 1));
+        const int reached = c == cr ? magnitude : std::clamp(FastFloor((to - xl) * perX + 0.5f), done, magnitude);
+        const int d = sign * (reached - done);
+        cells_.push_back({c, d, areaOf(d, from, to, c)});
+        done = reached;
+        from = to;
     }
 }
 

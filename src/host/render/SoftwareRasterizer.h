@@ -71,8 +71,9 @@ private:
     // edge pixel's share of the shape as its coverage. False (nothing drawn) when the outline
     // does not enclose exactly what the triangles cover.
     bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command);
-    // Adds the cells one piece of an outline edge crosses inside one row (row space, ya < yb).
-    void AddPiece(int row, float xa, float ya, float xb, float yb, float winding, int xEnd);
+    // Adds the cells one piece of an outline edge crosses inside a row: from column place xa to
+    // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
+    void AddPiece(float xa, float xb, int dy, int xEnd);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
     void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
@@ -92,17 +93,19 @@ private:
     std::vector<Corner> corners_;     // the command's vertices, worked out once for all its triangles
     struct OutlineEdge {
         float xa, ya, xb, yb;  // row space, ya < yb
-        float winding;         // +1 or -1: which way it crosses a row, in its triangle's turn
+        float dxdy;
+        int yaSub, ybSub;  // the same heights in whole steps
+        int winding;       // +1 or -1: which way it crosses a row, in its triangle's turn
     };
     std::vector<OutlineEdge> outline_;
+    static constexpr uint32_t kNoEdge = 0xFFFFFFFFu;
+    std::vector<uint32_t> startsAt_, nextEdge_, active_;  // edges by the first row they cross
     // Where an outline crosses a pixel of a row: what it adds to the pixels right of it (cover),
     // and to this one (area). A row's coverage is the running sum of its cells from the left.
     struct Cell {
-        int x, row;
-        float cover, area;
+        int x, cover, area;
     };
-    std::vector<Cell> cells_, byRow_;
-    std::vector<uint32_t> rowStart_;
+    std::vector<Cell> cells_;
     bool anyOutlineCandidate_ = false;
 };
 
