@@ -253,12 +253,11 @@ void SoftwareRasterizer::Clear(Color color) {
 uint32_t SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
     uint64_t p = Bits(a), q = Bits(b);
     if (q < p) std::swap(p, q);
-    const size_t mask = edges_.size() - 1;
+    const size_t mask = slots_ - 1;
     for (size_t i = Mix(p * 31 + q) & mask;; i = (i + 1) & mask) {
         EdgeSlot& s = edges_[i];
-        if (s.uses == 0) {
-            s.from = p;
-            s.to = q;
+        if (s.stamp != stamp_) {
+            s = {p, q, 0, stamp_};
             return static_cast<uint32_t>(i);
         }
         if (s.from == p && s.to == q) return static_cast<uint32_t>(i);
@@ -292,19 +291,28 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
         return idx[t] < vertexCount && idx[t + 1] < vertexCount && idx[t + 2] < vertexCount;
     };
     // Every index starts at most one edge: the table stays under half full without counting.
-    size_t slots = 1;
-    while (slots < 2 * static_cast<size_t>(indexCount) + 1) slots *= 2;
-    edges_.assign(slots, EdgeSlot{});
+    // Slots of earlier commands count as empty by their stamp, so the table is never cleared.
+    slots_ = 1;
+    while (slots_ < 2 * static_cast<size_t>(indexCount) + 1) slots_ *= 2;
+    if (edges_.size() < slots_) edges_.resize(slots_);
+    if (++stamp_ == 0) {
+        for (EdgeSlot& slot : edges_) slot.stamp = 0;
+        stamp_ = 1;
+    }
     // Each triangle edge remembers its slot, so that drawing reads its count without a lookup.
-    edgeSlot_.assign(indexCount, kNoSlot);
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
-        for (uint32_t e = 0; e < 3 && valid(t); ++e) {
-            uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
+    edgeSlot_.resize(indexCount);
+    for (uint32_t t = 0; t < indexCount; t += 3) {
+        const bool whole = t + 2 < indexCount && valid(t);
+        for (uint32_t e = 0; e < 3 && t + e < indexCount; ++e) {
+            edgeSlot_[t + e] = kNoSlot;
+            if (!whole) continue;
+            const uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
             if (!candidate(p, q)) continue;
-            uint32_t slot = Slot(v[p].position, v[q].position);
+            const uint32_t slot = Slot(v[p].position, v[q].position);
             ++edges_[slot].uses;
             edgeSlot_[t + e] = slot;
         }
+    }
 }
 
 bool SoftwareRasterizer::IsOutline(uint32_t edge) const {
@@ -337,15 +345,7 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         const float px = Pin(v[k].position.x), py = Pin(h - v[k].position.y);
         const float x = std::isnan(v[k].position.x) ? v[k].position.x : px;
         const float y = std::isnan(v[k].position.y) ? v[k].position.y : py;
-        corners_[k] = {x,
-                       y,
-                       FastCeil(px - 0.5f),
-                       FastFloor(px - 0.5f),
-                       FastCeil(py - 0.5f),
-                       FastFloor(py - 0.5f),
-                       Rgb(v[k].color),
-                       Channel(v[k].color.a, 256),
-                       &v[k].color};
+        corners_[k] = {x, y, Rgb(v[k].color), Channel(v[k].color.a, 256), &v[k].color};
     }
     auto oneColour = [&](uint32_t t) {
         if (idx[t] >= cmd.vertexCount || idx[t + 1] >= cmd.vertexCount || idx[t + 2] >= cmd.vertexCount)
@@ -392,10 +392,13 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
     // Most triangles here are slivers of soft edges: a box with no pixel centre ends them early.
     const bool anyAa = aaIn[0] || aaIn[1] || aaIn[2];
     const int fringe = anyAa ? 1 : 0;  // outline edges reach half a pixel further out
-    int y0 = std::max(box.y0, std::min({c[0]->row0, c[1]->row0, c[2]->row0}) - fringe);
-    int y1 = std::min(box.y1 - 1, std::max({c[0]->row1, c[1]->row1, c[2]->row1}) + fringe);
-    int bx0 = std::max(box.x0, std::min({c[0]->col0, c[1]->col0, c[2]->col0}) - fringe);
-    int bx1 = std::min(box.x1 - 1, std::max({c[0]->col1, c[1]->col1, c[2]->col1}) + fringe);
+    // Rows and columns whose pixel centres are not outside the corners' extent.
+    const float minX = Pin(std::min({c[0]->x, c[1]->x, c[2]->x})), maxX = Pin(std::max({c[0]->x, c[1]->x, c[2]->x}));
+    const float minY = Pin(std::min({c[0]->y, c[1]->y, c[2]->y})), maxY = Pin(std::max({c[0]->y, c[1]->y, c[2]->y}));
+    int y0 = std::max(box.y0, FastCeil(minY - 0.5f) - fringe);
+    int y1 = std::min(box.y1 - 1, FastFloor(maxY - 0.5f) + fringe);
+    int bx0 = std::max(box.x0, FastCeil(minX - 0.5f) - fringe);
+    int bx1 = std::min(box.x1 - 1, FastFloor(maxX - 0.5f) + fringe);
     if (y0 > y1 || bx0 > bx1) return;
     const float X[3] = {c[0]->x, c[1]->x, c[2]->x}, Y[3] = {c[0]->y, c[1]->y, c[2]->y};
     float area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
@@ -610,9 +613,10 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             const Corner &p = *c[j], &q = *c[(j + 1) % 3];
             enclosed += turn * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
             if (p.y == q.y) continue;  // level edges cross no row
-            OutlineEdge e = p.y < q.y ? OutlineEdge{p.x, p.y, q.x, q.y, 0, 0, 0, turn}
-                                      : OutlineEdge{q.x, q.y, p.x, p.y, 0, 0, 0, -turn};
+            OutlineEdge e = p.y < q.y ? OutlineEdge{p.x, p.y, q.x, q.y, 0, 0, 0, 0, turn}
+                                      : OutlineEdge{q.x, q.y, p.x, p.y, 0, 0, 0, 0, -turn};
             e.dxdy = (e.xb - e.xa) / (e.yb - e.ya);
+            e.stepsPerX = e.dxdy != 0 ? std::fabs(kSub / e.dxdy) : 0.0f;
             outline_.push_back(e);
             top = std::min(top, e.ya);
             bottom = std::max(bottom, e.yb);
@@ -664,7 +668,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             if (ya < yb) {
                 const float xa = ya == e.yaSub ? e.xa : e.xa + (static_cast<float>(ya) / kSub - e.ya) * e.dxdy;
                 const float xb = yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
-                AddPiece(xa, xb, (yb - ya) * e.winding, box.x1);
+                AddPiece(xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
             }
             if (e.ybSub > rowBottom) active_[kept++] = k;
         }
@@ -723,7 +727,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
     return true;
 }
 
-void SoftwareRasterizer::AddPiece(float xa, float xb, int dy, int xEnd) {
+void SoftwareRasterizer::AddPiece(float xa, float xb, int dy, float stepsPerX, int xEnd) {
     // A straight piece of height dy covers the part of its pixels right of it: dy times the share
     // of the pixel's width right of its mean place.
     const float xl = std::min(xa, xb), xr = std::max(xa, xb);
@@ -743,11 +747,10 @@ void SoftwareRasterizer::AddPiece(float xa, float xb, int dy, int xEnd) {
     // Across several columns: the height is shared out by where the piece crosses each column's
     // right side, rounded once, so the shares add up to the whole.
     const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
-    const float perX = static_cast<float>(magnitude) / (xr - xl);
     int done = 0;
     float from = xl;
     if (cl < 0) {
-        done = std::clamp(FastFloor((0 - xl) * perX + 0.5f), 0, magnitude);
+        done = std::clamp(FastFloor(Pin((0 - xl) * stepsPerX) + 0.5f), 0, magnitude);
         cells_.push_back({-1, sign * done, 0});
         cl = 0;
         from = 0;
@@ -755,7 +758,8 @@ void SoftwareRasterizer::AddPiece(float xa, float xb, int dy, int xEnd) {
     const int cr = FastCeil(xr) - 1;
     for (int c = cl; c <= cr && c < xEnd; ++c) {
         const float to = std::min(xr, static_cast<float>(c + 1));
-        const int reached = c == cr ? magnitude : std::clamp(FastFloor((to - xl) * perX + 0.5f), done, magnitude);
+        const int reached =
+            c == cr ? magnitude : std::clamp(FastFloor(Pin((to - xl) * stepsPerX) + 0.5f), done, magnitude);
         const int d = sign * (reached - done);
         cells_.push_back({c, d, areaOf(d, from, to, c)});
         done = reached;

@@ -49,12 +49,11 @@ private:
     struct EdgeSlot {
         uint64_t from = 0, to = 0;  // the end points' coordinate bits, in a fixed order
         uint32_t uses = 0;
+        uint32_t stamp = 0;  // the outline pass it belongs to; any other is an empty slot
     };
     struct Corner {
-        float x, y;      // row space: x right, y down
-        int col0, col1;  // first and last pixel column whose centre is not left/right of it
-        int row0, row1;  // the same for rows
-        uint32_t rgb;    // its colour as 8-bit channels and opacity as 0..256
+        float x, y;    // row space: x right, y down
+        uint32_t rgb;  // its colour as 8-bit channels and opacity as 0..256
         uint32_t a256;
         const Color* color;
     };
@@ -73,7 +72,7 @@ private:
     bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command);
     // Adds the cells one piece of an outline edge crosses inside a row: from column place xa to
     // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
-    void AddPiece(float xa, float xb, int dy, int xEnd);
+    void AddPiece(float xa, float xb, int dy, float stepsPerX, int xEnd);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
     void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
@@ -88,12 +87,14 @@ private:
     std::vector<Occluder> occluders_;
     std::vector<uint32_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
     std::vector<EdgeSlot> edges_;
+    size_t slots_ = 0;  // the part of edges_ the current command uses
+    uint32_t stamp_ = 0;
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     std::vector<uint32_t> edgeSlot_;  // per index of the command: its edge's slot, or kNoSlot
     std::vector<Corner> corners_;     // the command's vertices, worked out once for all its triangles
     struct OutlineEdge {
         float xa, ya, xb, yb;  // row space, ya < yb
-        float dxdy;
+        float dxdy, stepsPerX;  // its slope, and the height steps it rises per column
         int yaSub, ybSub;  // the same heights in whole steps
         int winding;       // +1 or -1: which way it crosses a row, in its triangle's turn
     };
