@@ -593,6 +593,48 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
     }
 }
 
+inline SoftwareRasterizer::Cell* SoftwareRasterizer::AddPiece(Cell* out, float xa, float xb, int dy, float stepsPerX,
+                                                             int xEnd) {
+    // A straight piece of height dy covers the part of its pixels right of it: dy times the share
+    // of the pixel's width right of its mean place.
+    const float xl = std::min(xa, xb), xr = std::max(xa, xb);
+    int cl = FastFloor(xl);
+    if (cl >= xEnd) return out;
+    if (xr <= 0) {
+        *out++ = Cell{-1, dy, 0};
+        return out;
+    }
+    auto areaOf = [](int d, float lo, float hi, int c) {
+        return static_cast<int>(static_cast<float>(d) * (kSub - ((lo + hi) * 0.5f - static_cast<float>(c)) * kSub));
+    };
+    if (cl == FastCeil(xr) - 1 || xr == xl) {
+        *out++ = Cell{std::max(cl, -1), dy, cl < 0 ? 0 : areaOf(dy, xl, xr, cl)};
+        return out;
+    }
+    // Across several columns: the height is shared out by where the piece crosses each column's
+    // right side, rounded once, so the shares add up to the whole.
+    const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
+    int done = 0;
+    float from = xl;
+    if (cl < 0) {
+        done = std::clamp(FastFloor(Pin((0 - xl) * stepsPerX) + 0.5f), 0, magnitude);
+        *out++ = Cell{-1, sign * done, 0};
+        cl = 0;
+        from = 0;
+    }
+    const int cr = FastCeil(xr) - 1;
+    for (int c = cl; c <= cr && c < xEnd; ++c) {
+        const float to = std::min(xr, static_cast<float>(c + 1));
+        const int reached =
+            c == cr ? magnitude : std::clamp(FastFloor(Pin((to - xl) * stepsPerX) + 0.5f), done, magnitude);
+        const int d = sign * (reached - done);
+        *out++ = Cell{c, d, areaOf(d, from, to, c)};
+        done = reached;
+        from = to;
+    }
+    return out;
+}
+
 bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box,
                                        int64_t command) {
     // The outline edges, each turned the way its triangle turns, enclose what the triangles cover
@@ -613,8 +655,8 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             const Corner &p = *c[j], &q = *c[(j + 1) % 3];
             enclosed += turn * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
             if (p.y == q.y) continue;  // level edges cross no row
-            OutlineEdge e = p.y < q.y ? OutlineEdge{p.x, p.y, q.x, q.y, 0, 0, 0, 0, turn}
-                                      : OutlineEdge{q.x, q.y, p.x, p.y, 0, 0, 0, 0, -turn};
+            OutlineEdge e = p.y < q.y ? OutlineEdge{p.x, p.y, q.x, q.y, 0, 0, 0, 0, 0, turn}
+                                      : OutlineEdge{q.x, q.y, p.x, p.y, 0, 0, 0, 0, 0, -turn};
             e.dxdy = (e.xb - e.xa) / (e.yb - e.ya);
             e.stepsPerX = e.dxdy != 0 ? std::fabs(kSub / e.dxdy) : 0.0f;
             outline_.push_back(e);
@@ -640,6 +682,8 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
         e.ybSub = FastFloor(std::clamp(e.yb, lo, hi) * kSub + 0.5f);
         const int first = std::max(row0, FastFloor(e.ya));
         if (e.yaSub >= e.ybSub || first > row1 || e.ybSub <= row0 * kSub) continue;
+        // The most cells a row of it can make: the columns it crosses, and column -1.
+        e.mostCells = static_cast<int>(std::min(std::fabs(e.dxdy), static_cast<float>(box.x1 + 1))) + 3;
         nextEdge_[k] = startsAt_[static_cast<size_t>(first - row0)];
         startsAt_[static_cast<size_t>(first - row0)] = k;
     }
@@ -656,10 +700,15 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
         hidden = hidden || (o.command > command && o.box.y0 <= row1 && row0 < o.box.y1 &&
                             o.box.x0 < FastCeil(right) + 1 && FastFloor(left) - 1 < o.box.x1);
     active_.clear();
+    size_t mostCells = 0;
     for (int y = row0; y <= row1; ++y) {
-        for (uint32_t k = startsAt_[static_cast<size_t>(y - row0)]; k != kNoEdge; k = nextEdge_[k])
+        for (uint32_t k = startsAt_[static_cast<size_t>(y - row0)]; k != kNoEdge; k = nextEdge_[k]) {
             active_.push_back(k);
-        cells_.clear();
+            mostCells += outline_[k].mostCells;
+        }
+        if (cells_.size() < mostCells) cells_.resize(mostCells);
+        Cell* const first = cells_.data();
+        Cell* last = first;
         const int rowTop = y * kSub, rowBottom = rowTop + kSub;
         size_t kept = 0;
         for (uint32_t k : active_) {
@@ -668,14 +717,15 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             if (ya < yb) {
                 const float xa = ya == e.yaSub ? e.xa : e.xa + (static_cast<float>(ya) / kSub - e.ya) * e.dxdy;
                 const float xb = yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
-                AddPiece(xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
+                last = AddPiece(last, xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
             }
-            if (e.ybSub > rowBottom) active_[kept++] = k;
+            if (e.ybSub > rowBottom)
+                active_[kept++] = k;
+            else
+                mostCells -= e.mostCells;
         }
         active_.resize(kept);
-        if (cells_.empty()) continue;
-        Cell* first = cells_.data();
-        Cell* last = first + cells_.size();
+        if (first == last) continue;
         if (last - first <= 16) {
             for (Cell* c = first + 1; c < last; ++c) {
                 const Cell v = *c;
@@ -725,46 +775,6 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
         }
     }
     return true;
-}
-
-void SoftwareRasterizer::AddPiece(float xa, float xb, int dy, float stepsPerX, int xEnd) {
-    // A straight piece of height dy covers the part of its pixels right of it: dy times the share
-    // of the pixel's width right of its mean place.
-    const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-    int cl = FastFloor(xl);
-    if (cl >= xEnd) return;
-    if (xr <= 0) {
-        cells_.push_back({-1, dy, 0});
-        return;
-    }
-    auto areaOf = [](int d, float lo, float hi, int c) {
-        return static_cast<int>(static_cast<float>(d) * (kSub - ((lo + hi) * 0.5f - static_cast<float>(c)) * kSub));
-    };
-    if (cl == FastCeil(xr) - 1 || xr == xl) {
-        cells_.push_back({std::max(cl, -1), dy, cl < 0 ? 0 : areaOf(dy, xl, xr, cl)});
-        return;
-    }
-    // Across several columns: the height is shared out by where the piece crosses each column's
-    // right side, rounded once, so the shares add up to the whole.
-    const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
-    int done = 0;
-    float from = xl;
-    if (cl < 0) {
-        done = std::clamp(FastFloor(Pin((0 - xl) * stepsPerX) + 0.5f), 0, magnitude);
-        cells_.push_back({-1, sign * done, 0});
-        cl = 0;
-        from = 0;
-    }
-    const int cr = FastCeil(xr) - 1;
-    for (int c = cl; c <= cr && c < xEnd; ++c) {
-        const float to = std::min(xr, static_cast<float>(c + 1));
-        const int reached =
-            c == cr ? magnitude : std::clamp(FastFloor(Pin((to - xl) * stepsPerX) + 0.5f), done, magnitude);
-        const int d = sign * (reached - done);
-        cells_.push_back({c, d, areaOf(d, from, to, c)});
-        done = reached;
-        from = to;
-    }
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,

@@ -70,9 +70,6 @@ private:
     // edge pixel's share of the shape as its coverage. False (nothing drawn) when the outline
     // does not enclose exactly what the triangles cover.
     bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command);
-    // Adds the cells one piece of an outline edge crosses inside a row: from column place xa to
-    // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
-    void AddPiece(float xa, float xb, int dy, float stepsPerX, int xEnd);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
     void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
@@ -96,6 +93,7 @@ private:
         float xa, ya, xb, yb;  // row space, ya < yb
         float dxdy, stepsPerX;  // its slope, and the height steps it rises per column
         int yaSub, ybSub;  // the same heights in whole steps
+        int mostCells;     // in any one row
         int winding;       // +1 or -1: which way it crosses a row, in its triangle's turn
     };
     std::vector<OutlineEdge> outline_;
@@ -106,7 +104,10 @@ private:
     struct Cell {
         int x, cover, area;
     };
-    std::vector<Cell> cells_;
+    std::vector<Cell> cells_;  // one row's
+    // Writes the cells one piece of an outline edge crosses inside a row, from column place xa to
+    // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
+    static Cell* AddPiece(Cell* out, float xa, float xb, int dy, float stepsPerX, int xEnd);
     bool anyOutlineCandidate_ = false;
 };
 
