@@ -701,41 +701,63 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
                             o.box.x0 < FastCeil(right) + 1 && FastFloor(left) - 1 < o.box.x1);
     active_.clear();
     size_t mostCells = 0;
+    Cell* last = nullptr;
+    int sameUntil = row0 - 1;  // rows crossed only by the same upright edges have the same cells
     for (int y = row0; y <= row1; ++y) {
-        for (uint32_t k = startsAt_[static_cast<size_t>(y - row0)]; k != kNoEdge; k = nextEdge_[k]) {
-            active_.push_back(k);
-            mostCells += outline_[k].mostCells;
-        }
-        if (cells_.size() < mostCells) cells_.resize(mostCells);
-        Cell* const first = cells_.data();
-        Cell* last = first;
         const int rowTop = y * kSub, rowBottom = rowTop + kSub;
-        size_t kept = 0;
-        for (uint32_t k : active_) {
-            const OutlineEdge& e = outline_[k];
-            const int ya = std::max(e.yaSub, rowTop), yb = std::min(e.ybSub, rowBottom);
-            if (ya < yb) {
-                const float xa = ya == e.yaSub ? e.xa : e.xa + (static_cast<float>(ya) / kSub - e.ya) * e.dxdy;
-                const float xb = yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
-                last = AddPiece(last, xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
-            }
-            if (e.ybSub > rowBottom)
-                active_[kept++] = k;
-            else
-                mostCells -= e.mostCells;
-        }
-        active_.resize(kept);
-        if (first == last) continue;
-        if (last - first <= 16) {
-            for (Cell* c = first + 1; c < last; ++c) {
-                const Cell v = *c;
-                Cell* d = c;
-                for (; d > first && d[-1].x > v.x; --d) d[0] = d[-1];
-                *d = v;
-            }
+        const uint32_t starting = startsAt_[static_cast<size_t>(y - row0)];
+        if (y <= sameUntil && starting == kNoEdge) {
+            // Edges ending at this row's foot leave after it.
+            size_t kept = 0;
+            for (uint32_t k : active_)
+                if (outline_[k].ybSub > rowBottom)
+                    active_[kept++] = k;
+                else
+                    mostCells -= outline_[k].mostCells;
+            active_.resize(kept);
         } else {
-            std::sort(first, last, [](const Cell& l, const Cell& r) { return l.x < r.x; });
+            for (uint32_t k = starting; k != kNoEdge; k = nextEdge_[k]) {
+                active_.push_back(k);
+                mostCells += outline_[k].mostCells;
+            }
+            if (cells_.size() < mostCells) cells_.resize(mostCells);
+            last = cells_.data();
+            sameUntil = row1;
+            size_t kept = 0;
+            for (uint32_t k : active_) {
+                const OutlineEdge& e = outline_[k];
+                const int ya = std::max(e.yaSub, rowTop), yb = std::min(e.ybSub, rowBottom);
+                if (ya < yb) {
+                    const float xa =
+                        ya == e.yaSub ? e.xa : e.xa + (static_cast<float>(ya) / kSub - e.ya) * e.dxdy;
+                    const float xb =
+                        yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
+                    last = AddPiece(last, xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
+                }
+                if (e.xa != e.xb || ya != rowTop || yb != rowBottom)
+                    sameUntil = y;
+                else
+                    sameUntil = std::min(sameUntil, e.ybSub / kSub - 1);
+                if (e.ybSub > rowBottom)
+                    active_[kept++] = k;
+                else
+                    mostCells -= e.mostCells;
+            }
+            active_.resize(kept);
+            Cell* const first = cells_.data();
+            if (last - first <= 16) {
+                for (Cell* c = first + 1; c < last; ++c) {
+                    const Cell v = *c;
+                    Cell* d = c;
+                    for (; d > first && d[-1].x > v.x; --d) d[0] = d[-1];
+                    *d = v;
+                }
+            } else {
+                std::sort(first, last, [](const Cell& l, const Cell& r) { return l.x < r.x; });
+            }
         }
+        Cell* const first = cells_.data();
+        if (first == last) continue;
         uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
         auto span = [&](int s, int t, uint32_t a) {
             if (a >= 256)
