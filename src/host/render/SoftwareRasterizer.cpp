@@ -269,8 +269,7 @@ uint32_t SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
 // up twice in its fan, so the exclusive-or of its triangles' other corners is zero; an open fan
 // leaves its two distinct end neighbours. Only edges between two vertices that are not
 // surrounded are looked up by position (duplicated vertices share).
-void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
-                                     uint32_t vertexCount) {
+void SoftwareRasterizer::FindSurrounded(const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount) {
     vertexTurn_.assign(vertexCount, 0);
     for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
         uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
@@ -279,6 +278,11 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
         vertexTurn_[b] ^= a ^ c;
         vertexTurn_[c] ^= a ^ b;
     }
+}
+
+void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
+                                     uint32_t vertexCount) {
+    FindSurrounded(idx, indexCount, vertexCount);
     // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
     anyOutlineCandidate_ = false;
     for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
@@ -337,7 +341,6 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     }
     const Vertex* v = list.vertices.data() + cmd.firstVertex;
     const uint32_t* idx = list.indices.data() + cmd.firstIndex;
-    FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
     const float h = static_cast<float>(height_);
     corners_.resize(cmd.vertexCount);
     for (uint32_t k = 0; k < cmd.vertexCount; ++k) {
@@ -359,6 +362,14 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         return a.rgb == b.rgb && a.a256 == b.a256;
     };
     const uint32_t end = cmd.indexCount - cmd.indexCount % 3;
+    // A command all of one colour needs no outline pass: edges inside it cancel out anyway.
+    bool whole = true;
+    for (uint32_t t = 0; t < end && whole; t += 3) whole = oneColour(t) && sameColour(0, t);
+    if (whole) {
+        FindSurrounded(idx, cmd.indexCount, cmd.vertexCount);
+        if (FillOneColour(idx, 0, end, box, command, EdgeChoice::Uncancelled)) return;
+    }
+    FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
     for (uint32_t i = 0; i < end;) {
         // A run of triangles of one colour fills as one shape when its outline closes around it;
         // the rest (colours that blend across a triangle, runs that share edges) go one by one.
@@ -366,7 +377,7 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         if (anyOutlineCandidate_ && oneColour(i)) {
             runEnd = i + 3;
             while (runEnd < end && oneColour(runEnd) && sameColour(i, runEnd)) runEnd += 3;
-            if (FillOneColour(idx, i, runEnd, box, command)) {
+            if (FillOneColour(idx, i, runEnd, box, command, EdgeChoice::Outline)) {
                 i = runEnd;
                 continue;
             }
@@ -636,22 +647,59 @@ inline SoftwareRasterizer::Cell* SoftwareRasterizer::AddPiece(Cell* out, float x
 }
 
 bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box,
-                                       int64_t command) {
-    // The outline edges, each turned the way its triangle turns, enclose what the triangles cover
+                                       int64_t command, EdgeChoice choice) {
+    // The edges kept, each turned the way its triangle turns, enclose what the triangles cover
     // exactly when their signed area is the triangles' own: edges the run shares with another
-    // run, or folds, break that.
+    // run, or folds, break that. Edges two triangles share in opposite turns cancel out, so
+    // keeping some of them costs time only.
     outline_.clear();
     double tiles = 0, enclosed = 0;
     float top = std::numeric_limits<float>::max(), bottom = -top, left = top, right = -top;
+    auto turnOf = [&](uint32_t t) {
+        const Corner *c0 = &corners_[idx[t]], *c1 = &corners_[idx[t + 1]], *c2 = &corners_[idx[t + 2]];
+        const double area = static_cast<double>(c1->x - c0->x) * (c2->y - c0->y) -
+                            static_cast<double>(c1->y - c0->y) * (c2->x - c0->x);
+        return area;
+    };
+    // Without an outline pass: edges at a vertex its triangles surround are inside, and so is an
+    // edge a triangle shortly after has the other way round (where fans and strips put them).
+    const uint32_t count = (to - from) / 3;
+    if (choice == EdgeChoice::Uncancelled) {
+        triangleArea_.resize(count);
+        cancelled_.assign(count, 0);
+        for (uint32_t i = 0; i < count; ++i) triangleArea_[i] = turnOf(from + 3 * i);
+    }
     for (uint32_t t = from; t < to; t += 3) {
-        const Corner* c[3] = {&corners_[idx[t]], &corners_[idx[t + 1]], &corners_[idx[t + 2]]};
-        const double area = static_cast<double>(c[1]->x - c[0]->x) * (c[2]->y - c[0]->y) -
-                            static_cast<double>(c[1]->y - c[0]->y) * (c[2]->x - c[0]->x);
+        const uint32_t i = (t - from) / 3;
+        const double area = choice == EdgeChoice::Uncancelled ? triangleArea_[i] : turnOf(t);
         if (area == 0) continue;
+        const Corner* c[3] = {&corners_[idx[t]], &corners_[idx[t + 1]], &corners_[idx[t + 2]]};
         tiles += std::fabs(area);
         const int turn = area > 0 ? 1 : -1;
         for (uint32_t j = 0; j < 3; ++j) {
-            if (!IsOutline(t + j)) continue;
+            if (choice == EdgeChoice::Outline) {
+                if (!IsOutline(t + j)) continue;
+            } else {
+                const uint32_t pi = idx[t + j], qi = idx[t + (j + 1) % 3];
+                if ((cancelled_[i] >> j & 1) != 0 || vertexTurn_[pi] == 0 || vertexTurn_[qi] == 0) continue;
+                bool paired = false;
+                for (uint32_t ahead : {1u, 3u, 5u}) {
+                    if (i + ahead >= count || triangleArea_[i + ahead] == 0) continue;
+                    // Its edge k runs qi -> pi in the same turn when the turns agree and it lists
+                    // them in that order, or they disagree and it lists pi, qi.
+                    const bool same = (triangleArea_[i + ahead] > 0) == (area > 0);
+                    const uint32_t* n = idx + t + 3 * ahead;
+                    for (uint32_t k = 0; k < 3 && !paired; ++k) {
+                        const uint32_t x = n[k], y = n[(k + 1) % 3];
+                        if (same ? (x == qi && y == pi) : (x == pi && y == qi)) {
+                            cancelled_[i + ahead] |= static_cast<uint8_t>(1u << k);
+                            paired = true;
+                        }
+                    }
+                    if (paired) break;
+                }
+                if (paired) continue;
+            }
             const Corner &p = *c[j], &q = *c[(j + 1) % 3];
             enclosed += turn * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
             if (p.y == q.y) continue;  // level edges cross no row

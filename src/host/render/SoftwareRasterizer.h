@@ -61,6 +61,8 @@ private:
     Box ClipBox(const std::optional<Rect>& clip) const;
     Box Bounds(const Vertex* v, uint32_t count) const;
     static bool Overlaps(const Box& a, const Box& b);
+    // Marks the vertices whose triangles close all round them (vertexTurn_ zero).
+    void FindSurrounded(const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
     void FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
     // Whether the triangle edge starting at this index of the command is on its outline.
     bool IsOutline(uint32_t edge) const;
@@ -69,7 +71,11 @@ private:
     // Fills a run of triangles of one colour as the shape their outline edges enclose, with each
     // edge pixel's share of the shape as its coverage. False (nothing drawn) when the outline
     // does not enclose exactly what the triangles cover.
-    bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command);
+    // Which edges of a run count: those the outline pass found, or (for a command all of one
+    // colour, without that pass) every edge not seen to cancel out.
+    enum class EdgeChoice { Outline, Uncancelled };
+    bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command,
+                       EdgeChoice choice);
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
     void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
@@ -105,6 +111,8 @@ private:
         int x, cover, area;
     };
     std::vector<Cell> cells_;  // one row's
+    std::vector<double> triangleArea_;  // a run's, twice over and signed by its turn
+    std::vector<uint8_t> cancelled_;    // a run's triangle edges paired with an earlier one
     // Writes the cells one piece of an outline edge crosses inside a row, from column place xa to
     // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
     static Cell* AddPiece(Cell* out, float xa, float xb, int dy, float stepsPerX, int xEnd);
