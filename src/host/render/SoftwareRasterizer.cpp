@@ -348,19 +348,16 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         const float px = Pin(v[k].position.x), py = Pin(h - v[k].position.y);
         const float x = std::isnan(v[k].position.x) ? v[k].position.x : px;
         const float y = std::isnan(v[k].position.y) ? v[k].position.y : py;
-        corners_[k] = {x, y, Rgb(v[k].color), Channel(v[k].color.a, 256), &v[k].color};
+        corners_[k] = {x, y, 0, 0, &v[k].color};  // channels once a triangle needs them
     }
     auto oneColour = [&](uint32_t t) {
         if (idx[t] >= cmd.vertexCount || idx[t + 1] >= cmd.vertexCount || idx[t + 2] >= cmd.vertexCount)
             return false;
         const Corner &a = corners_[idx[t]], &b = corners_[idx[t + 1]], &c = corners_[idx[t + 2]];
-        return a.a256 > 0 && a.rgb == b.rgb && a.rgb == c.rgb && a.a256 == b.a256 && a.a256 == c.a256 &&
+        return a.color->a > 0 && *a.color == *b.color && *a.color == *c.color &&
                std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y);
     };
-    auto sameColour = [&](uint32_t s, uint32_t t) {
-        const Corner &a = corners_[idx[s]], &b = corners_[idx[t]];
-        return a.rgb == b.rgb && a.a256 == b.a256;
-    };
+    auto sameColour = [&](uint32_t s, uint32_t t) { return *corners_[idx[s]].color == *corners_[idx[t]].color; };
     const uint32_t end = cmd.indexCount - cmd.indexCount % 3;
     // A command all of one colour needs no outline pass: edges inside it cancel out anyway.
     bool whole = true;
@@ -370,6 +367,10 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
         if (FillOneColour(idx, 0, end, box, command, EdgeChoice::Uncancelled)) return;
     }
     FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
+    for (Corner& c : corners_) {
+        c.rgb = Rgb(*c.color);
+        c.a256 = Channel(c.color->a, 256);
+    }
     for (uint32_t i = 0; i < end;) {
         // A run of triangles of one colour fills as one shape when its outline closes around it;
         // the rest (colours that blend across a triangle, runs that share edges) go one by one.
@@ -736,7 +737,8 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
         startsAt_[static_cast<size_t>(first - row0)] = k;
     }
 
-    const uint32_t rgb = corners_[idx[from]].rgb, a256 = corners_[idx[from]].a256;
+    const Color& colour = *corners_[idx[from]].color;
+    const uint32_t rgb = Rgb(colour), a256 = Channel(colour.a, 256);
     // Coverage in 1/kSub² of a pixel to an opacity of 0..256.
     auto alphaOf = [&](int coverage) {
         const uint32_t c = static_cast<uint32_t>(std::min(std::abs(coverage), kSub * kSub));
