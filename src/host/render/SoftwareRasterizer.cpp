@@ -11,8 +11,9 @@ namespace {
 
 constexpr int64_t kBeforeAll = -1;                                    // the clear: every occluder hides it
 constexpr int64_t kUnprepared = std::numeric_limits<int64_t>::max();  // nothing is known to hide it
-constexpr size_t kMaxOccluders = 4;
-constexpr int kSub = 256;  // steps of a pixel in which outline heights are counted  // the largest opaque rectangles; enough for backdrops and bars
+constexpr size_t kMaxOccluders = 4;  // the largest opaque rectangles; enough for backdrops and bars
+constexpr int kSub = 256;            // steps of a pixel in which outline places are counted
+constexpr int kWhole = 2 * kSub * kSub;  // a pixel's area in the units cells count it in
 
 inline uint32_t Channel(float v, float scale) {
     return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * scale + 0.5f);
@@ -607,40 +608,41 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
 
 inline SoftwareRasterizer::Cell* SoftwareRasterizer::AddPiece(Cell* out, float xa, float xb, int dy, float stepsPerX,
                                                              int xEnd) {
-    // A straight piece of height dy covers the part of its pixels right of it: dy times the share
-    // of the pixel's width right of its mean place.
-    const float xl = std::min(xa, xb), xr = std::max(xa, xb);
-    int cl = FastFloor(xl);
-    if (cl >= xEnd) return out;
+    float xl = std::min(xa, xb), xr = std::max(xa, xb);
+    if (xl >= static_cast<float>(xEnd)) return out;
     if (xr <= 0) {
         *out++ = Cell{-1, dy, 0};
         return out;
     }
-    auto areaOf = [](int d, float lo, float hi, int c) {
-        return static_cast<int>(static_cast<float>(d) * (kSub - ((lo + hi) * 0.5f - static_cast<float>(c)) * kSub));
-    };
-    if (cl == FastCeil(xr) - 1 || xr == xl) {
-        *out++ = Cell{std::max(cl, -1), dy, cl < 0 ? 0 : areaOf(dy, xl, xr, cl)};
+    const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
+    int done = 0;  // of the height, shared out so far from the left
+    if (xl < 0) {  // the part left of the target only adds to the cover
+        done = std::min(static_cast<int>(-xl * stepsPerX + 0.5f), magnitude);
+        *out++ = Cell{-1, sign * done, 0};
+        xl = 0;
+    }
+    // Places from here on in 1/kSub of a pixel, whole numbers; columns end at the target's edge.
+    const int left = static_cast<int>(xl * kSub + 0.5f);
+    const int right = static_cast<int>(std::min(xr, static_cast<float>(xEnd) + 1) * kSub + 0.5f);
+    // A straight piece covers the part of its pixel right of it: its height times the share of
+    // the pixel's width right of its mean place (both ends counted from the column's left side).
+    int c = left / kSub;
+    const int last = std::max(c, (right - 1) / kSub);
+    if (c == last) {
+        const int d = sign * (magnitude - done);
+        *out++ = Cell{c, d, d * (2 * kSub - (left - c * kSub) - (right - c * kSub))};
         return out;
     }
-    // Across several columns: the height is shared out by where the piece crosses each column's
-    // right side, rounded once, so the shares add up to the whole.
-    const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
-    int done = 0;
-    float from = xl;
-    if (cl < 0) {
-        done = std::clamp(FastFloor(Pin((0 - xl) * stepsPerX) + 0.5f), 0, magnitude);
-        *out++ = Cell{-1, sign * done, 0};
-        cl = 0;
-        from = 0;
-    }
-    const int cr = FastCeil(xr) - 1;
-    for (int c = cl; c <= cr && c < xEnd; ++c) {
-        const float to = std::min(xr, static_cast<float>(c + 1));
+    // Across several columns: the height reached at each column's right side is rounded once, so
+    // the shares add up to the whole.
+    const float perStep = stepsPerX / kSub;
+    const int start = done;
+    for (int from = left; c <= last && c < xEnd; ++c) {
+        const int to = std::min(right, (c + 1) * kSub);
         const int reached =
-            c == cr ? magnitude : std::clamp(FastFloor(Pin((to - xl) * stepsPerX) + 0.5f), done, magnitude);
+            c == last ? magnitude : std::clamp(start + static_cast<int>(static_cast<float>(to - left) * perStep + 0.5f), done, magnitude);
         const int d = sign * (reached - done);
-        *out++ = Cell{c, d, areaOf(d, from, to, c)};
+        *out++ = Cell{c, d, d * (2 * kSub - (from - c * kSub) - (to - c * kSub))};
         done = reached;
         from = to;
     }
@@ -739,10 +741,10 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
 
     const Color& colour = *corners_[idx[from]].color;
     const uint32_t rgb = Rgb(colour), a256 = Channel(colour.a, 256);
-    // Coverage in 1/kSub² of a pixel to an opacity of 0..256.
+    // Coverage in 1/kWhole of a pixel to an opacity of 0..256.
     auto alphaOf = [&](int coverage) {
-        const uint32_t c = static_cast<uint32_t>(std::min(std::abs(coverage), kSub * kSub));
-        return (a256 * c + kSub * kSub / 2) / (kSub * kSub);
+        const uint32_t c = static_cast<uint32_t>(std::min(std::abs(coverage), kWhole));
+        return (a256 * c + kWhole / 2) / kWhole;
     };
     // Only a later opaque rectangle over these pixels makes a row's pieces worth cutting.
     bool hidden = false;
@@ -824,7 +826,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
                 area += c->area;
             }
             if (x >= box.x0) {
-                const uint32_t a = alphaOf(acc * kSub + area);
+                const uint32_t a = alphaOf(acc * 2 * kSub + area);
                 if (a > 0) {
                     if (!hidden)
                         rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
@@ -838,7 +840,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             // The pixels up to the next cell are covered alike.
             const int s = std::max(x + 1, box.x0), t = (c < last ? std::min(c->x, box.x1) : box.x1) - 1;
             if (s > t || acc == 0) continue;
-            const uint32_t a = alphaOf(acc * kSub);
+            const uint32_t a = alphaOf(acc * 2 * kSub);
             if (a == 0) continue;
             if (!hidden)
                 span(s, t, a);
