@@ -283,7 +283,6 @@ void SoftwareRasterizer::FindSurrounded(const uint32_t* idx, uint32_t indexCount
 
 void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
                                      uint32_t vertexCount) {
-    FindSurrounded(idx, indexCount, vertexCount);
     // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
     anyOutlineCandidate_ = false;
     for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
@@ -360,32 +359,39 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     };
     auto sameColour = [&](uint32_t s, uint32_t t) { return *corners_[idx[s]].color == *corners_[idx[t]].color; };
     const uint32_t end = cmd.indexCount - cmd.indexCount % 3;
-    // A command all of one colour needs no outline pass: edges inside it cancel out anyway.
-    bool whole = true;
-    for (uint32_t t = 0; t < end && whole; t += 3) whole = oneColour(t) && sameColour(0, t);
-    if (whole) {
-        FindSurrounded(idx, cmd.indexCount, cmd.vertexCount);
-        if (FillOneColour(idx, 0, end, box, command, EdgeChoice::Uncancelled)) return;
+    // Runs: stretches of triangles of one colour, and each other triangle alone.
+    runs_.clear();
+    for (uint32_t t = 0; t < end;) {
+        uint32_t runEnd = t + 3;
+        const bool plain = oneColour(t);
+        if (plain)
+            while (runEnd < end && oneColour(runEnd) && sameColour(t, runEnd)) runEnd += 3;
+        runs_.push_back({t, runEnd, plain});
+        t = runEnd;
     }
-    FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
-    for (Corner& c : corners_) {
-        c.rgb = Rgb(*c.color);
-        c.a256 = Channel(c.color->a, 256);
-    }
-    for (uint32_t i = 0; i < end;) {
-        // A run of triangles of one colour fills as one shape when its outline closes around it;
-        // the rest (colours that blend across a triangle, runs that share edges) go one by one.
-        uint32_t runEnd = i;
-        if (anyOutlineCandidate_ && oneColour(i)) {
-            runEnd = i + 3;
-            while (runEnd < end && oneColour(runEnd) && sameColour(i, runEnd)) runEnd += 3;
-            if (FillOneColour(idx, i, runEnd, box, command, EdgeChoice::Outline)) {
-                i = runEnd;
-                continue;
-            }
+    // Runs that share no place with another fill without the outline pass: edges inside a run
+    // cancel out anyway. The pass is made once something needs it.
+    FindSurrounded(idx, cmd.indexCount, cmd.vertexCount);
+    const bool apart = RunsApart(v, idx);
+    bool outlineFound = false;
+    auto findOutline = [&] {
+        if (outlineFound) return;
+        outlineFound = true;
+        FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
+        for (Corner& c : corners_) {
+            c.rgb = Rgb(*c.color);
+            c.a256 = Channel(c.color->a, 256);
         }
-        runEnd = std::max(runEnd, i + 3);
-        for (; i < runEnd; i += 3) {
+    };
+    for (const Run& run : runs_) {
+        if (run.oneColour) {
+            if (apart && FillOneColour(idx, run.from, run.to, box, command, EdgeChoice::Uncancelled)) continue;
+            findOutline();
+            if (anyOutlineCandidate_ && FillOneColour(idx, run.from, run.to, box, command, EdgeChoice::Outline))
+                continue;
+        }
+        findOutline();
+        for (uint32_t i = run.from; i < run.to; i += 3) {
             const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
             if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
             const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
@@ -398,6 +404,44 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
             Triangle(c, aa, box, command);
         }
     }
+}
+
+bool SoftwareRasterizer::RunsApart(const Vertex* v, const uint32_t* idx) {
+    if (runs_.size() == 1) return true;
+    constexpr uint32_t kNoRun = 0xFFFFFFFFu;
+    vertexRun_.assign(corners_.size(), kNoRun);
+    for (uint32_t r = 0; r < runs_.size(); ++r)
+        for (uint32_t t = runs_[r].from; t < runs_[r].to; ++t) {
+            const uint32_t k = idx[t];
+            if (k >= corners_.size()) continue;
+            if (vertexRun_[k] != kNoRun && vertexRun_[k] != r) return false;
+            vertexRun_[k] = r;
+        }
+    // No place of one run's vertices may turn up in another run: then no edge can be shared.
+    slots_ = 1;
+    while (slots_ < 2 * corners_.size() + 1) slots_ *= 2;
+    if (edges_.size() < slots_) edges_.resize(slots_);
+    if (++stamp_ == 0) {
+        for (EdgeSlot& slot : edges_) slot.stamp = 0;
+        stamp_ = 1;
+    }
+    const size_t mask = slots_ - 1;
+    for (uint32_t k = 0; k < corners_.size(); ++k) {
+        if (vertexRun_[k] == kNoRun) continue;
+        const uint64_t place = Bits(v[k].position);
+        for (size_t i = Mix(place) & mask;; i = (i + 1) & mask) {
+            EdgeSlot& s = edges_[i];
+            if (s.stamp != stamp_) {
+                s = {place, vertexRun_[k], 0, stamp_};
+                break;
+            }
+            if (s.from == place) {
+                if (s.to != vertexRun_[k]) return false;
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], const Box& box,

@@ -63,7 +63,11 @@ private:
     static bool Overlaps(const Box& a, const Box& b);
     // Marks the vertices whose triangles close all round them (vertexTurn_ zero).
     void FindSurrounded(const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
+    // After FindSurrounded: which edges no other triangle of the command has, matched by place.
     void FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
+    // Whether the command's runs share no vertex, nor any place: then none shares an edge with
+    // another.
+    bool RunsApart(const Vertex* v, const uint32_t* idx);
     // Whether the triangle edge starting at this index of the command is on its outline.
     bool IsOutline(uint32_t edge) const;
     uint32_t Slot(Vec2 a, Vec2 b);
@@ -89,6 +93,12 @@ private:
     std::vector<Box> commandBounds_;
     std::vector<Occluder> occluders_;
     std::vector<uint32_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
+    struct Run {
+        uint32_t from, to;  // the command's indices
+        bool oneColour;     // or a single triangle of blended colours
+    };
+    std::vector<Run> runs_;
+    std::vector<uint32_t> vertexRun_;  // the run a vertex belongs to
     std::vector<EdgeSlot> edges_;
     size_t slots_ = 0;  // the part of edges_ the current command uses
     uint32_t stamp_ = 0;
