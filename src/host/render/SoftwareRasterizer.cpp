@@ -799,10 +799,12 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
     size_t mostCells = 0;
     Cell* last = nullptr;
     int sameUntil = row0 - 1;  // rows crossed only by the same upright edges have the same cells
+    bool replay = false;       // and paint what paints_ holds
     for (int y = row0; y <= row1; ++y) {
         const int rowTop = y * kSub, rowBottom = rowTop + kSub;
         const uint32_t starting = startsAt_[static_cast<size_t>(y - row0)];
-        if (y <= sameUntil && starting == kNoEdge) {
+        const bool same = y <= sameUntil && starting == kNoEdge;
+        if (same) {
             // Edges ending at this row's foot leave after it.
             size_t kept = 0;
             for (uint32_t k : active_)
@@ -861,6 +863,17 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             else
                 spans_->blend(rowPixels + s, t - s + 1, rgb, a);
         };
+        if (same && replay) {  // the row above's pixels and spans, as they were worked out
+            for (const Paint& o : paints_)
+                if (o.s == o.t)
+                    rowPixels[o.s] = raster::BlendPixel(rowPixels[o.s], rgb, o.a);
+                else
+                    span(o.s, o.t, o.a);
+            continue;
+        }
+        // Rows below that have the same cells paint what this one paints.
+        replay = !hidden && y < sameUntil;
+        paints_.clear();
         int acc = 0;  // the winding so far, in 1/kSub
         for (Cell* c = first; c < last;) {
             const int x = c->x;
@@ -872,6 +885,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             if (x >= box.x0) {
                 const uint32_t a = alphaOf(acc * 2 * kSub + area);
                 if (a > 0) {
+                    if (replay) paints_.push_back({x, x, a});
                     if (!hidden)
                         rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
                     else
@@ -886,6 +900,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             if (s > t || acc == 0) continue;
             const uint32_t a = alphaOf(acc * 2 * kSub);
             if (a == 0) continue;
+            if (replay) paints_.push_back({s, t, a});
             if (!hidden)
                 span(s, t, a);
             else

@@ -121,6 +121,11 @@ private:
         int x, cover, area;
     };
     std::vector<Cell> cells_;  // one row's
+    struct Paint {
+        int s, t;  // pixel columns, inclusive
+        uint32_t a;
+    };
+    std::vector<Paint> paints_;  // what a row with the same cells as the rows below painted
     std::vector<double> triangleArea_;  // a run's, twice over and signed by its turn
     std::vector<uint8_t> cancelled_;    // a run's triangle edges paired with an earlier one
     // Writes the cells one piece of an outline edge crosses inside a row, from column place xa to
