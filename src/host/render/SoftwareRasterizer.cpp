@@ -12,7 +12,8 @@ namespace {
 constexpr int64_t kBeforeAll = -1;                                    // the clear: every occluder hides it
 constexpr int64_t kUnprepared = std::numeric_limits<int64_t>::max();  // nothing is known to hide it
 constexpr size_t kMaxOccluders = 4;  // the largest opaque rectangles; enough for backdrops and bars
-constexpr int kSub = 256;            // steps of a pixel in which outline places are counted
+constexpr int kSubBits = 8;
+constexpr int kSub = 1 << kSubBits;  // steps of a pixel in which outline places are counted
 constexpr int kWhole = 2 * kSub * kSub;  // a pixel's area in the units cells count it in
 
 inline uint32_t Channel(float v, float scale) {
@@ -670,8 +671,8 @@ inline SoftwareRasterizer::Cell* SoftwareRasterizer::AddPiece(Cell* out, float x
     const int right = static_cast<int>(std::min(xr, static_cast<float>(xEnd) + 1) * kSub + 0.5f);
     // A straight piece covers the part of its pixel right of it: its height times the share of
     // the pixel's width right of its mean place (both ends counted from the column's left side).
-    int c = left / kSub;
-    const int last = std::max(c, (right - 1) / kSub);
+    int c = left >> kSubBits;  // places are not negative here
+    const int last = std::max(c, (right - 1) >> kSubBits);
     if (c == last) {
         const int d = sign * (magnitude - done);
         *out++ = Cell{c, d, d * (2 * kSub - (left - c * kSub) - (right - c * kSub))};
@@ -777,8 +778,6 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
         e.ybSub = FastFloor(std::clamp(e.yb, lo, hi) * kSub + 0.5f);
         const int first = std::max(row0, FastFloor(e.ya));
         if (e.yaSub >= e.ybSub || first > row1 || e.ybSub <= row0 * kSub) continue;
-        // The most cells a row of it can make: the columns it crosses, and column -1.
-        e.mostCells = static_cast<int>(std::min(std::fabs(e.dxdy), static_cast<float>(box.x1 + 1))) + 3;
         nextEdge_[k] = startsAt_[static_cast<size_t>(first - row0)];
         startsAt_[static_cast<size_t>(first - row0)] = k;
     }
@@ -796,7 +795,6 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
         hidden = hidden || (o.command > command && o.box.y0 <= row1 && row0 < o.box.y1 &&
                             o.box.x0 < FastCeil(right) + 1 && FastFloor(left) - 1 < o.box.x1);
     active_.clear();
-    size_t mostCells = 0;
     Cell* last = nullptr;
     int sameUntil = row0 - 1;  // rows crossed only by the same upright edges have the same cells
     bool replay = false;       // and paint what paints_ holds
@@ -808,38 +806,43 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             // Edges ending at this row's foot leave after it.
             size_t kept = 0;
             for (uint32_t k : active_)
-                if (outline_[k].ybSub > rowBottom)
-                    active_[kept++] = k;
-                else
-                    mostCells -= outline_[k].mostCells;
+                if (outline_[k].ybSub > rowBottom) active_[kept++] = k;
             active_.resize(kept);
         } else {
             for (uint32_t k = starting; k != kNoEdge; k = nextEdge_[k]) {
+                OutlineEdge& e = outline_[k];
                 active_.push_back(k);
-                mostCells += outline_[k].mostCells;
+                e.xAtRow = e.xa + (static_cast<float>(rowTop) / kSub - e.ya) * e.dxdy;  // when it began above
             }
-            if (cells_.size() < mostCells) cells_.resize(mostCells);
             last = cells_.data();
             sameUntil = row1;
             size_t kept = 0;
             for (uint32_t k : active_) {
-                const OutlineEdge& e = outline_[k];
+                OutlineEdge& e = outline_[k];
                 const int ya = std::max(e.yaSub, rowTop), yb = std::min(e.ybSub, rowBottom);
                 if (ya < yb) {
-                    const float xa =
-                        ya == e.yaSub ? e.xa : e.xa + (static_cast<float>(ya) / kSub - e.ya) * e.dxdy;
+                    // Where it leaves a row is where it enters the next, worked out once.
+                    const float xa = ya == e.yaSub ? e.xa : e.xAtRow;
                     const float xb =
                         yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
+                    e.xAtRow = xb;
+                    // Room for its columns inside the box, and column -1.
+                    const float xl = std::clamp(std::min(xa, xb), -1.0f, static_cast<float>(box.x1));
+                    const float xr = std::clamp(std::max(xa, xb), -1.0f, static_cast<float>(box.x1));
+                    const size_t room = static_cast<size_t>(last - cells_.data()) +
+                                        static_cast<size_t>(xr - xl) + 4;
+                    if (cells_.size() < room) {
+                        const size_t used = static_cast<size_t>(last - cells_.data());
+                        cells_.resize(std::max(room, 2 * cells_.size()));
+                        last = cells_.data() + used;
+                    }
                     last = AddPiece(last, xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
                 }
                 if (e.xa != e.xb || ya != rowTop || yb != rowBottom)
                     sameUntil = y;
                 else
                     sameUntil = std::min(sameUntil, e.ybSub / kSub - 1);
-                if (e.ybSub > rowBottom)
-                    active_[kept++] = k;
-                else
-                    mostCells -= e.mostCells;
+                if (e.ybSub > rowBottom) active_[kept++] = k;
             }
             active_.resize(kept);
             Cell* const first = cells_.data();

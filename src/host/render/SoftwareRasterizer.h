@@ -108,8 +108,8 @@ private:
     struct OutlineEdge {
         float xa, ya, xb, yb;  // row space, ya < yb
         float dxdy, stepsPerX;  // its slope, and the height steps it rises per column
+        float xAtRow;           // where it crosses the top of the row being made
         int yaSub, ybSub;  // the same heights in whole steps
-        int mostCells;     // in any one row
         int winding;       // +1 or -1: which way it crosses a row, in its triangle's turn
     };
     std::vector<OutlineEdge> outline_;
