@@ -344,12 +344,14 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     const uint32_t* idx = list.indices.data() + cmd.firstIndex;
     const float h = static_cast<float>(height_);
     corners_.resize(cmd.vertexCount);
+    bool uniform = cmd.vertexCount > 0 && v[0].color.a > 0;  // every vertex one colour, at a finite place
     for (uint32_t k = 0; k < cmd.vertexCount; ++k) {
         // Far-off places are pinned; NaN stays NaN in the place, so its triangles end at once.
         const float px = Pin(v[k].position.x), py = Pin(h - v[k].position.y);
         const float x = std::isnan(v[k].position.x) ? v[k].position.x : px;
         const float y = std::isnan(v[k].position.y) ? v[k].position.y : py;
         corners_[k] = {x, y, 0, 0, &v[k].color};  // channels once a triangle needs them
+        uniform = uniform && v[k].color == v[0].color && std::isfinite(x + y);
     }
     auto oneColour = [&](uint32_t t) {
         if (idx[t] >= cmd.vertexCount || idx[t + 1] >= cmd.vertexCount || idx[t + 2] >= cmd.vertexCount)
@@ -362,7 +364,10 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     const uint32_t end = cmd.indexCount - cmd.indexCount % 3;
     // Runs: stretches of triangles of one colour, and each other triangle alone.
     runs_.clear();
-    for (uint32_t t = 0; t < end;) {
+    uint32_t highest = 0;
+    for (uint32_t t = 0; t < end && uniform; ++t) highest = std::max(highest, idx[t]);
+    if (uniform && highest < cmd.vertexCount) runs_.push_back({0, end, true});
+    for (uint32_t t = runs_.empty() ? 0 : end; t < end;) {
         uint32_t runEnd = t + 3;
         const bool plain = oneColour(t);
         if (plain)
