@@ -684,7 +684,8 @@ inline SoftwareRasterizer::Cell* SoftwareRasterizer::AddPiece(Cell* out, float x
         return out;
     }
     // Across several columns: the height reached at each column's right side is rounded once, so
-    // the shares add up to the whole.
+    // the shares add up to the whole. Places and slope come from the same line, so a share is
+    // never much more than the piece's height (pinned places keep it so).
     const float perStep = stepsPerX / kSub;
     const int start = done;
     for (int from = left; c <= last && c < xEnd; ++c) {
