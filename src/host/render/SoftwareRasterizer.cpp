@@ -718,10 +718,20 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
     // Without an outline pass: edges at a vertex its triangles surround are inside, and so is an
     // edge a triangle shortly after has the other way round (where fans and strips put them).
     const uint32_t count = (to - from) / 3;
+    // Each edge as its two vertices in the way its triangle turns; a cancelled one is marked.
+    constexpr uint64_t kFlat = ~uint64_t{0}, kCancelled = kFlat - 1;
     if (choice == EdgeChoice::Uncancelled) {
         triangleArea_.resize(count);
-        cancelled_.assign(count, 0);
-        for (uint32_t i = 0; i < count; ++i) triangleArea_[i] = turnOf(from + 3 * i);
+        turned_.resize(3 * static_cast<size_t>(count));
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t* k = idx + from + 3 * i;
+            const double area = turnOf(from + 3 * i);
+            triangleArea_[i] = area;
+            for (uint32_t j = 0; j < 3; ++j) {
+                const uint64_t p = k[j], q = k[(j + 1) % 3];
+                turned_[3 * i + j] = area == 0 ? kFlat : (area > 0 ? p << 32 | q : q << 32 | p);
+            }
+        }
     }
     for (uint32_t t = from; t < to; t += 3) {
         const uint32_t i = (t - from) / 3;
@@ -734,22 +744,20 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
             if (choice == EdgeChoice::Outline) {
                 if (!IsOutline(t + j)) continue;
             } else {
-                const uint32_t pi = idx[t + j], qi = idx[t + (j + 1) % 3];
-                if ((cancelled_[i] >> j & 1) != 0 || vertexTurn_[pi] == 0 || vertexTurn_[qi] == 0) continue;
+                const uint64_t key = turned_[3 * i + j];
+                if (key == kCancelled || vertexTurn_[idx[t + j]] == 0 || vertexTurn_[idx[t + (j + 1) % 3]] == 0)
+                    continue;
+                const uint64_t reversed = key << 32 | key >> 32;
                 bool paired = false;
                 for (uint32_t ahead : {1u, 3u, 5u}) {
-                    if (i + ahead >= count || triangleArea_[i + ahead] == 0) continue;
-                    // Its edge k runs qi -> pi in the same turn when the turns agree and it lists
-                    // them in that order, or they disagree and it lists pi, qi.
-                    const bool same = (triangleArea_[i + ahead] > 0) == (area > 0);
-                    const uint32_t* n = idx + t + 3 * ahead;
-                    for (uint32_t k = 0; k < 3 && !paired; ++k) {
-                        const uint32_t x = n[k], y = n[(k + 1) % 3];
-                        if (same ? (x == qi && y == pi) : (x == pi && y == qi)) {
-                            cancelled_[i + ahead] |= static_cast<uint8_t>(1u << k);
+                    if (i + ahead >= count) break;
+                    uint64_t* n = turned_.data() + 3 * (i + ahead);
+                    for (uint32_t k = 0; k < 3; ++k)
+                        if (n[k] == reversed) {
+                            n[k] = kCancelled;
                             paired = true;
+                            break;
                         }
-                    }
                     if (paired) break;
                 }
                 if (paired) continue;

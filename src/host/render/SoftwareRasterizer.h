@@ -127,7 +127,7 @@ private:
     };
     std::vector<Paint> paints_;  // what a row with the same cells as the rows below painted
     std::vector<double> triangleArea_;  // a run's, twice over and signed by its turn
-    std::vector<uint8_t> cancelled_;    // a run's triangle edges paired with an earlier one
+    std::vector<uint64_t> turned_;      // a run's triangle edges as vertex pairs, in their turn
     // Writes the cells one piece of an outline edge crosses inside a row, from column place xa to
     // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
     static Cell* AddPiece(Cell* out, float xa, float xb, int dy, float stepsPerX, int xEnd);
