@@ -810,6 +810,7 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
                             o.box.x0 < FastCeil(right) + 1 && FastFloor(left) - 1 < o.box.x1);
     active_.clear();
     Cell* last = nullptr;
+    const float widest = static_cast<float>(box.x1 + 1);
     int sameUntil = row0 - 1;  // rows crossed only by the same upright edges have the same cells
     bool replay = false;       // and paint what paints_ holds
     for (int y = row0; y <= row1; ++y) {
@@ -841,13 +842,10 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, uint32_t from, uint3
                         yb == e.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
                     e.xAtRow = xb;
                     // Room for its columns inside the box, and column -1.
-                    const float xl = std::clamp(std::min(xa, xb), -1.0f, static_cast<float>(box.x1));
-                    const float xr = std::clamp(std::max(xa, xb), -1.0f, static_cast<float>(box.x1));
-                    const size_t room = static_cast<size_t>(last - cells_.data()) +
-                                        static_cast<size_t>(xr - xl) + 4;
-                    if (cells_.size() < room) {
+                    const float need = std::min(std::fabs(xb - xa), widest) + 4;
+                    if (need > static_cast<float>(cells_.data() + cells_.size() - last)) {
                         const size_t used = static_cast<size_t>(last - cells_.data());
-                        cells_.resize(std::max(room, 2 * cells_.size()));
+                        cells_.resize(std::max(used + static_cast<size_t>(need), 2 * cells_.size()));
                         last = cells_.data() + used;
                     }
                     last = AddPiece(last, xa, xb, (yb - ya) * e.winding, e.stepsPerX, box.x1);
