@@ -2,40 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
+#include "host/render/RasterMath.h"
+
 namespace host {
+
+using namespace raster;
 
 namespace {
 
 constexpr int64_t kBeforeAll = -1;                                    // the clear: every occluder hides it
 constexpr int64_t kUnprepared = std::numeric_limits<int64_t>::max();  // nothing is known to hide it
-constexpr size_t kMaxOccluders = 4;  // the largest opaque rectangles; enough for backdrops and bars
-
-inline uint32_t Channel(float v, float scale) {
-    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * scale + 0.5f);
-}
-
-inline uint32_t Rgb(const Color& c) {
-    return (Channel(c.r, 255) << 16) | (Channel(c.g, 255) << 8) | Channel(c.b, 255);
-}
-
-// Pixel coordinates far outside any target, and NaN, are pinned before they become integers.
-inline float Pin(float v) {
-    return v > -1.0e7f ? (v < 1.0e7f ? v : 1.0e7f) : -1.0e7f;
-}
-
-// ceil for values well inside the int range, without a library call.
-inline int FastCeil(float v) {
-    int i = static_cast<int>(v);
-    return i + (static_cast<float>(i) < v ? 1 : 0);
-}
-
-inline int FastFloor(float v) {
-    int i = static_cast<int>(v);
-    return i - (static_cast<float>(i) > v ? 1 : 0);
-}
 
 // Narrows a row's span [xs, xe] and its wholly covered middle [fs, fe] by one slanted outline edge:
 // its coverage runs from zero half a pixel outside the line to whole half a pixel inside.
@@ -50,20 +28,6 @@ inline void NarrowToOutline(const SlantedEdge& E, float row, int& xs, int& xe, i
         xe = std::min(xe, FastCeil(outer) - 1);
         fe = std::min(fe, FastFloor(inner));
     }
-}
-
-inline uint64_t Mix(uint64_t v) {
-    v ^= v >> 33;
-    v *= 0xFF51AFD7ED558CCDull;
-    v ^= v >> 33;
-    return v;
-}
-
-inline uint64_t Bits(Vec2 p) {
-    uint32_t x, y;  // memcpy rather than bit_cast, which the web build's library lacks
-    std::memcpy(&x, &p.x, sizeof x);
-    std::memcpy(&y, &p.y, sizeof y);
-    return static_cast<uint64_t>(x) << 32 | y;
 }
 
 struct Edge {
@@ -209,35 +173,6 @@ void SoftwareRasterizer::Prepare(const DrawList& list) {
     }
 }
 
-template <class Span>
-void SoftwareRasterizer::Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const {
-    // Up to four occluders cut a run into at most five pieces; a small stack holds them.
-    struct Piece {
-        int x0, x1;
-        size_t next;
-    };
-    Piece stack[2 * kMaxOccluders + 2];
-    int top = 0;
-    stack[top++] = {x0, x1, 0};
-    while (top > 0) {
-        Piece p = stack[--top];
-        size_t k = p.next;
-        while (k < occluders_.size()) {
-            const Occluder& o = occluders_[k];
-            if (o.command > command && y >= o.box.y0 && y < o.box.y1 && p.x0 < o.box.x1 && o.box.x0 <= p.x1)
-                break;
-            ++k;
-        }
-        if (k == occluders_.size()) {
-            span(p.x0, p.x1);
-            continue;
-        }
-        const Box& b = occluders_[k].box;
-        if (p.x0 < b.x0) stack[top++] = {p.x0, b.x0 - 1, k + 1};
-        if (p.x1 >= b.x1) stack[top++] = {b.x1, p.x1, k + 1};
-    }
-}
-
 void SoftwareRasterizer::Clear(Color color) {
     const uint32_t v = (Channel(color.a, 255) << 24) | Rgb(color);
     const int64_t who = prepared_ != nullptr ? kBeforeAll : kUnprepared;
@@ -249,15 +184,25 @@ void SoftwareRasterizer::Clear(Color color) {
     }
 }
 
+void SoftwareRasterizer::StartTable(size_t entries) {
+    // Under half full; slots of earlier uses count as empty by their stamp, so it is never cleared.
+    slots_ = 1;
+    while (slots_ < 2 * entries + 1) slots_ *= 2;
+    if (edges_.size() < slots_) edges_.resize(slots_);
+    if (++stamp_ == 0) {
+        for (EdgeSlot& slot : edges_) slot.stamp = 0;
+        stamp_ = 1;
+    }
+}
+
 uint32_t SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
     uint64_t p = Bits(a), q = Bits(b);
     if (q < p) std::swap(p, q);
-    const size_t mask = edges_.size() - 1;
+    const size_t mask = slots_ - 1;
     for (size_t i = Mix(p * 31 + q) & mask;; i = (i + 1) & mask) {
         EdgeSlot& s = edges_[i];
-        if (s.uses == 0) {
-            s.from = p;
-            s.to = q;
+        if (s.stamp != stamp_) {
+            s = {p, q, 0, stamp_};
             return static_cast<uint32_t>(i);
         }
         if (s.from == p && s.to == q) return static_cast<uint32_t>(i);
@@ -269,8 +214,7 @@ uint32_t SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
 // up twice in its fan, so the exclusive-or of its triangles' other corners is zero; an open fan
 // leaves its two distinct end neighbours. Only edges between two vertices that are not
 // surrounded are looked up by position (duplicated vertices share).
-void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
-                                     uint32_t vertexCount) {
+void SoftwareRasterizer::FindSurrounded(const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount) {
     vertexTurn_.assign(vertexCount, 0);
     for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
         uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
@@ -279,6 +223,10 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
         vertexTurn_[b] ^= a ^ c;
         vertexTurn_[c] ^= a ^ b;
     }
+}
+
+void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
+                                     uint32_t vertexCount) {
     // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
     anyOutlineCandidate_ = false;
     for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
@@ -290,20 +238,22 @@ void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint3
     auto valid = [&](uint32_t t) {
         return idx[t] < vertexCount && idx[t + 1] < vertexCount && idx[t + 2] < vertexCount;
     };
-    // Every index starts at most one edge: the table stays under half full without counting.
-    size_t slots = 1;
-    while (slots < 2 * static_cast<size_t>(indexCount) + 1) slots *= 2;
-    edges_.assign(slots, EdgeSlot{});
+    // Every index starts at most one edge.
+    StartTable(static_cast<size_t>(indexCount));
     // Each triangle edge remembers its slot, so that drawing reads its count without a lookup.
-    edgeSlot_.assign(indexCount, kNoSlot);
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3)
-        for (uint32_t e = 0; e < 3 && valid(t); ++e) {
-            uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
+    edgeSlot_.resize(indexCount);
+    for (uint32_t t = 0; t < indexCount; t += 3) {
+        const bool whole = t + 2 < indexCount && valid(t);
+        for (uint32_t e = 0; e < 3 && t + e < indexCount; ++e) {
+            edgeSlot_[t + e] = kNoSlot;
+            if (!whole) continue;
+            const uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
             if (!candidate(p, q)) continue;
-            uint32_t slot = Slot(v[p].position, v[q].position);
+            const uint32_t slot = Slot(v[p].position, v[q].position);
             ++edges_[slot].uses;
             edgeSlot_[t + e] = slot;
         }
+    }
 }
 
 bool SoftwareRasterizer::IsOutline(uint32_t edge) const {
@@ -328,36 +278,77 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     }
     const Vertex* v = list.vertices.data() + cmd.firstVertex;
     const uint32_t* idx = list.indices.data() + cmd.firstIndex;
-    FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
     const float h = static_cast<float>(height_);
     corners_.resize(cmd.vertexCount);
+    bool uniform = cmd.vertexCount > 0 && v[0].color.a > 0;  // every vertex one colour, at a finite place
     for (uint32_t k = 0; k < cmd.vertexCount; ++k) {
         // Far-off places are pinned; NaN stays NaN in the place, so its triangles end at once.
         const float px = Pin(v[k].position.x), py = Pin(h - v[k].position.y);
         const float x = std::isnan(v[k].position.x) ? v[k].position.x : px;
         const float y = std::isnan(v[k].position.y) ? v[k].position.y : py;
-        corners_[k] = {x,
-                       y,
-                       FastCeil(px - 0.5f),
-                       FastFloor(px - 0.5f),
-                       FastCeil(py - 0.5f),
-                       FastFloor(py - 0.5f),
-                       Rgb(v[k].color),
-                       Channel(v[k].color.a, 256),
-                       &v[k].color};
+        corners_[k] = {x, y, 0, 0, &v[k].color};  // channels once a triangle needs them
+        uniform = uniform && v[k].color == v[0].color && std::isfinite(x + y);
     }
-    if (anyOutlineCandidate_ && ConvexPolygon(idx, cmd.indexCount, box, command)) return;
-    for (uint32_t i = 0; i + 2 < cmd.indexCount; i += 3) {
-        const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
-        if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
-        const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
-        if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
-        // Edge j is the one opposite corner j.
-        bool aa[3] = {false, false, false};
-        if (anyOutlineCandidate_)
-            for (uint32_t j = 0; j < 3; ++j)
-                aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
-        Triangle(c, aa, box, command);
+    auto oneColour = [&](uint32_t t) {
+        if (idx[t] >= cmd.vertexCount || idx[t + 1] >= cmd.vertexCount || idx[t + 2] >= cmd.vertexCount)
+            return false;
+        const Corner &a = corners_[idx[t]], &b = corners_[idx[t + 1]], &c = corners_[idx[t + 2]];
+        return a.color->a > 0 && *a.color == *b.color && *a.color == *c.color &&
+               std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y);
+    };
+    auto sameColour = [&](uint32_t s, uint32_t t) {
+        return *corners_[idx[s]].color == *corners_[idx[t]].color;
+    };
+    const uint32_t end = cmd.indexCount - cmd.indexCount % 3;
+    // Runs: stretches of triangles of one colour, and each other triangle alone.
+    runs_.clear();
+    uint32_t highest = 0;
+    for (uint32_t t = 0; t < end && uniform; ++t) highest = std::max(highest, idx[t]);
+    if (uniform && highest < cmd.vertexCount) runs_.push_back({0, end, true});
+    for (uint32_t t = runs_.empty() ? 0 : end; t < end;) {
+        uint32_t runEnd = t + 3;
+        const bool plain = oneColour(t);
+        if (plain)
+            while (runEnd < end && oneColour(runEnd) && sameColour(t, runEnd)) runEnd += 3;
+        runs_.push_back({t, runEnd, plain});
+        t = runEnd;
+    }
+    // Runs that share no place with another fill without the outline pass: edges inside a run
+    // cancel out anyway. The pass is made once something needs it.
+    FindSurrounded(idx, cmd.indexCount, cmd.vertexCount);
+    const bool apart = RunsApart(v, idx);
+    bool outlineFound = false;
+    auto findOutline = [&] {
+        if (outlineFound) return;
+        outlineFound = true;
+        FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
+        for (Corner& c : corners_) {
+            c.rgb = Rgb(*c.color);
+            c.a256 = Channel(c.color->a, 256);
+        }
+    };
+    for (const Run& run : runs_) {
+        if (run.oneColour) {
+            if (apart && FillOneColour(idx, run.from, run.to, box, command, EdgeChoice::Uncancelled))
+                continue;
+            findOutline();
+            if (anyOutlineCandidate_ &&
+                FillOneColour(idx, run.from, run.to, box, command, EdgeChoice::Outline))
+                continue;
+        }
+        findOutline();
+        for (uint32_t i = run.from; i < run.to; i += 3) {
+            const uint32_t k[3] = {idx[i], idx[i + 1], idx[i + 2]};
+            if (k[0] >= cmd.vertexCount || k[1] >= cmd.vertexCount || k[2] >= cmd.vertexCount) continue;
+            const Corner* c[3] = {&corners_[k[0]], &corners_[k[1]], &corners_[k[2]]};
+            if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
+            // Edge j is the one opposite corner j.
+            bool aa[3] = {false, false, false};
+            if (anyOutlineCandidate_)
+                for (uint32_t j = 0; j < 3; ++j)
+                    aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
+            Triangle(c, aa, box, command);
+        }
     }
 }
 
@@ -366,10 +357,15 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
     // Most triangles here are slivers of soft edges: a box with no pixel centre ends them early.
     const bool anyAa = aaIn[0] || aaIn[1] || aaIn[2];
     const int fringe = anyAa ? 1 : 0;  // outline edges reach half a pixel further out
-    int y0 = std::max(box.y0, std::min({c[0]->row0, c[1]->row0, c[2]->row0}) - fringe);
-    int y1 = std::min(box.y1 - 1, std::max({c[0]->row1, c[1]->row1, c[2]->row1}) + fringe);
-    int bx0 = std::max(box.x0, std::min({c[0]->col0, c[1]->col0, c[2]->col0}) - fringe);
-    int bx1 = std::min(box.x1 - 1, std::max({c[0]->col1, c[1]->col1, c[2]->col1}) + fringe);
+    // Rows and columns whose pixel centres are not outside the corners' extent.
+    const float minX = Pin(std::min({c[0]->x, c[1]->x, c[2]->x})),
+                maxX = Pin(std::max({c[0]->x, c[1]->x, c[2]->x}));
+    const float minY = Pin(std::min({c[0]->y, c[1]->y, c[2]->y})),
+                maxY = Pin(std::max({c[0]->y, c[1]->y, c[2]->y}));
+    int y0 = std::max(box.y0, FastCeil(minY - 0.5f) - fringe);
+    int y1 = std::min(box.y1 - 1, FastFloor(maxY - 0.5f) + fringe);
+    int bx0 = std::max(box.x0, FastCeil(minX - 0.5f) - fringe);
+    int bx1 = std::min(box.x1 - 1, FastFloor(maxX - 0.5f) + fringe);
     if (y0 > y1 || bx0 > bx1) return;
     const float X[3] = {c[0]->x, c[1]->x, c[2]->x}, Y[3] = {c[0]->y, c[1]->y, c[2]->y};
     float area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
@@ -562,181 +558,6 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
             partial(f1 + 1, t);
         });
     }
-}
-
-bool SoftwareRasterizer::ConvexPolygon(const uint32_t* idx, uint32_t indexCount, const Box& box,
-                                       int64_t command) {
-    const uint32_t count = static_cast<uint32_t>(corners_.size());
-    // One colour throughout, every index valid, every place finite.
-    const Corner& first = corners_[idx[0] < count ? idx[0] : 0];
-    double tiles = 0;
-    loopEdges_.clear();
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
-        for (uint32_t j = 0; j < 3; ++j) {
-            if (idx[t + j] >= count) return false;
-            const Corner& q = corners_[idx[t + j]];
-            if (q.rgb != first.rgb || q.a256 != first.a256 || !std::isfinite(q.x) || !std::isfinite(q.y))
-                return false;
-        }
-        const Corner &p0 = corners_[idx[t]], &p1 = corners_[idx[t + 1]], &p2 = corners_[idx[t + 2]];
-        tiles += std::fabs(static_cast<double>(p1.x - p0.x) * (p2.y - p0.y) -
-                           static_cast<double>(p1.y - p0.y) * (p2.x - p0.x));
-        for (uint32_t j = 0; j < 3; ++j) {
-            if (!IsOutline(t + j)) continue;
-            const uint32_t p = idx[t + j], q = idx[t + (j + 1) % 3];
-            const uint64_t bp = Bits({corners_[p].x, corners_[p].y}),
-                           bq = Bits({corners_[q].x, corners_[q].y});
-            loopEdges_.push_back({bp, bq, p, q});
-            loopEdges_.push_back({bq, bp, q, p});
-        }
-    }
-    if (first.a256 == 0 || loopEdges_.size() < 6) return false;
-    // Every outline place joins exactly two outline edges, and they close one loop.
-    std::sort(loopEdges_.begin(), loopEdges_.end(), [](const LoopEdge& l, const LoopEdge& r) {
-        return l.from < r.from || (l.from == r.from && l.to < r.to);
-    });
-    const size_t n = loopEdges_.size() / 2;
-    for (size_t i = 0; i < loopEdges_.size(); i += 2)
-        if (loopEdges_[i].from != loopEdges_[i + 1].from ||
-            (i + 2 < loopEdges_.size() && loopEdges_[i + 2].from == loopEdges_[i].from) ||
-            loopEdges_[i].to == loopEdges_[i + 1].to)
-            return false;
-    loop_.clear();
-    uint64_t prev = loopEdges_[0].from, at = loopEdges_[0].to;
-    loop_.push_back(loopEdges_[0].at);
-    while (loop_.size() < n) {
-        auto it = std::lower_bound(loopEdges_.begin(), loopEdges_.end(), at,
-                                   [](const LoopEdge& l, uint64_t key) { return l.from < key; });
-        if (it == loopEdges_.end() || it->from != at) return false;
-        const LoopEdge& out = it->to != prev ? it[0] : it[1];
-        loop_.push_back(out.at);
-        prev = at;
-        at = out.to;
-        if (at == loopEdges_[0].from && loop_.size() < n) return false;  // more than one loop
-    }
-    if (at != loopEdges_[0].from) return false;
-    // Convex: every turn one way, the height changing direction twice at most; and the triangles
-    // cover it once (their areas add up to its own).
-    double shoelace = 0;
-    int turnSign = 0, dirChanges = 0, lastDir = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Corner &p = corners_[loop_[i]], &q = corners_[loop_[(i + 1) % n]],
-                     &r = corners_[loop_[(i + 2) % n]];
-        shoelace += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-        const double ux = q.x - p.x, uy = q.y - p.y, vx = r.x - q.x, vy = r.y - q.y;
-        const double turn = ux * vy - uy * vx;
-        // Nearly straight on: rounding in the painter's arcs and patch seams is no turn.
-        const double slack = 1e-4 * (std::fabs(ux) + std::fabs(uy)) * (std::fabs(vx) + std::fabs(vy));
-        const int sign = turn > slack ? 1 : (turn < -slack ? -1 : 0);
-        if (sign != 0) {
-            if (turnSign != 0 && sign != turnSign) return false;
-            turnSign = sign;
-        }
-        const double rise = 1e-4 * (std::fabs(ux) + std::fabs(uy));
-        const int dir = uy > rise ? 1 : (uy < -rise ? -1 : 0);
-        if (dir != 0) {
-            if (lastDir != 0 && dir != lastDir) ++dirChanges;
-            lastDir = dir;
-        }
-    }
-    if (dirChanges > 2 || !(std::fabs(std::fabs(shoelace) - tiles) <= 1e-3 * tiles) || tiles < 1e-6)
-        return false;
-
-    // Edges with the inside positive, as Triangle orients them; each touches the rows within a
-    // pixel of its ends.
-    polyEdges_.clear();
-    int y0 = box.y1, y1 = box.y0 - 1, x0 = box.x1, x1 = box.x0 - 1;
-    for (size_t i = 0; i < n; ++i) {
-        const Corner &p = corners_[loop_[i]], &q = corners_[loop_[(i + 1) % n]];
-        PolyEdge E{};
-        E.a = p.y - q.y;
-        E.b = q.x - p.x;
-        E.c = p.x * q.y - p.y * q.x;
-        if (shoelace < 0) {
-            E.a = -E.a;
-            E.b = -E.b;
-            E.c = -E.c;
-        }
-        const float len = std::sqrt(E.a * E.a + E.b * E.b);
-        if (!(len > 0)) continue;
-        E.negInvA = E.a != 0 ? -1.0f / E.a : 0.0f;
-        E.halfLen = 0.5f * len;
-        E.invLen = 1.0f / len;
-        E.row0 = std::min(p.row0, q.row0) - 1;
-        E.row1 = std::max(p.row1, q.row1) + 1;
-        polyEdges_.push_back(E);
-        y0 = std::min(y0, E.row0);
-        y1 = std::max(y1, E.row1);
-        x0 = std::min({x0, p.col0 - 1, q.col0 - 1});
-        x1 = std::max({x1, p.col1 + 1, q.col1 + 1});
-    }
-    y0 = std::max(y0, box.y0);
-    y1 = std::min(y1, box.y1 - 1);
-    x0 = std::max(x0, box.x0);
-    x1 = std::min(x1, box.x1 - 1);
-    if (y0 > y1 || x0 > x1) return true;
-    byFirstRow_.resize(polyEdges_.size());
-    for (uint32_t i = 0; i < byFirstRow_.size(); ++i) byFirstRow_[i] = i;
-    std::sort(byFirstRow_.begin(), byFirstRow_.end(),
-              [&](uint32_t l, uint32_t r) { return polyEdges_[l].row0 < polyEdges_[r].row0; });
-    active_.clear();
-    size_t next = 0;
-    const uint32_t rgb = first.rgb, a256 = first.a256;
-    for (int y = y0; y <= y1; ++y) {
-        while (next < byFirstRow_.size() && polyEdges_[byFirstRow_[next]].row0 <= y)
-            active_.push_back(byFirstRow_[next++]);
-        std::erase_if(active_, [&](uint32_t e) { return polyEdges_[e].row1 < y; });
-        const float yc = static_cast<float>(y) + 0.5f;
-        int xs = x0, xe = x1, fs = x0, fe = x1;
-        float rowCoverage = 1;
-        bool empty = false;
-        for (uint32_t k : active_) {
-            const PolyEdge& E = polyEdges_[k];
-            const float row = E.b * yc + E.c;
-            if (E.a == 0) {
-                const float d = row * E.invLen;
-                if (d <= -0.5f)
-                    empty = true;
-                else
-                    rowCoverage = std::min(rowCoverage, std::min(1.0f, 0.5f + d));
-                continue;
-            }
-            NarrowToOutline(E, row, xs, xe, fs, fe);
-        }
-        if (empty || xs > xe) continue;
-        uint32_t* rowPixels = pixels_ + static_cast<size_t>(y) * pitch_;
-        auto partial = [&](int from, int to) {
-            for (int x = from; x <= to; ++x) {
-                const float xc = static_cast<float>(x) + 0.5f;
-                float cov = rowCoverage;
-                for (uint32_t k : active_) {
-                    const PolyEdge& E = polyEdges_[k];
-                    if (E.a != 0)
-                        cov = std::min(cov,
-                                       std::clamp(0.5f + (E.a * xc + E.b * yc + E.c) * E.invLen, 0.0f, 1.0f));
-                }
-                const uint32_t a = static_cast<uint32_t>(static_cast<float>(a256) * cov + 0.5f);
-                if (a > 0) rowPixels[x] = raster::BlendPixel(rowPixels[x], rgb, a);
-            }
-        };
-        Unhidden(y, xs, xe, command, [&](int s, int t) {
-            const int f0 = std::max(s, fs), f1 = std::min(t, fe);
-            if (f0 > f1) {
-                partial(s, t);
-                return;
-            }
-            partial(s, f0 - 1);
-            const uint32_t a = rowCoverage >= 1
-                                   ? a256
-                                   : static_cast<uint32_t>(static_cast<float>(a256) * rowCoverage + 0.5f);
-            if (a >= 256)
-                spans_->fill(rowPixels + f0, f1 - f0 + 1, 0xFF000000u | rgb);
-            else if (a > 0)
-                spans_->blend(rowPixels + f0, f1 - f0 + 1, rgb, a);
-            partial(f1 + 1, t);
-        });
-    }
-    return true;
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,

@@ -269,6 +269,12 @@ TEST(SoftwareRasterizer, OneColourShapesFillExactlyWhatTheirTrianglesCover) {
          {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7},
          {{8.5f, 24.5f}, {39.5f, 24.5f}},
          {{24.5f, 24.5f}, {16.5f, 16.5f}}},
+        // Two triangles crossing each other: where they overlap the colour is blended once.
+        {"overlapping",
+         {{4, 4}, {44, 4}, {24, 40}, {4, 40}, {44, 40}, {24, 4}},
+         {0, 1, 2, 3, 5, 4},
+         {{24.5f, 22.5f}, {10.5f, 6.5f}, {24.5f, 38.5f}},
+         {{4.5f, 22.5f}}},
     };
     const int half = 128;  // red at half opacity over black
     for (const Case& c : cases) {
@@ -295,4 +301,27 @@ TEST(SoftwareRasterizer, OneColourShapesFillExactlyWhatTheirTrianglesCover) {
             EXPECT_GT(between, 40) << c.name;
         }
     }
+}
+
+// Triangles of two colours meeting along an edge in one command split its pixels exactly, as a
+// one-colour mesh does: nothing of what lies under them shows through the seam.
+TEST(SoftwareRasterizer, ColoursMeetingInsideACommandLeaveNoSeam) {
+    Canvas canvas;
+    host::DrawList list;
+    list.BeginTriangles(std::nullopt, nullptr);
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    // The diagonal is shared by place only: each colour has its own vertices.
+    uint32_t a = list.AddVertex({4.3f, 4.6f}, red), b = list.AddVertex({50.2f, 4.6f}, red),
+             c = list.AddVertex({50.2f, 40.1f}, red);
+    uint32_t d = list.AddVertex({4.3f, 4.6f}, blue), e = list.AddVertex({50.2f, 40.1f}, blue),
+             f = list.AddVertex({4.3f, 40.1f}, blue);
+    list.AddTriangle(a, b, c);
+    list.AddTriangle(d, e, f);
+    canvas.raster.Clear(Color::Black());
+    canvas.raster.FillTriangles(list, list.commands[0]);
+    for (int y = 6; y < 39; ++y)
+        for (int x = 6; x < 49; ++x) {
+            const uint32_t p = canvas.pixels[(Canvas::kH - 1 - y) * Canvas::kW + x];
+            ASSERT_GE(static_cast<int>((p >> 16) & 0xFF) + static_cast<int>(p & 0xFF), 254) << x << "," << y;
+        }
 }
