@@ -219,6 +219,7 @@ private:
             areaOf_.assign(Index(n_), 0);
             visits_.assign(Index(n_), 0);
             contactArea_.assign(Index(n_), 0);
+            probeSeen_.assign(Index(n_), 0);
         }
         chainSeen_.assign(Index(n_), 0);
     }
@@ -572,6 +573,48 @@ private:
         return f;
     }
 
+    // A wrong turn often shows one link further on, but only once the search comes back to it
+    // after choices made all along the frontier. So each chain head next to a cell the last
+    // decision linked tries each of its open links: one that fails by propagation alone is set
+    // off, until no such probe fails. Only links that lead to a failure are removed.
+    bool ProbeNear(size_t mark) {
+        ++probeStamp_;
+        probeCells_.clear();
+        const int cols = puzzle_.cols;
+        for (size_t t = mark; t < trail_.size(); ++t) {
+            if (trail_[t].change != Change::Link) continue;
+            for (int cell : links_[Index(trail_[t].index)]) {
+                const int row = cell / cols;
+                const int col = cell % cols;
+                for (int r = std::max(0, row - 1); r <= std::min(puzzle_.rows - 1, row + 1); ++r)
+                    for (int c = std::max(0, col - 1); c <= std::min(cols - 1, col + 1); ++c) {
+                        const int i = r * cols + c;
+                        if (probeSeen_[Index(i)] == probeStamp_) continue;
+                        probeSeen_[Index(i)] = probeStamp_;
+                        probeCells_.push_back(i);
+                    }
+            }
+        }
+        for (bool again = true; again;) {
+            again = false;
+            for (int i : probeCells_) {
+                if (need_[Index(i)] - degOn_[Index(i)] != 1 || degOpen_[Index(i)] < 2) continue;
+                for (int k = 0; k < neighbourCount_[Index(i)]; ++k) {
+                    const int link = neighbours_[Index(i)][Index(k)].link;
+                    if (state_[Index(link)] != Open) continue;
+                    const size_t before = trail_.size();
+                    const bool fine = SetLink(link, On) && Propagate();
+                    ClearQueue();
+                    Undo(before);
+                    if (fine) continue;
+                    if (!SetLink(link, Off) || !Settle()) return false;
+                    again = true;
+                }
+            }
+        }
+        return true;
+    }
+
     // Returns true when the search must stop (limit reached or budget spent).
     bool Recurse() {
         if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {
@@ -618,6 +661,7 @@ private:
             bool ok = true;
             for (int k = 0; k < idx && ok; ++k) ok = SetLink(options[Index(k)], Off);
             ok = ok && SetLink(options[Index(idx)], On) && Settle();
+            if constexpr (FirstOnly) ok = ok && ProbeNear(mark);
             if (!ok) {
                 ClearQueue();
             } else if (Recurse()) {
@@ -659,6 +703,9 @@ private:
     std::vector<int> order_;
     std::vector<bool> mustJoin_;
     std::vector<bool> pairable_;
+    std::vector<std::uint32_t> probeSeen_;
+    std::vector<int> probeCells_;
+    std::uint32_t probeStamp_ = 0;
     int areaCount_ = 0;
     int areaStamp_ = 0;
     std::uint32_t chainStamp_ = 0;
