@@ -8,6 +8,7 @@
 
 #include "host/platform/Resources.h"
 #include "levels/LevelData.h"
+#include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
 #include "support/ScratchDir.h"
 
@@ -32,14 +33,8 @@ ToolRun RunTool(const std::string& args, const fs::path& scratch) {
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WEXITSTATUS(raw);
-    auto slurp = [](const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    run.out = slurp(out);
-    run.err = slurp(err);
+    run.out = FileText(out.string());
+    run.err = FileText(err.string());
     return run;
 }
 
@@ -100,10 +95,7 @@ TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
         RunTool("solve --level-out " + (scratch / "levels").string() + " " + Generated, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
 
-    std::ifstream in(Generated);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto puzzles = ParsePlainText(text.str());
+    const auto puzzles = DataBoards("generated.txt");
     ASSERT_EQ(puzzles.size(), 3u);
     const auto grids = SplitGrids(run.out);
     ASSERT_EQ(grids.size(), puzzles.size());
@@ -125,10 +117,7 @@ TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
     const std::string file = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/wide.txt";
     const ToolRun run = RunTool("solve " + file, scratch);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto puzzles = ParsePlainText(text.str());
+    const auto puzzles = DataBoards("wide.txt");
     ASSERT_EQ(puzzles.size(), 3u);
     const auto grids = SplitGrids(run.out);
     ASSERT_EQ(grids.size(), puzzles.size());

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "puzzle/BruteForce.h"
 #include "puzzle/Prover.h"
+#include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
 #include "puzzle/Solver.h"
@@ -225,10 +224,7 @@ TEST(SolverTest, BudgetLeavesTheAnswerOpen) {
 }
 
 TEST(SolverTest, OpenBoardsWithFewLongLinesFindASolution) {
-    std::ifstream in(std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/open.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto boards = ParsePlainText(text.str());
+    const auto boards = DataBoards("open.txt");
     ASSERT_EQ(boards.size(), 4u);
     for (const auto& board : boards) {
         SCOPED_TRACE(FormatPlainPuzzle(board.puzzle, board.symbols));
