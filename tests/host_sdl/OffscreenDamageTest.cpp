@@ -52,9 +52,6 @@ struct DamageFixture : RepaintFixture {
 };
 
 TEST_F(DamageFixture, RandomEditsRepaintedInTheirRectanglesMatchAFullRepaint) {
-    const host::ImageShape shapes[] = {host::ImageShape::Rect, host::ImageShape::RoundedRect,
-                                       host::ImageShape::Ellipse, host::ImageShape::Ring,
-                                       host::ImageShape::Icon};
     std::mt19937 rng(7);
     auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto color = [&] { return Color(uni(0, 1), uni(0, 1), uni(0, 1), uni(0.3f, 1)); };
@@ -63,15 +60,8 @@ TEST_F(DamageFixture, RandomEditsRepaintedInTheirRectanglesMatchAFullRepaint) {
     view->AddComponent<host::RectMask>();
     host::Node* faded = Add(root, {0, 0, kW, kH});
     faded->AddComponent<host::CanvasGroup>()->alpha = 0.6f;
-    for (int i = 0; i < 14; ++i) {
-        host::Node* parent = i % 3 == 0 ? view : i % 3 == 1 ? faded : root;
-        host::Node* n = Add(parent, {uni(-10, kW), uni(-10, kH), uni(6, 50), uni(6, 50)});
-        auto* img = n->AddComponent<host::Image>();
-        img->shape = shapes[i % std::size(shapes)];
-        img->icon = host::Icon::Star;
-        img->cornerRadius = 8;
-        img->color = color();
-    }
+    for (int i = 0; i < 14; ++i)
+        nodes.push_back(&AddRandomShape(i % 3 == 0 ? view : i % 3 == 1 ? faded : root, i, rng)->GetNode());
     host::Text* label = Add(root, {10, 60, 120, 30})->AddComponent<host::Text>();
     label->text = "Tangle <color=#FF3B30>7</color>";
     label->fontSize = 18;

@@ -3,10 +3,14 @@
 // the tests that hold partial repaints to a full one, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "host/platform/Display.h"
 #include "host/scene/Scene.h"
 #include "host/sdl/OffscreenRenderer.h"
 #include "host/sdl/SdlFonts.h"
+#include "host/ui/Image.h"
 
 struct RepaintFixture : ::testing::Test {
     static constexpr int kW = 160, kH = 120;
@@ -23,6 +27,21 @@ struct RepaintFixture : ::testing::Test {
         host::Node* n = parent->CreateChild("n");
         n->Transform().Place({0, 0}, {0.5f, 0.5f}, r.Center(), r.Size());
         return n;
+    }
+    // For the random-edit tests: shape `i` of every kind in turn, a star for the icon, at a random
+    // place and size in a random colour.
+    host::Image* AddRandomShape(host::Node* parent, int i, std::mt19937& rng) {
+        static constexpr host::ImageShape kShapes[] = {host::ImageShape::Rect, host::ImageShape::RoundedRect,
+                                                       host::ImageShape::Ellipse, host::ImageShape::Ring,
+                                                       host::ImageShape::Icon};
+        auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        auto* img =
+            Add(parent, {uni(-10, kW), uni(-10, kH), uni(6, 50), uni(6, 50)})->AddComponent<host::Image>();
+        img->shape = kShapes[i % std::size(kShapes)];
+        img->icon = host::Icon::Star;
+        img->cornerRadius = 8;
+        img->color = host::Color(uni(0, 1), uni(0, 1), uni(0, 1), uni(0.3f, 1));
+        return img;
     }
     // Pixels where the two pictures differ.
     int Differences() const {

@@ -44,8 +44,6 @@ struct TrackedFixture : RepaintFixture {
 };
 
 TEST_F(TrackedFixture, RandomEditsRepaintedInTheReportedDamageMatchAFullRepaint) {
-    const host::ImageShape shapes[] = {host::ImageShape::Rect, host::ImageShape::RoundedRect,
-                                       host::ImageShape::Ellipse, host::ImageShape::Ring, host::ImageShape::Icon};
     std::mt19937 rng(11);
     auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto color = [&] { return Color(uni(0, 1), uni(0, 1), uni(0, 1), uni(0.3f, 1)); };
@@ -57,14 +55,7 @@ TEST_F(TrackedFixture, RandomEditsRepaintedInTheReportedDamageMatchAFullRepaint)
     group->alpha = 0.6f;
     std::vector<host::Node*> nodes;
     auto addShape = [&](int i) {
-        host::Node* parent = i % 3 == 0 ? view : i % 3 == 1 ? faded : root;
-        host::Node* n = Add(parent, {uni(-10, kW), uni(-10, kH), uni(6, 50), uni(6, 50)});
-        auto* img = n->AddComponent<host::Image>();
-        img->shape = shapes[i % std::size(shapes)];
-        img->icon = host::Icon::Star;
-        img->cornerRadius = 8;
-        img->color = color();
-        nodes.push_back(n);
+        nodes.push_back(&AddRandomShape(i % 3 == 0 ? view : i % 3 == 1 ? faded : root, i, rng)->GetNode());
     };
     for (int i = 0; i < 14; ++i) addShape(i);
     host::Text* label = Add(root, {10, 60, 120, 30})->AddComponent<host::Text>();
@@ -78,16 +69,30 @@ TEST_F(TrackedFixture, RandomEditsRepaintedInTheReportedDamageMatchAFullRepaint)
         host::Node* n = nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
         auto& t = n->Transform();
         switch (step % 9) {
-            case 0: t.anchoredPosition += Vec2{uni(-20, 20), uni(-20, 20)}; break;
-            case 1: t.sizeDelta = {uni(4, 60), uni(4, 60)}; break;
-            case 2: t.localEulerAngles.z = uni(0, 360); break;
-            case 3: n->SetActive(!n->ActiveSelf()); break;
-            case 4:  // drawn under or over its siblings now
-                if (step % 2 == 0) n->SetSiblingIndex(0);
-                else n->SetAsLastSibling();
+            case 0:
+                t.anchoredPosition += Vec2{uni(-20, 20), uni(-20, 20)};
                 break;
-            case 5: group->alpha = uni(0, 1); break;
-            case 6: view->Transform().anchoredPosition += Vec2{uni(-10, 10), uni(-10, 10)}; break;
+            case 1:
+                t.sizeDelta = {uni(4, 60), uni(4, 60)};
+                break;
+            case 2:
+                t.localEulerAngles.z = uni(0, 360);
+                break;
+            case 3:
+                n->SetActive(!n->ActiveSelf());
+                break;
+            case 4:  // drawn under or over its siblings now
+                if (step % 2 == 0)
+                    n->SetSiblingIndex(0);
+                else
+                    n->SetAsLastSibling();
+                break;
+            case 5:
+                group->alpha = uni(0, 1);
+                break;
+            case 6:
+                view->Transform().anchoredPosition += Vec2{uni(-10, 10), uni(-10, 10)};
+                break;
             case 7:
                 if (n != &label->GetNode() && nodes.size() > 6) {
                     scene.Destroy(n);
@@ -107,7 +112,8 @@ TEST_F(TrackedFixture, RandomEditsRepaintedInTheReportedDamageMatchAFullRepaint)
 }
 
 TEST_F(TrackedFixture, AStillSceneReportsNothingAndOneSmallChangeASmallArea) {
-    for (int i = 0; i < 8; ++i) Add(root, {i * 20.0f, 10, 16, 16})->AddComponent<host::Image>()->color = Color(1, 0, 0, 1);
+    for (int i = 0; i < 8; ++i)
+        Add(root, {i * 20.0f, 10, 16, 16})->AddComponent<host::Image>()->color = Color(1, 0, 0, 1);
     host::Image* dot = Add(root, {70, 70, 10, 10})->AddComponent<host::Image>();
     ASSERT_TRUE(Frame());
     EXPECT_EQ(drawer.DamageArea(), double(kW) * kH);
