@@ -1,6 +1,7 @@
 #include "puzzle/WindowFill.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -289,7 +290,9 @@ public:
                 continue;
             }
             const int focus = todo[random_.Below(static_cast<std::uint32_t>(todo.size()))];
-            const bool fixed = Rectangles(focus, paths) || (wide_ && !Spent() && Tube(focus, paths));
+            const bool fixed =
+                Rectangles(focus, paths, false) ||
+                (wide_ && !Spent() && (Tube(focus, paths) || (!Spent() && Rectangles(focus, paths, true))));
             if (Spent()) return false;
             if (!fixed) hopeless_[At(focus)] = true;
         }
@@ -338,8 +341,9 @@ private:
         return true;
     }
 
-    // Squares round the focus whose cells even out, a few places of each size, smallest first.
-    bool Rectangles(int focus, Solution& paths) {
+    // Squares round the focus whose cells even out, a few places of each size, smallest first;
+    // the wide sizes or the others.
+    bool Rectangles(int focus, Solution& paths, bool wideOnes) {
         const int stride = p_.cols + 1;
         std::vector<int> sums(At((p_.rows + 1) * stride), 0);
         for (int r = 0; r < p_.rows; ++r)
@@ -355,7 +359,7 @@ private:
         const int fr = focus / p_.cols;
         const int fc = focus % p_.cols;
         for (int size : Sizes) {
-            if (size >= WideFrom && !wide_) break;
+            if ((size >= WideFrom) != wideOnes) continue;
             const int rows = std::min(size, p_.rows);
             const int cols = std::min(size, p_.cols);
             std::vector<std::pair<int, int>> places;
@@ -375,49 +379,65 @@ private:
         return false;
     }
 
-    // A cell no square round it can even out (the cell that makes up for it lies too far away)
-    // is carried along a tube: the cells near the shortest way to the nearest such cell.
+    // A cell no square round it can even out (what makes up for it lies too far away) is carried
+    // along a tube: the cells near the shortest ways from it to the nearest cells that even it
+    // out, one way after another while the tube still lacks something.
     bool Tube(int focus, Solution& paths) {
-        const int n = p_.CellCount();
-        const int want = -Lack(focus);
-        std::vector<int> back(At(n), -2);
-        std::vector<int> queue{focus};
-        back[At(focus)] = -1;
-        int partner = -1;
-        for (size_t head = 0; head < queue.size() && partner < 0; ++head) {
-            int next[4];
-            const int count = OpenNeighbours(p_, queue[head], next);
-            for (int k = 0; k < count && partner < 0; ++k) {
-                if (back[At(next[k])] != -2) continue;
-                back[At(next[k])] = queue[head];
-                queue.push_back(next[k]);
-                if (Lack(next[k]) == want) partner = next[k];
-            }
-        }
-        if (partner < 0) return false;
         for (int radius = 1; radius <= 3; ++radius) {
             std::fill(mask_.begin(), mask_.end(), false);
-            int top = p_.rows, left = p_.cols, bottom = 0, right = 0;
-            for (int cell = partner; cell >= 0; cell = back[At(cell)]) {
-                const int r0 = std::max(0, cell / p_.cols - radius),
-                          r1 = std::min(p_.rows - 1, cell / p_.cols + radius);
-                const int c0 = std::max(0, cell % p_.cols - radius),
-                          c1 = std::min(p_.cols - 1, cell % p_.cols + radius);
-                for (int r = r0; r <= r1; ++r)
-                    for (int c = c0; c <= c1; ++c) mask_[At(r * p_.cols + c)] = true;
-                top = std::min(top, r0);
-                left = std::min(left, c0);
-                bottom = std::max(bottom, r1);
-                right = std::max(right, c1);
+            box_ = {p_.rows, p_.cols, 0, 0};
+            Widen(focus, radius);
+            int lack = Lack(focus);
+            for (int way = 0; way < 4 && lack != 0; ++way) {
+                if (!Extend(lack, radius)) return false;
+                lack = 0;
+                for (int cell = 0; cell < p_.CellCount(); ++cell)
+                    if (mask_[At(cell)]) lack += Lack(cell);
             }
-            int lack = 0;
-            for (int cell = 0; cell < n; ++cell)
-                if (mask_[At(cell)]) lack += Lack(cell);
             if (lack != 0) continue;
-            if (Solve(Cut(p_, paths, top, left, bottom - top + 1, right - left + 1, &mask_), WideNodes,
-                      paths))
-                return true;
+            const Window w =
+                Cut(p_, paths, box_[0], box_[1], box_[2] - box_[0] + 1, box_[3] - box_[1] + 1, &mask_);
+            if (Solve(w, WideNodes, paths)) return true;
             if (Spent()) return false;
+        }
+        return false;
+    }
+
+    // Adds the cells within `radius` of a cell to the tube.
+    void Widen(int cell, int radius) {
+        const int r0 = std::max(0, cell / p_.cols - radius),
+                  r1 = std::min(p_.rows - 1, cell / p_.cols + radius);
+        const int c0 = std::max(0, cell % p_.cols - radius),
+                  c1 = std::min(p_.cols - 1, cell % p_.cols + radius);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) mask_[At(r * p_.cols + c)] = true;
+        box_ = {std::min(box_[0], r0), std::min(box_[1], c0), std::max(box_[2], r1), std::max(box_[3], c1)};
+    }
+
+    // Extends the tube along the shortest way, through cells that lack nothing, to the nearest cell
+    // outside it whose lack has the other sign; false when there is none.
+    bool Extend(int lack, int radius) {
+        const int n = p_.CellCount();
+        std::vector<int> back(At(n), -2);
+        std::vector<int> queue;
+        for (int cell = 0; cell < n; ++cell) {
+            if (!mask_[At(cell)] || !p_.IsOpen(cell)) continue;
+            back[At(cell)] = -1;
+            queue.push_back(cell);
+        }
+        for (size_t head = 0; head < queue.size(); ++head) {
+            int next[4];
+            const int count = OpenNeighbours(p_, queue[head], next);
+            for (int k = 0; k < count; ++k) {
+                const int v = next[k];
+                if (back[At(v)] != -2) continue;
+                back[At(v)] = queue[head];
+                if (Lack(v) * lack < 0) {
+                    for (int cell = v; cell >= 0; cell = back[At(cell)]) Widen(cell, radius);
+                    return true;
+                }
+                if (Lack(v) == 0) queue.push_back(v);
+            }
         }
         return false;
     }
@@ -428,6 +448,8 @@ private:
     std::vector<int> usage_;
     std::vector<bool> hopeless_;
     std::vector<bool> mask_;
+    // The tube's bounding rows and columns: top, left, bottom, right.
+    std::array<int, 4> box_{};
     bool wide_ = false;
     std::uint64_t start_ = 0;
     std::uint64_t maxNodes_ = 0;
