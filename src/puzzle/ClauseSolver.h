@@ -1,0 +1,159 @@
+#pragma once
+// A compact clause-learning SAT solver: two watched literals per clause, first-UIP learning with
+// recursive clause minimisation, a variable activity heap with decay, saved phases, restarts on
+// the learnt clauses' glue (LBD) or on the Luby sequence, and periodic removal of the learnt
+// clauses that have stopped helping. It is incremental: clauses may be added between solves, and
+// what was learnt stays.
+//
+// Literals are written as in DIMACS: variable v (from 1) is the literal v, its negation -v.
+#include <atomic>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+namespace Larkspur::Tanglewire {
+
+class ClauseSolver {
+public:
+    enum class Answer { Satisfiable, Unsatisfiable, Unknown };
+
+    struct Options {
+        // Restart when the recent learnt clauses' glue runs above the long-run average; else Luby.
+        bool glueRestarts = true;
+        // Conflicts per unit of the Luby sequence.
+        int lubyUnit = 128;
+        // The value a variable takes when it is first decided (later, its saved phase).
+        bool defaultPhase = false;
+        // The activity decay factor (closer to 1 remembers longer).
+        double decay = 0.95;
+        // Conflicts before the first clean-up of learnt clauses, and the growth per clean-up.
+        int firstReduce = 2000;
+        int reduceGrowth = 300;
+    };
+
+    struct Stats {
+        std::uint64_t conflicts = 0;
+        std::uint64_t decisions = 0;
+        std::uint64_t propagations = 0;
+        std::uint64_t restarts = 0;
+        std::uint64_t learntClauses = 0;
+    };
+
+    ClauseSolver() = default;
+    explicit ClauseSolver(const Options& options) : options_(options) {}
+
+    // A fresh variable; its number (from 1).
+    int NewVariable();
+    int VariableCount() const { return static_cast<int>(assigns_.size()); }
+
+    // Adds a clause over existing variables (an empty one, or one whose literals are all false
+    // before any decision, makes the formula unsatisfiable). Returns false once it is known unsatisfiable.
+    bool AddClause(std::span<const int> literals);
+    bool AddClause(std::initializer_list<int> literals) {
+        return AddClause(std::span<const int>(literals.begin(), literals.size()));
+    }
+
+    // Searches for a model. maxConflicts 0 means no budget; the stop flag, when given, is read
+    // at every conflict. Unknown when either ended the search.
+    Answer Solve(std::uint64_t maxConflicts = 0, const std::atomic<bool>* stop = nullptr);
+
+    // The last model's value of a variable (after Satisfiable).
+    bool ModelValue(int variable) const { return model_[static_cast<size_t>(variable - 1)]; }
+    // Sets the phase a variable is decided to next.
+    void SetPhase(int variable, bool value) { phase_[static_cast<size_t>(variable - 1)] = value; }
+
+    const Stats& GetStats() const { return stats_; }
+
+private:
+    // Internal literals: 2 * variable index + 1 when negated.
+    using Lit = std::uint32_t;
+    static constexpr std::uint32_t NoClause = 0xFFFFFFFFu;
+    // Truth values, as seen from a literal: True, False or Undef.
+    static constexpr std::int8_t True = 1, False = -1, Undef = 0;
+
+    struct Clause {
+        std::uint32_t start = 0;
+        std::uint32_t size = 0;
+        std::uint32_t lbd = 0;
+        float activity = 0;
+        bool learnt = false;
+        bool removed = false;
+    };
+    struct Watch {
+        std::uint32_t clause;
+        Lit blocker;
+    };
+
+    static Lit ToLit(int dimacs);
+    static std::uint32_t Var(Lit lit) { return lit >> 1; }
+    std::int8_t Value(Lit lit) const {
+        const std::int8_t v = assigns_[Var(lit)];
+        return (lit & 1) ? static_cast<std::int8_t>(-v) : v;
+    }
+    int Level() const { return static_cast<int>(trailLimits_.size()); }
+    Lit* Lits(std::uint32_t clause) { return &arena_[clauses_[clause].start]; }
+
+    std::uint32_t StoreClause(const std::vector<Lit>& lits, bool learnt, std::uint32_t lbd);
+    void Attach(std::uint32_t clause);
+    void Assign(Lit lit, std::uint32_t reason);
+    std::uint32_t Propagate();
+    void Analyse(std::uint32_t conflict, std::vector<Lit>& learnt, int& backLevel, std::uint32_t& lbd);
+    bool Redundant(Lit lit, std::uint32_t levels);
+    std::uint32_t Glue(const std::vector<Lit>& lits);
+    void Backtrack(int level);
+    Lit Decide();
+    void BumpVariable(std::uint32_t var);
+    void BumpClause(std::uint32_t clause);
+    void ReduceLearnts();
+    void CompactArena();
+    bool Locked(std::uint32_t clause);
+    bool RestartDue(std::uint64_t conflictsSinceRestart, int lubyIndex) const;
+
+    // The decision heap: variables by activity, highest first.
+    void HeapInsert(std::uint32_t var);
+    std::uint32_t HeapPop();
+    void HeapUp(size_t pos);
+    void HeapDown(size_t pos);
+    bool HeapLess(std::uint32_t a, std::uint32_t b) const { return activity_[a] > activity_[b]; }
+
+    Options options_;
+    Stats stats_;
+    bool unsatisfiable_ = false;
+
+    std::vector<Lit> arena_;
+    std::vector<Clause> clauses_;
+    std::vector<std::uint32_t> learnts_;
+    std::uint64_t wasted_ = 0;
+    std::vector<std::vector<Watch>> watches_;
+
+    std::vector<std::int8_t> assigns_;
+    std::vector<int> levels_;
+    std::vector<std::uint32_t> reasons_;
+    std::vector<bool> phase_;
+    std::vector<bool> model_;
+    std::vector<Lit> trail_;
+    std::vector<size_t> trailLimits_;
+    size_t queueHead_ = 0;
+
+    std::vector<double> activity_;
+    double variableBump_ = 1.0;
+    double clauseBump_ = 1.0;
+    std::vector<std::uint32_t> heap_;
+    std::vector<int> heapPos_;
+
+    // Scratch for analysis.
+    std::vector<std::uint8_t> seen_;
+    std::vector<Lit> toClear_;
+    std::vector<Lit> stack_;
+    std::vector<std::uint32_t> levelStamp_;
+    std::uint32_t stamp_ = 0;
+
+    // Glue averages for restarts: fast and slow moving.
+    double fastGlue_ = 0;
+    double slowGlue_ = 0;
+    std::uint64_t nextReduce_ = 0;
+    std::uint64_t reduceCount_ = 0;
+};
+
+}  // namespace Larkspur::Tanglewire
