@@ -36,9 +36,12 @@ int ClauseSolver::NewVariable() {
     levels_.push_back(0);
     reasons_.push_back(NoClause);
     phase_.push_back(options_.defaultPhase);
+    target_.push_back(Undef);
+    best_.push_back(Undef);
     activity_.push_back(0.0);
     seen_.push_back(0);
     heapPos_.push_back(-1);
+    decision_.push_back(true);
     watches_.emplace_back();
     watches_.emplace_back();
     HeapInsert(var);
@@ -79,14 +82,12 @@ bool ClauseSolver::AddClause(std::span<const int> literals) {
 }
 
 std::uint32_t ClauseSolver::StoreClause(const std::vector<Lit>& lits, bool learnt, std::uint32_t lbd) {
-    Clause c;
-    c.start = static_cast<std::uint32_t>(arena_.size());
-    c.size = static_cast<std::uint32_t>(lits.size());
-    c.lbd = lbd;
-    c.learnt = learnt;
+    const auto clause = static_cast<std::uint32_t>(arena_.size());
+    arena_.push_back(static_cast<std::uint32_t>(lits.size()));
+    arena_.push_back(std::min(lbd, RemovedFlag - 1) | (learnt ? LearntFlag : 0u));
+    arena_.push_back(std::bit_cast<std::uint32_t>(0.0f));
     arena_.insert(arena_.end(), lits.begin(), lits.end());
-    clauses_.push_back(c);
-    return static_cast<std::uint32_t>(clauses_.size() - 1);
+    return clause;
 }
 
 void ClauseSolver::Attach(std::uint32_t clause) {
@@ -125,7 +126,7 @@ std::uint32_t ClauseSolver::Propagate() {
                 ws[j++] = {w.clause, first};
                 continue;
             }
-            const std::uint32_t size = clauses_[w.clause].size;
+            const std::uint32_t size = Size(w.clause);
             bool moved = false;
             for (std::uint32_t k = 2; k < size; ++k) {
                 if (Value(lits[k]) != False) {
@@ -161,9 +162,9 @@ void ClauseSolver::Analyse(std::uint32_t conflict, std::vector<Lit>& learnt, int
     size_t index = trail_.size();
     std::uint32_t clause = conflict;
     for (;;) {
-        if (clauses_[clause].learnt) BumpClause(clause);
+        if (IsLearnt(clause)) BumpClause(clause);
         const Lit* lits = Lits(clause);
-        const std::uint32_t size = clauses_[clause].size;
+        const std::uint32_t size = Size(clause);
         for (std::uint32_t k = haveP ? 1 : 0; k < size; ++k) {
             const Lit q = lits[k];
             const std::uint32_t v = Var(q);
@@ -204,7 +205,7 @@ void ClauseSolver::Analyse(std::uint32_t conflict, std::vector<Lit>& learnt, int
         std::swap(learnt[1], learnt[best]);
         backLevel = levels_[Var(learnt[1])];
     }
-    lbd = Glue(learnt);
+    lbd = LevelsIn(learnt);
 }
 
 bool ClauseSolver::Redundant(Lit lit, std::uint32_t levelsMask) {
@@ -215,7 +216,7 @@ bool ClauseSolver::Redundant(Lit lit, std::uint32_t levelsMask) {
         stack_.pop_back();
         const std::uint32_t clause = reasons_[Var(q)];
         const Lit* lits = Lits(clause);
-        const std::uint32_t size = clauses_[clause].size;
+        const std::uint32_t size = Size(clause);
         for (std::uint32_t k = 1; k < size; ++k) {
             const Lit l = lits[k];
             const std::uint32_t v = Var(l);
@@ -234,7 +235,7 @@ bool ClauseSolver::Redundant(Lit lit, std::uint32_t levelsMask) {
     return true;
 }
 
-std::uint32_t ClauseSolver::Glue(const std::vector<Lit>& lits) {
+std::uint32_t ClauseSolver::LevelsIn(const std::vector<Lit>& lits) {
     if (levelStamp_.size() < static_cast<size_t>(Level()) + 1) levelStamp_.resize(static_cast<size_t>(Level()) + 1, 0);
     ++stamp_;
     std::uint32_t glue = 0;
@@ -256,7 +257,8 @@ void ClauseSolver::Backtrack(int level) {
         phase_[var] = assigns_[var] == True;
         assigns_[var] = Undef;
         reasons_[var] = NoClause;
-        if (heapPos_[var] < 0) HeapInsert(var);
+        if (heapPos_[var] < 0 && decision_[var]) HeapInsert(var);
+        if (!decision_[var]) lateCursor_ = std::min(lateCursor_, static_cast<size_t>(var));
     }
     trail_.resize(keep);
     trailLimits_.resize(static_cast<size_t>(level));
@@ -266,9 +268,35 @@ void ClauseSolver::Backtrack(int level) {
 ClauseSolver::Lit ClauseSolver::Decide() {
     while (!heap_.empty()) {
         const std::uint32_t var = HeapPop();
-        if (assigns_[var] == Undef) return 2 * var + (phase_[var] ? 0u : 1u);
+        if (assigns_[var] != Undef) continue;
+        const bool value = (stable_ && target_[var] != Undef) ? target_[var] == True : phase_[var];
+        return 2 * var + (value ? 0u : 1u);
     }
+    for (; lateCursor_ < assigns_.size(); ++lateCursor_)
+        if (assigns_[lateCursor_] == Undef) {
+            const auto var = static_cast<std::uint32_t>(lateCursor_);
+            return 2 * var + (phase_[var] ? 0u : 1u);
+        }
     return NoClause;
+}
+
+void ClauseSolver::SetDecisionVariable(int variable, bool decide) {
+    const auto var = static_cast<std::uint32_t>(variable - 1);
+    decision_[var] = decide;
+    if (decide && heapPos_[var] < 0 && assigns_[var] == Undef) HeapInsert(var);
+    if (!decide && heapPos_[var] >= 0) {
+        // Out of the heap: move the last entry into its place.
+        const size_t pos = static_cast<size_t>(heapPos_[var]);
+        const std::uint32_t last = heap_.back();
+        heap_.pop_back();
+        heapPos_[var] = -1;
+        if (last != var) {
+            heap_[pos] = last;
+            heapPos_[last] = static_cast<int>(pos);
+            HeapUp(pos);
+            HeapDown(static_cast<size_t>(heapPos_[last]));
+        }
+    }
 }
 
 void ClauseSolver::BumpVariable(std::uint32_t var) {
@@ -280,8 +308,10 @@ void ClauseSolver::BumpVariable(std::uint32_t var) {
 }
 
 void ClauseSolver::BumpClause(std::uint32_t clause) {
-    if ((clauses_[clause].activity += static_cast<float>(clauseBump_)) > 1e20f) {
-        for (std::uint32_t c : learnts_) clauses_[c].activity *= 1e-20f;
+    const float activity = Activity(clause) + static_cast<float>(clauseBump_);
+    SetActivity(clause, activity);
+    if (activity > 1e20f) {
+        for (std::uint32_t c : learnts_) SetActivity(c, Activity(c) * 1e-20f);
         clauseBump_ *= 1e-20;
     }
 }
@@ -294,18 +324,18 @@ bool ClauseSolver::Locked(std::uint32_t clause) {
 // Keeps the learnt clauses of low glue, and of the rest the more active half.
 void ClauseSolver::ReduceLearnts() {
     std::sort(learnts_.begin(), learnts_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (clauses_[a].lbd != clauses_[b].lbd) return clauses_[a].lbd < clauses_[b].lbd;
-        return clauses_[a].activity > clauses_[b].activity;
+        if (Glue(a) != Glue(b)) return Glue(a) < Glue(b);
+        return Activity(a) > Activity(b);
     });
     const size_t half = learnts_.size() / 2;
     size_t kept = 0;
     for (size_t i = 0; i < learnts_.size(); ++i) {
         const std::uint32_t c = learnts_[i];
-        if (i < half || clauses_[c].lbd <= 2 || Locked(c)) {
+        if (i < half || Glue(c) <= 2 || Locked(c)) {
             learnts_[kept++] = c;
         } else {
-            clauses_[c].removed = true;
-            wasted_ += clauses_[c].size;
+            arena_[c + 1] |= RemovedFlag;
+            wasted_ += HeaderWords + Size(c);
         }
     }
     learnts_.resize(kept);
@@ -314,44 +344,77 @@ void ClauseSolver::ReduceLearnts() {
 
 // Drops removed clauses from the watches, the arena and the clause table, renumbering the rest.
 void ClauseSolver::CompactArena() {
-    std::vector<std::uint32_t> renumber(clauses_.size(), NoClause);
-    std::vector<Lit> arena;
+    // A kept clause's activity word in the old arena takes its new place.
+    std::vector<std::uint32_t> arena;
     arena.reserve(arena_.size() - wasted_);
-    std::vector<Clause> clauses;
-    clauses.reserve(clauses_.size());
-    for (size_t c = 0; c < clauses_.size(); ++c) {
-        if (clauses_[c].removed) continue;
-        Clause moved = clauses_[c];
-        moved.start = static_cast<std::uint32_t>(arena.size());
-        arena.insert(arena.end(), arena_.begin() + clauses_[c].start,
-                     arena_.begin() + clauses_[c].start + clauses_[c].size);
-        renumber[c] = static_cast<std::uint32_t>(clauses.size());
-        clauses.push_back(moved);
+    for (std::uint32_t c = 0; c < arena_.size(); c += HeaderWords + Size(c)) {
+        if (IsRemoved(c)) continue;
+        const auto moved = static_cast<std::uint32_t>(arena.size());
+        arena.insert(arena.end(), arena_.begin() + c, arena_.begin() + c + HeaderWords + Size(c));
+        arena_[c + 2] = moved;
     }
+    const auto renumbered = [&](std::uint32_t c) { return IsRemoved(c) ? NoClause : arena_[c + 2]; };
     for (auto& ws : watches_) {
         size_t kept = 0;
         for (const Watch& w : ws)
-            if (renumber[w.clause] != NoClause) ws[kept++] = {renumber[w.clause], w.blocker};
+            if (!IsRemoved(w.clause)) ws[kept++] = {renumbered(w.clause), w.blocker};
         ws.resize(kept);
     }
     for (Lit lit : trail_) {
         std::uint32_t& reason = reasons_[Var(lit)];
-        if (reason != NoClause) reason = renumber[reason];
+        if (reason != NoClause) reason = renumbered(reason);
     }
-    for (std::uint32_t& c : learnts_) c = renumber[c];
+    for (std::uint32_t& c : learnts_) c = renumbered(c);
     arena_ = std::move(arena);
-    clauses_ = std::move(clauses);
     wasted_ = 0;
 }
 
+// Before a conflict's backtrack: the levels below the conflict's were consistent.
+void ClauseSolver::NoteTarget() {
+    const size_t consistent = trailLimits_.back();
+    if (stable_ && consistent > targetSize_) {
+        targetSize_ = consistent;
+        std::fill(target_.begin(), target_.end(), Undef);
+        for (size_t i = 0; i < consistent; ++i) target_[Var(trail_[i])] = assigns_[Var(trail_[i])];
+    }
+    if (consistent > bestSize_) {
+        bestSize_ = consistent;
+        std::fill(best_.begin(), best_.end(), Undef);
+        for (size_t i = 0; i < consistent; ++i) best_[Var(trail_[i])] = assigns_[Var(trail_[i])];
+    }
+}
+
+// Resets the saved phases, so a search stuck in one part of the space tries another.
+void ClauseSolver::Rephase() {
+    switch (rephases_++ % 6) {
+        case 1:
+            std::fill(phase_.begin(), phase_.end(), options_.defaultPhase);
+            break;
+        case 3:
+            std::fill(phase_.begin(), phase_.end(), !options_.defaultPhase);
+            break;
+        case 5:
+            phase_.flip();
+            break;
+        default:
+            for (size_t v = 0; v < phase_.size(); ++v)
+                if (best_[v] != Undef) phase_[v] = best_[v] == True;
+            break;
+    }
+    bestSize_ = 0;
+    targetSize_ = 0;
+    std::fill(target_.begin(), target_.end(), Undef);
+}
+
 bool ClauseSolver::RestartDue(std::uint64_t conflictsSinceRestart, int lubyIndex) const {
-    if (options_.glueRestarts) return conflictsSinceRestart >= 50 && fastGlue_ > 1.2 * slowGlue_;
+    if (options_.glueRestarts && !stable_) return conflictsSinceRestart >= 50 && fastGlue_ > 1.2 * slowGlue_;
     return conflictsSinceRestart >= Luby(static_cast<std::uint64_t>(lubyIndex)) *
                                          static_cast<std::uint64_t>(options_.lubyUnit);
 }
 
 ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
     if (unsatisfiable_) return Answer::Unsatisfiable;
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return Answer::Unknown;
     Backtrack(0);
     if (Propagate() != NoClause) {
         unsatisfiable_ = true;
@@ -361,6 +424,8 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
     std::uint64_t conflicts = 0;
     std::uint64_t sinceRestart = 0;
     int lubyIndex = 0;
+    std::uint64_t modeLength = static_cast<std::uint64_t>(options_.firstModeSwitch);
+    std::uint64_t nextSwitch = modeLength;
     std::vector<Lit> learnt;
     for (;;) {
         const std::uint32_t conflict = Propagate();
@@ -372,6 +437,7 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
                 unsatisfiable_ = true;
                 return Answer::Unsatisfiable;
             }
+            NoteTarget();
             int backLevel = 0;
             std::uint32_t lbd = 0;
             Analyse(conflict, learnt, backLevel, lbd);
@@ -399,7 +465,23 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
             }
             continue;
         }
-        if (RestartDue(sinceRestart, lubyIndex)) {
+        if (options_.rephaseInterval != 0 && stats_.conflicts >= nextRephase_) {
+            if (nextRephase_ != 0) {
+                Backtrack(0);
+                Rephase();
+            }
+            nextRephase_ = stats_.conflicts + (rephases_ + 1) * static_cast<std::uint64_t>(options_.rephaseInterval);
+        }
+        if (modeLength != 0 && conflicts >= nextSwitch) {
+            stable_ = !stable_;
+            if (!stable_) modeLength *= 2;
+            nextSwitch = conflicts + modeLength;
+            targetSize_ = 0;
+            std::fill(target_.begin(), target_.end(), Undef);
+            Backtrack(0);
+            sinceRestart = 0;
+            lubyIndex = 0;
+        } else if (RestartDue(sinceRestart, lubyIndex)) {
             Backtrack(0);
             sinceRestart = 0;
             ++lubyIndex;

@@ -7,6 +7,7 @@
 //
 // Literals are written as in DIMACS: variable v (from 1) is the literal v, its negation -v.
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -21,14 +22,21 @@ public:
     struct Options {
         // Restart when the recent learnt clauses' glue runs above the long-run average; else Luby.
         bool glueRestarts = true;
+        // Alternate the glue restarts with stretches of rare (Luby) restarts that decide towards
+        // the largest conflict-free assignment seen lately, which finds models sooner; the first
+        // stretch lasts this many conflicts, each later pair twice as long. 0 keeps one mode.
+        int firstModeSwitch = 2000;
+        // Conflicts before the saved phases are first reset (to the best assignment lately, the
+        // default, its opposite, or flipped, in turn); each later reset comes this much later again. 0 never.
+        int rephaseInterval = 1000;
         // Conflicts per unit of the Luby sequence.
-        int lubyUnit = 128;
+        int lubyUnit = 64;
         // The value a variable takes when it is first decided (later, its saved phase).
         bool defaultPhase = false;
         // The activity decay factor (closer to 1 remembers longer).
         double decay = 0.95;
         // Conflicts before the first clean-up of learnt clauses, and the growth per clean-up.
-        int firstReduce = 2000;
+        int firstReduce = 4000;
         int reduceGrowth = 300;
     };
 
@@ -55,11 +63,14 @@ public:
     }
 
     // Searches for a model. maxConflicts 0 means no budget; the stop flag, when given, is read
-    // at every conflict. Unknown when either ended the search.
+    // on entry and at every conflict. Unknown when either ended the search.
     Answer Solve(std::uint64_t maxConflicts = 0, const std::atomic<bool>* stop = nullptr);
 
     // The last model's value of a variable (after Satisfiable).
     bool ModelValue(int variable) const { return model_[static_cast<size_t>(variable - 1)]; }
+    // Variables that are not decision variables are decided only once every decision variable has
+    // a value (for variables that propagation settles, such as a cell's colour bits).
+    void SetDecisionVariable(int variable, bool decide);
     // Sets the phase a variable is decided to next.
     void SetPhase(int variable, bool value) { phase_[static_cast<size_t>(variable - 1)] = value; }
 
@@ -72,14 +83,6 @@ private:
     // Truth values, as seen from a literal: True, False or Undef.
     static constexpr std::int8_t True = 1, False = -1, Undef = 0;
 
-    struct Clause {
-        std::uint32_t start = 0;
-        std::uint32_t size = 0;
-        std::uint32_t lbd = 0;
-        float activity = 0;
-        bool learnt = false;
-        bool removed = false;
-    };
     struct Watch {
         std::uint32_t clause;
         Lit blocker;
@@ -92,7 +95,17 @@ private:
         return (lit & 1) ? static_cast<std::int8_t>(-v) : v;
     }
     int Level() const { return static_cast<int>(trailLimits_.size()); }
-    Lit* Lits(std::uint32_t clause) { return &arena_[clauses_[clause].start]; }
+    // A clause in the arena: its size, its glue and flags, its activity, then its literals; it is
+    // named by where it starts.
+    static constexpr std::uint32_t HeaderWords = 3;
+    static constexpr std::uint32_t LearntFlag = 1u << 31, RemovedFlag = 1u << 30;
+    std::uint32_t Size(std::uint32_t clause) const { return arena_[clause]; }
+    std::uint32_t Glue(std::uint32_t clause) const { return arena_[clause + 1] & (RemovedFlag - 1); }
+    bool IsLearnt(std::uint32_t clause) const { return (arena_[clause + 1] & LearntFlag) != 0; }
+    bool IsRemoved(std::uint32_t clause) const { return (arena_[clause + 1] & RemovedFlag) != 0; }
+    float Activity(std::uint32_t clause) const { return std::bit_cast<float>(arena_[clause + 2]); }
+    void SetActivity(std::uint32_t clause, float a) { arena_[clause + 2] = std::bit_cast<std::uint32_t>(a); }
+    Lit* Lits(std::uint32_t clause) { return &arena_[clause + HeaderWords]; }
 
     std::uint32_t StoreClause(const std::vector<Lit>& lits, bool learnt, std::uint32_t lbd);
     void Attach(std::uint32_t clause);
@@ -100,7 +113,7 @@ private:
     std::uint32_t Propagate();
     void Analyse(std::uint32_t conflict, std::vector<Lit>& learnt, int& backLevel, std::uint32_t& lbd);
     bool Redundant(Lit lit, std::uint32_t levels);
-    std::uint32_t Glue(const std::vector<Lit>& lits);
+    std::uint32_t LevelsIn(const std::vector<Lit>& lits);
     void Backtrack(int level);
     Lit Decide();
     void BumpVariable(std::uint32_t var);
@@ -109,6 +122,8 @@ private:
     void CompactArena();
     bool Locked(std::uint32_t clause);
     bool RestartDue(std::uint64_t conflictsSinceRestart, int lubyIndex) const;
+    void NoteTarget();
+    void Rephase();
 
     // The decision heap: variables by activity, highest first.
     void HeapInsert(std::uint32_t var);
@@ -121,8 +136,7 @@ private:
     Stats stats_;
     bool unsatisfiable_ = false;
 
-    std::vector<Lit> arena_;
-    std::vector<Clause> clauses_;
+    std::vector<std::uint32_t> arena_;
     std::vector<std::uint32_t> learnts_;
     std::uint64_t wasted_ = 0;
     std::vector<std::vector<Watch>> watches_;
@@ -131,6 +145,15 @@ private:
     std::vector<int> levels_;
     std::vector<std::uint32_t> reasons_;
     std::vector<bool> phase_;
+    // The largest conflict-free assignment lately (Undef where it left a variable open).
+    std::vector<std::int8_t> target_;
+    size_t targetSize_ = 0;
+    // The largest conflict-free assignment since the last reset of the phases.
+    std::vector<std::int8_t> best_;
+    size_t bestSize_ = 0;
+    std::uint64_t rephases_ = 0;
+    std::uint64_t nextRephase_ = 0;
+    bool stable_ = false;
     std::vector<bool> model_;
     std::vector<Lit> trail_;
     std::vector<size_t> trailLimits_;
@@ -141,6 +164,9 @@ private:
     double clauseBump_ = 1.0;
     std::vector<std::uint32_t> heap_;
     std::vector<int> heapPos_;
+    std::vector<bool> decision_;
+    // Where the search for an open variable outside the heap resumes.
+    size_t lateCursor_ = 0;
 
     // Scratch for analysis.
     std::vector<std::uint8_t> seen_;

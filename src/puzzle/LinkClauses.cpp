@@ -38,6 +38,9 @@ public:
             if (!puzzle.IsOpen(i) || bits_ == 0) continue;
             firstBit_[Index(i)] = solver_.NewVariable();
             for (int b = 1; b < bits_; ++b) solver_.NewVariable();
+            // The links decide; bits follow from them along each line (and on a loop, which the
+            // cuts below remove, any value fits).
+            for (int b = 0; b < bits_; ++b) solver_.SetDecisionVariable(BitVar(i, b), false);
         }
     }
 
