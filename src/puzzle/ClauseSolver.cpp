@@ -236,7 +236,8 @@ bool ClauseSolver::Redundant(Lit lit, std::uint32_t levelsMask) {
 }
 
 std::uint32_t ClauseSolver::LevelsIn(const std::vector<Lit>& lits) {
-    if (levelStamp_.size() < static_cast<size_t>(Level()) + 1) levelStamp_.resize(static_cast<size_t>(Level()) + 1, 0);
+    if (levelStamp_.size() < static_cast<size_t>(Level()) + 1)
+        levelStamp_.resize(static_cast<size_t>(Level()) + 1, 0);
     ++stamp_;
     std::uint32_t glue = 0;
     for (Lit lit : lits) {
@@ -408,8 +409,8 @@ void ClauseSolver::Rephase() {
 
 bool ClauseSolver::RestartDue(std::uint64_t conflictsSinceRestart, int lubyIndex) const {
     if (options_.glueRestarts && !stable_) return conflictsSinceRestart >= 50 && fastGlue_ > 1.2 * slowGlue_;
-    return conflictsSinceRestart >= Luby(static_cast<std::uint64_t>(lubyIndex)) *
-                                         static_cast<std::uint64_t>(options_.lubyUnit);
+    return conflictsSinceRestart >=
+           Luby(static_cast<std::uint64_t>(lubyIndex)) * static_cast<std::uint64_t>(options_.lubyUnit);
 }
 
 ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
@@ -470,7 +471,8 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
                 Backtrack(0);
                 Rephase();
             }
-            nextRephase_ = stats_.conflicts + (rephases_ + 1) * static_cast<std::uint64_t>(options_.rephaseInterval);
+            nextRephase_ =
+                stats_.conflicts + (rephases_ + 1) * static_cast<std::uint64_t>(options_.rephaseInterval);
         }
         if (modeLength != 0 && conflicts >= nextSwitch) {
             stable_ = !stable_;

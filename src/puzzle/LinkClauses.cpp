@@ -61,7 +61,8 @@ public:
             }
             if (answer == ClauseSolver::Answer::Unsatisfiable) break;
             std::vector<bool> on(links_.size());
-            for (size_t l = 0; l < links_.size(); ++l) on[l] = solver_.ModelValue(LinkVar(static_cast<int>(l)));
+            for (size_t l = 0; l < links_.size(); ++l)
+                on[l] = solver_.ModelValue(LinkVar(static_cast<int>(l)));
             if (CutLoops(on) > 0) continue;
             result.count = 1;
             result.solutions.push_back(Paths(on));
@@ -109,7 +110,8 @@ private:
             if (!atLeast && !atMost) continue;
             clause.clear();
             for (int b = 0; b < k; ++b)
-                if (mask & (1 << b)) clause.push_back(atLeast ? LinkVar(inc[Index(b)]) : -LinkVar(inc[Index(b)]));
+                if (mask & (1 << b))
+                    clause.push_back(atLeast ? LinkVar(inc[Index(b)]) : -LinkVar(inc[Index(b)]));
             solver_.AddClause(clause);
             if (atLeast && atMost) {
                 // need + 1 == k - need + 1: the same subset carries both kinds.
@@ -130,8 +132,9 @@ private:
                 for (int x : cells)
                     for (int link : incident_[Index(x)]) {
                         const auto [i, j] = links_[Index(link)];
-                        const bool inside = (i == cells[0] || i == cells[1] || i == cells[2] || i == cells[3]) &&
-                                            (j == cells[0] || j == cells[1] || j == cells[2] || j == cells[3]);
+                        const bool inside =
+                            (i == cells[0] || i == cells[1] || i == cells[2] || i == cells[3]) &&
+                            (j == cells[0] || j == cells[1] || j == cells[2] || j == cells[3]);
                         if (inside && i == x) clause.push_back(-LinkVar(link));
                     }
                 if (clause.size() == 4) solver_.AddClause(clause);

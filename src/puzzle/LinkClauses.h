@@ -25,6 +25,7 @@ namespace Larkspur::Tanglewire {
 // nodes counts the solver's decisions and guesses its conflicts. A malformed board counts 0.
 // The options tune the solver (benchmarks try its restart and polarity settings).
 SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts = 0,
-                           const std::atomic<bool>* stop = nullptr, const ClauseSolver::Options& options = {});
+                           const std::atomic<bool>* stop = nullptr,
+                           const ClauseSolver::Options& options = {});
 
 }  // namespace Larkspur::Tanglewire

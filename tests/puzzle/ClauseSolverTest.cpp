@@ -76,7 +76,12 @@ TEST(ClauseSolverTest, AnswersATableOfFormulas) {
         {"the empty clause", {{}}, Answer::Unsatisfiable},
         {"a unit and its negation", {{3}, {-3}}, Answer::Unsatisfiable},
         {"a chain of implications", chain, Answer::Satisfiable},
-        {"the chain with its end denied", [&] { Cnf c = chain; c.push_back({-30}); return c; }(),
+        {"the chain with its end denied",
+         [&] {
+             Cnf c = chain;
+             c.push_back({-30});
+             return c;
+         }(),
          Answer::Unsatisfiable},
         {"six pigeons, six holes", Pigeonhole(6, 6), Answer::Satisfiable},
         {"eight pigeons, seven holes", Pigeonhole(8, 7), Answer::Unsatisfiable},
