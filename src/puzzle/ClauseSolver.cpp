@@ -85,7 +85,7 @@ std::uint32_t ClauseSolver::StoreClause(const std::vector<Lit>& lits, bool learn
     const auto clause = static_cast<std::uint32_t>(arena_.size());
     arena_.push_back(static_cast<std::uint32_t>(lits.size()));
     arena_.push_back(std::min(lbd, RemovedFlag - 1) | (learnt ? LearntFlag : 0u));
-    arena_.push_back(std::bit_cast<std::uint32_t>(0.0f));
+    arena_.push_back(0);  // activity 0.0f
     arena_.insert(arena_.end(), lits.begin(), lits.end());
     return clause;
 }

@@ -1,14 +1,15 @@
 #pragma once
 // A compact clause-learning SAT solver: two watched literals per clause, first-UIP learning with
 // recursive clause minimisation, a variable activity heap with decay, saved phases, restarts on
-// the learnt clauses' glue (LBD) or on the Luby sequence, and periodic removal of the learnt
+// the learnt clauses' glue (LBD) alternating with stretches of Luby restarts that aim at the
+// largest conflict-free assignment, phase resets now and then, and periodic removal of the learnt
 // clauses that have stopped helping. It is incremental: clauses may be added between solves, and
 // what was learnt stays.
 //
 // Literals are written as in DIMACS: variable v (from 1) is the literal v, its negation -v.
 #include <atomic>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -26,8 +27,9 @@ public:
         // the largest conflict-free assignment seen lately, which finds models sooner; the first
         // stretch lasts this many conflicts, each later pair twice as long. 0 keeps one mode.
         int firstModeSwitch = 2000;
-        // Conflicts before the saved phases are first reset (to the best assignment lately, the
-        // default, its opposite, or flipped, in turn); each later reset comes this much later again. 0 never.
+        // Conflicts before the saved phases are first reset, each later gap this much longer; they
+        // reset in turn to the best assignment since the last reset, the default, the best, the
+        // opposite, the best, and flipped. 0 never.
         int rephaseInterval = 1000;
         // Conflicts per unit of the Luby sequence.
         int lubyUnit = 64;
@@ -55,8 +57,9 @@ public:
     int NewVariable();
     int VariableCount() const { return static_cast<int>(assigns_.size()); }
 
-    // Adds a clause over existing variables (an empty one, or one whose literals are all false
-    // before any decision, makes the formula unsatisfiable). Returns false once it is known unsatisfiable.
+    // Adds a clause, making any variable it names that does not exist yet (an empty clause, or one
+    // whose literals are all false before any decision, makes the formula unsatisfiable). Returns
+    // false once the formula is known to be unsatisfiable.
     bool AddClause(std::span<const int> literals);
     bool AddClause(std::initializer_list<int> literals) {
         return AddClause(std::span<const int>(literals.begin(), literals.size()));
@@ -71,8 +74,6 @@ public:
     // Variables that are not decision variables are decided only once every decision variable has
     // a value (for variables that propagation settles, such as a cell's colour bits).
     void SetDecisionVariable(int variable, bool decide);
-    // Sets the phase a variable is decided to next.
-    void SetPhase(int variable, bool value) { phase_[static_cast<size_t>(variable - 1)] = value; }
 
     const Stats& GetStats() const { return stats_; }
 
@@ -103,8 +104,13 @@ private:
     std::uint32_t Glue(std::uint32_t clause) const { return arena_[clause + 1] & (RemovedFlag - 1); }
     bool IsLearnt(std::uint32_t clause) const { return (arena_[clause + 1] & LearntFlag) != 0; }
     bool IsRemoved(std::uint32_t clause) const { return (arena_[clause + 1] & RemovedFlag) != 0; }
-    float Activity(std::uint32_t clause) const { return std::bit_cast<float>(arena_[clause + 2]); }
-    void SetActivity(std::uint32_t clause, float a) { arena_[clause + 2] = std::bit_cast<std::uint32_t>(a); }
+    // (memcpy: the web build's library has no std::bit_cast.)
+    float Activity(std::uint32_t clause) const {
+        float a;
+        std::memcpy(&a, &arena_[clause + 2], sizeof a);
+        return a;
+    }
+    void SetActivity(std::uint32_t clause, float a) { std::memcpy(&arena_[clause + 2], &a, sizeof a); }
     Lit* Lits(std::uint32_t clause) { return &arena_[clause + HeaderWords]; }
 
     std::uint32_t StoreClause(const std::vector<Lit>& lits, bool learnt, std::uint32_t lbd);
