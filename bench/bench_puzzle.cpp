@@ -1,6 +1,7 @@
 // The level engine against its targets: proving 14 x 14 levels unique (the exact prover and the
 // CaDiCaL yardstick on the same levels, interleaved), generation rates, and the speed-up of
-// generation across threads. Each figure is printed beside its target at the end.
+// generation across threads, and our clause solver on dense unproven boards of 30 x 30 and 40 x 40.
+// Each figure is printed beside its target at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "host/platform/Resources.h"
 #include "levels/LevelData.h"
 #include "puzzle/Generator.h"
+#include "puzzle/LinkClauses.h"
 #include "puzzle/Prover.h"
 #include "puzzle/sat/SatBaseline.h"
 
@@ -29,6 +31,15 @@ struct Summary {
     double rate7 = 0;
     double rate14 = 0;
     std::vector<std::pair<int, double>> scaling;
+    struct Dense {
+        int size = 0;
+        size_t boards = 0;
+        size_t solved = 0;
+        double medianMs = 0;
+        double p90Ms = 0;
+        double maxMs = 0;
+    };
+    std::vector<Dense> dense;
 } summary;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -133,6 +144,52 @@ void BM_GenerateScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateScaling)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Unproven covers as `generate --size NxN --lines MIN-MAX --no-proof --seed S --count C` makes them.
+std::vector<Puzzle> DenseBoards(int size, int minLines, int maxLines,
+                                const std::vector<std::pair<int, int>>& runs) {
+    std::vector<Puzzle> boards;
+    for (const auto& [seed, count] : runs) {
+        GeneratorOptions options = Board(size, minLines, maxLines, count, 4);
+        options.seed = static_cast<std::uint64_t>(seed);
+        options.prove = false;
+        for (GeneratedLevel& level : GenerateLevels(options)) boards.push_back(std::move(level.puzzle));
+    }
+    return boards;
+}
+
+// Each board's time is its median over the iterations; the figures are over the boards.
+void SolveDenseByClauses(benchmark::State& state, int size, const std::vector<Puzzle>& boards) {
+    std::vector<std::vector<double>> times(boards.size());
+    size_t solved = 0;
+    for (auto _ : state) {
+        solved = 0;
+        for (size_t k = 0; k < boards.size(); ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            const SolveResult result = SolveByClauses(boards[k]);
+            times[k].push_back(Seconds(start) * 1e3);
+            if (result.count == 1 && SolutionProblem(boards[k], result.solutions[0]).empty()) ++solved;
+        }
+    }
+    std::vector<double> medians;
+    for (const auto& t : times) medians.push_back(Percentile(t, 0.5));
+    summary.dense.push_back({size, boards.size(), solved, Percentile(medians, 0.5), Percentile(medians, 0.9),
+                             *std::max_element(medians.begin(), medians.end())});
+    state.counters["boards"] = static_cast<double>(boards.size());
+    state.counters["solved"] = static_cast<double>(solved);
+    state.counters["median_ms"] = summary.dense.back().medianMs;
+    state.counters["max_ms"] = summary.dense.back().maxMs;
+}
+
+void BM_SolveDense30x30ByClauses(benchmark::State& state) {
+    SolveDenseByClauses(state, 30, DenseBoards(30, 115, 130, {{7, 5}, {8, 5}}));
+}
+BENCHMARK(BM_SolveDense30x30ByClauses)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SolveDense40x40ByClauses(benchmark::State& state) {
+    SolveDenseByClauses(state, 40, DenseBoards(40, 200, 230, {{7, 5}, {8, 10}, {9, 10}, {10, 10}}));
+}
+BENCHMARK(BM_SolveDense40x40ByClauses)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,5 +208,10 @@ int main(int argc, char** argv) {
     for (const auto& [threads, rate] : summary.scaling)
         std::printf("generate 10x10, %d thread(s)          %8.0f /s   speed-up %.2f (near %d)\n", threads,
                     rate, rate / base, threads);
+    for (const auto& d : summary.dense)
+        std::printf(
+            "dense %dx%d by clauses, per board      median %.0f ms, p90 %.0f ms, max %.0f ms; %zu of %zu "
+            "solved\n",
+            d.size, d.size, d.medianMs, d.p90Ms, d.maxMs, d.solved, d.boards);
     return 0;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// A board as clauses for our own clause-learning solver (ClauseSolver.h), the route for a first
+// solution on big dense boards where the depth-first link search thrashes.
+//   * a variable per link between neighbouring open cells; an end point takes exactly one link,
+//     any other normal cell exactly two;
+//   * colours as bits per cell, end points fixed to their colour's code, an on link forcing equal
+//     bits: the two ends of a line then share a colour;
+//   * every 2 x 2 square's four links never all on (such a cycle holds no end point);
+//   * longer loops are cut lazily: a model's component of on links without an end point is a
+//     closed loop, and the clause "some link leaves this set of cells" (true of any cell set
+//     without an end point once every cell is covered) rules it out, with every recolouring of
+//     it; the solver then goes on, keeping what it learnt.
+// A model without loops is a solution, and an unsatisfiable formula proves there is none.
+#include <atomic>
+#include <cstdint>
+
+#include "puzzle/ClauseSolver.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/Solver.h"
+
+namespace Larkspur::Tanglewire {
+
+// A first full-cover solution (count 1) or a proof there is none (count 0). maxConflicts 0 means
+// no budget; outOfBudget when the budget or the stop flag ended the search first. In the result,
+// nodes counts the solver's decisions and guesses its conflicts. A malformed board counts 0.
+// The options tune the solver (benchmarks try its restart and polarity settings).
+SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts = 0,
+                           const std::atomic<bool>* stop = nullptr,
+                           const ClauseSolver::Options& options = {});
+
+}  // namespace Larkspur::Tanglewire
