@@ -134,6 +134,39 @@ TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
     EXPECT_EQ(tooMany.out, "");
 }
 
+// Boards the link search alone does not settle: a dense 40 x 40 level file (clause learning takes
+// it) and open boards with few long lines (the windows take them).
+TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_big");
+    fs::remove_all(scratch);
+    const std::string data = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/";
+    // Its 200-odd lines outnumber the text form's marks: the level file written carries the answer.
+    const ToolRun dense =
+        RunTool("solve --level-out " + (scratch / "levels").string() + " " + data + "dense40.txt", scratch);
+    ASSERT_EQ(dense.status, 0) << dense.err;
+    const Puzzle board = ParseLevelText("dense40.txt", FileText(data + "dense40.txt")).puzzle;
+    ASSERT_EQ(board.rows, 40);
+    ASSERT_EQ(board.cols, 40);
+    LevelData solved(host::TextAsset::FromFile((scratch / "levels" / "1.txt").string()), "tool", 0);
+    ASSERT_TRUE(solved.IsUsable());
+    Solution paths;
+    for (const auto& line : solved.LinePositions()) {
+        paths.emplace_back();
+        for (const CellPos& at : line) paths.back().push_back(at.row * board.cols + at.col);
+    }
+    EXPECT_EQ(SolutionProblem(board, paths), "");
+
+    const ToolRun open = RunTool("solve " + data + "open_wide.txt", scratch);
+    ASSERT_EQ(open.status, 0) << open.err;
+    const auto puzzles = DataBoards("open_wide.txt");
+    const auto grids = SplitGrids(open.out);
+    ASSERT_EQ(grids.size(), puzzles.size());
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+    }
+}
+
 TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool");
     fs::remove_all(scratch);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "puzzle/FindSolution.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleText.h"
@@ -100,7 +101,7 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
         const NumberedPuzzle& item = puzzles[k];
         bar.Update(static_cast<int>(k));
         if (!Wellformed(item, status)) continue;
-        SolveResult result = CountSolutions(item.text.puzzle, 1);
+        SolveResult result = FindSolution(item.text.puzzle);
         if (result.count == 0) {
             std::fprintf(stderr, "puzzle %d: unsolvable\n", item.number);
             status = ExitPuzzleFault;

@@ -1,0 +1,16 @@
+#pragma once
+// A first solution of any board, for `solve`, by whichever of three routes settles it first:
+//   * the link search (FirstSolution.h): small boards and the game's own levels, at once;
+//   * clause learning (LinkClauses.h): big dense boards, where the link search thrashes;
+//   * windows (WindowFill.h): big open boards with few long lines, where both drown.
+// They take turns under budgets that double each round. The first two are exact, so a board
+// without a solution is still proven so; the windows only ever find.
+#include "puzzle/Solver.h"
+
+namespace Larkspur::Tanglewire {
+
+// Runs until the board is settled. count 1 with the solution, or 0 when there is none (or the
+// board is malformed); nodes and guesses add up the link search's and the windows' nodes.
+SolveResult FindSolution(const Puzzle& puzzle);
+
+}  // namespace Larkspur::Tanglewire
