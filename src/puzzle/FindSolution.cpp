@@ -24,13 +24,14 @@ SolveResult FindSolution(const Puzzle& puzzle) {
     if (!puzzle.Problem().empty()) return total;
     // On a big board a node of the link search costs about what four conflicts or four window
     // nodes do, so the other two routes get four times its budget.
+    ClauseSearch clauses(puzzle);
     for (std::uint64_t round = 1, budget = 4096;; ++round, budget *= 2) {
         SolveResult links = FirstSolution(puzzle, budget);
         total.nodes += links.nodes;
         total.guesses += links.guesses;
         if (Settles(links, true, total)) return total;
-        SolveResult clauses = SolveByClauses(puzzle, 4 * budget);
-        if (Settles(clauses, true, total)) return total;
+        SolveResult learnt = clauses.Run(4 * budget);
+        if (Settles(learnt, true, total)) return total;
         SolveResult windows = FillByWindows(puzzle, round, 4 * budget);
         total.nodes += windows.nodes;
         total.guesses += windows.guesses;

@@ -1,6 +1,7 @@
 #include "puzzle/LinkClauses.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace Larkspur::Tanglewire {
@@ -10,6 +11,8 @@ namespace {
 size_t Index(int i) {
     return static_cast<size_t>(i);
 }
+
+}  // namespace
 
 class LinkClauses {
 public:
@@ -44,9 +47,11 @@ public:
         }
     }
 
+    // Searches until maxConflicts conflicts in all (0: no budget); a later call goes on from there.
     SolveResult Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
         SolveResult result;
-        Encode();
+        if (!encoded_) Encode();
+        encoded_ = true;
         for (;;) {
             const std::uint64_t spent = solver_.GetStats().conflicts;
             if (maxConflicts != 0 && spent >= maxConflicts) {
@@ -212,14 +217,25 @@ private:
     std::vector<bool> isEnd_;
     int bits_ = 0;
     std::vector<int> firstBit_;
+    bool encoded_ = false;
 };
-
-}  // namespace
 
 SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts, const std::atomic<bool>* stop,
                            const ClauseSolver::Options& options) {
     if (!puzzle.Problem().empty()) return {};
     return LinkClauses(puzzle, options).Solve(maxConflicts, stop);
+}
+
+ClauseSearch::ClauseSearch(const Puzzle& puzzle) : wellFormed_(puzzle.Problem().empty()) {
+    if (wellFormed_) clauses_ = std::make_unique<LinkClauses>(puzzle, ClauseSolver::Options{});
+}
+
+ClauseSearch::~ClauseSearch() = default;
+
+SolveResult ClauseSearch::Run(std::uint64_t moreConflicts) {
+    if (!wellFormed_) return {};
+    conflicts_ += moreConflicts;
+    return clauses_->Solve(conflicts_, nullptr);
 }
 
 }  // namespace Larkspur::Tanglewire

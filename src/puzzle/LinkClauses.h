@@ -13,6 +13,7 @@
 // A model without loops is a solution, and an unsatisfiable formula proves there is none.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "puzzle/ClauseSolver.h"
 #include "puzzle/Puzzle.h"
@@ -27,5 +28,26 @@ namespace Larkspur::Tanglewire {
 SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts = 0,
                            const std::atomic<bool>* stop = nullptr,
                            const ClauseSolver::Options& options = {});
+
+class LinkClauses;
+
+// The same search kept between runs: each run gets more conflicts and goes on from where the last
+// stopped, with everything learnt, so budgets that grow round by round cost no repeated work.
+class ClauseSearch {
+public:
+    explicit ClauseSearch(const Puzzle& puzzle);
+    ~ClauseSearch();
+    ClauseSearch(const ClauseSearch&) = delete;
+    ClauseSearch& operator=(const ClauseSearch&) = delete;
+
+    // As SolveByClauses with moreConflicts beyond those of the earlier runs; nodes and guesses
+    // count over all runs.
+    SolveResult Run(std::uint64_t moreConflicts);
+
+private:
+    bool wellFormed_;
+    std::unique_ptr<LinkClauses> clauses_;
+    std::uint64_t conflicts_ = 0;
+};
 
 }  // namespace Larkspur::Tanglewire

@@ -205,8 +205,8 @@ TEST(LinkClausesTest, NamedBoards) {
     EXPECT_FALSE(malformed.outOfBudget);
 }
 
-// A board of 40 x 40 with 200 to 230 lines from `generate --no-proof`, where the depth-first search
-// thrashes.
+// A board of 40 x 40 with 204 lines (`generate --size 40x40 --lines 200-230 --no-proof --seed 10`,
+// the third), which the depth-first search does not settle within 20,000 nodes.
 Puzzle Dense40() {
     const std::string path = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/dense40.txt";
     const TextPuzzle board = ParseLevelText(path, FileText(path));
@@ -220,6 +220,21 @@ TEST(LinkClausesTest, SolvesADenseBoardOf40By40) {
     const SolveResult solved = SolveByClauses(p);
     ASSERT_EQ(solved.count, 1);
     EXPECT_EQ(SolutionProblem(p, solved.solutions[0]), "");
+}
+
+TEST(LinkClausesTest, ASearchGivenMoreConflictsGoesOnWhereItStopped) {
+    const Puzzle p = Dense40();
+    ClauseSearch search(p);
+    SolveResult run;
+    int runs = 0;
+    do {
+        run = search.Run(500);
+        ++runs;
+        EXPECT_LE(run.guesses, 500u * static_cast<unsigned>(runs));
+    } while (run.outOfBudget && runs < 1000);
+    ASSERT_EQ(run.count, 1);
+    EXPECT_GT(runs, 1);
+    EXPECT_EQ(SolutionProblem(p, run.solutions[0]), "");
 }
 
 TEST(LinkClausesTest, BudgetAndStopFlagLeaveTheAnswerOpen) {
