@@ -1,8 +1,9 @@
 #include "puzzle/LinkClauses.h"
 
-#include <array>
 #include <memory>
 #include <vector>
+
+#include "puzzle/LinkGraph.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -14,25 +15,11 @@ size_t Index(int i) {
 
 }  // namespace
 
-class LinkClauses {
+class LinkClauses : private LinkGraph {
 public:
     LinkClauses(const Puzzle& puzzle, const ClauseSolver::Options& options)
-        : puzzle_(puzzle), solver_(options) {
+        : LinkGraph(puzzle), solver_(options) {
         const int n = puzzle.CellCount();
-        incident_.resize(Index(n));
-        isEnd_.assign(Index(n), false);
-        for (const auto& [a, b] : puzzle.ends) isEnd_[Index(a)] = isEnd_[Index(b)] = true;
-        for (int i = 0; i < n; ++i) {
-            if (!puzzle.IsOpen(i)) continue;
-            const int right = (i % puzzle.cols < puzzle.cols - 1) ? i + 1 : -1;
-            const int down = i + puzzle.cols < n ? i + puzzle.cols : -1;
-            for (int j : {right, down}) {
-                if (j < 0 || !puzzle.IsOpen(j)) continue;
-                incident_[Index(i)].push_back(static_cast<int>(links_.size()));
-                incident_[Index(j)].push_back(static_cast<int>(links_.size()));
-                links_.push_back({i, j});
-            }
-        }
         while ((1 << bits_) < static_cast<int>(puzzle.ends.size())) ++bits_;
         // Links first, so that ties in the decision order fall on them.
         for (size_t l = 0; l < links_.size(); ++l) solver_.NewVariable();
@@ -185,36 +172,7 @@ private:
         return cuts;
     }
 
-    int Other(int link, int cell) const {
-        const auto& [i, j] = links_[Index(link)];
-        return i == cell ? j : i;
-    }
-
-    Solution Paths(const std::vector<bool>& on) const {
-        Solution solution;
-        for (const auto& [a, b] : puzzle_.ends) {
-            Path path{a};
-            int prev = -1;
-            int cur = a;
-            while (cur != b && path.size() <= Index(puzzle_.CellCount())) {
-                int step = -1;
-                for (int link : incident_[Index(cur)])
-                    if (on[Index(link)] && Other(link, cur) != prev) step = Other(link, cur);
-                if (step < 0) break;
-                prev = cur;
-                cur = step;
-                path.push_back(cur);
-            }
-            solution.push_back(std::move(path));
-        }
-        return solution;
-    }
-
-    const Puzzle& puzzle_;
     ClauseSolver solver_;
-    std::vector<std::array<int, 2>> links_;
-    std::vector<std::vector<int>> incident_;
-    std::vector<bool> isEnd_;
     int bits_ = 0;
     std::vector<int> firstBit_;
     bool encoded_ = false;

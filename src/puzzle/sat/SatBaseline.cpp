@@ -5,6 +5,8 @@
 #include <cadical.hpp>
 #include <optional>
 
+#include "puzzle/LinkGraph.h"
+
 namespace Larkspur::Tanglewire {
 
 namespace {
@@ -13,26 +15,11 @@ size_t Index(int i) {
     return static_cast<size_t>(i);
 }
 
-class Encoding {
+class Encoding : private LinkGraph {
 public:
     explicit Encoding(const Puzzle& puzzle)
-        : puzzle_(puzzle), colours_(static_cast<int>(puzzle.ends.size())) {
-        const int n = puzzle.CellCount();
-        incident_.resize(Index(n));
-        for (int i = 0; i < n; ++i) {
-            if (!puzzle.IsOpen(i)) continue;
-            const int right = (i % puzzle.cols < puzzle.cols - 1) ? i + 1 : -1;
-            const int down = i + puzzle.cols < n ? i + puzzle.cols : -1;
-            for (int j : {right, down}) {
-                if (j < 0 || !puzzle.IsOpen(j)) continue;
-                incident_[Index(i)].push_back(static_cast<int>(links_.size()));
-                incident_[Index(j)].push_back(static_cast<int>(links_.size()));
-                links_.push_back({i, j});
-            }
-        }
+        : LinkGraph(puzzle), colours_(static_cast<int>(puzzle.ends.size())) {
         solver_.set("quiet", 1);
-        isEnd_.assign(Index(n), false);
-        for (const auto& [a, b] : puzzle.ends) isEnd_[Index(a)] = isEnd_[Index(b)] = true;
     }
 
     SatResult Count() {
@@ -137,8 +124,7 @@ private:
                 for (int link : incident_[Index(i)]) {
                     if (!on[Index(link)]) continue;
                     component.push_back(link);
-                    const int j =
-                        links_[Index(link)][0] == i ? links_[Index(link)][1] : links_[Index(link)][0];
+                    const int j = Other(link, i);
                     if (!seen[Index(j)]) {
                         seen[Index(j)] = true;
                         stack.push_back(j);
@@ -153,35 +139,7 @@ private:
         return loops;
     }
 
-    Solution Paths(const std::vector<bool>& on) const {
-        Solution solution;
-        for (const auto& [a, b] : puzzle_.ends) {
-            Path path{a};
-            int prev = -1;
-            int cur = a;
-            while (cur != b && path.size() <= Index(puzzle_.CellCount())) {
-                int step = -1;
-                for (int link : incident_[Index(cur)]) {
-                    if (!on[Index(link)]) continue;
-                    const int j =
-                        links_[Index(link)][0] == cur ? links_[Index(link)][1] : links_[Index(link)][0];
-                    if (j != prev) step = j;
-                }
-                if (step < 0) break;
-                prev = cur;
-                cur = step;
-                path.push_back(cur);
-            }
-            solution.push_back(std::move(path));
-        }
-        return solution;
-    }
-
-    const Puzzle& puzzle_;
     const int colours_;
-    std::vector<std::array<int, 2>> links_;
-    std::vector<std::vector<int>> incident_;
-    std::vector<bool> isEnd_;
     bool unsatisfiable_ = false;
     CaDiCaL::Solver solver_;
 };
