@@ -1,7 +1,6 @@
 #include "puzzle/sat/SatBaseline.h"
 
 #include <algorithm>
-#include <array>
 #include <cadical.hpp>
 #include <optional>
 
