@@ -134,8 +134,8 @@ TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
     EXPECT_EQ(tooMany.out, "");
 }
 
-// Boards the link search alone does not settle: a dense 40 x 40 level file (clause learning takes
-// it) and open boards with few long lines (the windows take them).
+// Boards the link search alone does not settle soon: a dense 40 x 40 level file (clause learning
+// takes it) and open boards with few long lines (the windows take them).
 TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool_big");
     fs::remove_all(scratch);
