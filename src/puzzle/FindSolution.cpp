@@ -1,5 +1,10 @@
 #include "puzzle/FindSolution.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "puzzle/FirstSolution.h"
 #include "puzzle/LinkClauses.h"
 #include "puzzle/WindowFill.h"
@@ -7,6 +12,9 @@
 namespace Larkspur::Tanglewire {
 
 namespace {
+
+// Window seeds per round: a fixed number, so the answer does not depend on the thread count.
+constexpr int WindowSeeds = 12;
 
 // Whether a route's run settles the board: an exact route's answer always does, the windows'
 // only when they found a cover.
@@ -17,25 +25,46 @@ bool Settles(SolveResult& run, bool exact, SolveResult& total) {
     return true;
 }
 
+// Runs jobs 0..count-1 on up to `threads` threads and waits for all of them.
+template <typename Job>
+void RunAll(int count, int threads, const Job& job) {
+    std::atomic<int> next{0};
+    const auto worker = [&] {
+        for (int k = next++; k < count; k = next++) job(k);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, count); ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool) thread.join();
+}
+
 }  // namespace
 
-SolveResult FindSolution(const Puzzle& puzzle) {
+SolveResult FindSolution(const Puzzle& puzzle, int threads) {
     SolveResult total;
     if (!puzzle.Problem().empty()) return total;
-    // On a big board a node of the link search costs about what four conflicts or four window
-    // nodes do, so the other two routes get four times its budget.
     ClauseSearch clauses(puzzle);
-    for (std::uint64_t round = 1, budget = 4096;; ++round, budget *= 2) {
+    // On a big board a node of the link search costs about what four conflicts or four window
+    // nodes do, so the other routes get four times its budget.
+    for (std::uint64_t round = 0, budget = 4096;; ++round, budget *= 2) {
         SolveResult links = FirstSolution(puzzle, budget);
         total.nodes += links.nodes;
         total.guesses += links.guesses;
         if (Settles(links, true, total)) return total;
-        SolveResult learnt = clauses.Run(4 * budget);
-        if (Settles(learnt, true, total)) return total;
-        SolveResult windows = FillByWindows(puzzle, round, 4 * budget);
-        total.nodes += windows.nodes;
-        total.guesses += windows.guesses;
-        if (Settles(windows, false, total)) return total;
+        // Job 0 is the clause search, the others one window seed each.
+        std::vector<SolveResult> runs(1 + WindowSeeds);
+        RunAll(1 + WindowSeeds, threads, [&](int k) {
+            runs[static_cast<size_t>(k)] =
+                k == 0
+                    ? clauses.Run(4 * budget)
+                    : FillByWindows(puzzle, round * WindowSeeds + static_cast<std::uint64_t>(k), 4 * budget);
+        });
+        for (size_t k = 1; k < runs.size(); ++k) {
+            total.nodes += runs[k].nodes;
+            total.guesses += runs[k].guesses;
+        }
+        for (size_t k = 0; k < runs.size(); ++k)
+            if (Settles(runs[k], k == 0, total)) return total;
     }
 }
 

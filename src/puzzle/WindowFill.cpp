@@ -463,8 +463,10 @@ SolveResult FillByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_
     if (!puzzle.Problem().empty() || puzzle.ends.empty()) return result;
     PuzzleRandom random(seed);
     // A try that gets stuck tends to stay stuck on the same few cells, so tries are cut short and
-    // begun afresh from a routing laid in another order.
-    const std::uint64_t perTry = std::max<std::uint64_t>(20000, maxNodes / 8);
+    // begun afresh from a routing laid in another order. A try needs about this many nodes to
+    // get that far.
+    const std::uint64_t perTry =
+        std::max<std::uint64_t>(20000, 64 * static_cast<std::uint64_t>(puzzle.CellCount()));
     while (result.nodes < maxNodes) {
         const std::uint64_t before = result.nodes;
         Solution paths;

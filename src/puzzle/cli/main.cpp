@@ -27,7 +27,7 @@ constexpr int ExitUsage = 2;
 
 const char* const Usage =
     "usage:\n"
-    "  tanglewire-levels solve [--level-out DIR] [FILE...]\n"
+    "  tanglewire-levels solve [--level-out DIR] [--threads N] [FILE...]\n"
     "  tanglewire-levels check [FILE...]\n"
     "  tanglewire-levels generate --size WxH [--lines MIN-MAX] [--shape NAME | --mask FILE] [--seed N]\n"
     "                             [--count N] [--threads N] [--out DIR] [--id-prefix ID] [--format "
@@ -84,7 +84,7 @@ bool LoadPuzzles(const std::vector<std::string>& files, std::vector<NumberedPuzz
     return ok;
 }
 
-int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
+int Solve(const std::vector<std::string>& files, const std::string& levelOut, int threads) {
     std::vector<NumberedPuzzle> puzzles;
     int status = LoadPuzzles(files, puzzles) ? ExitOk : ExitPuzzleFault;
     if (!levelOut.empty()) {
@@ -101,7 +101,7 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut) {
         const NumberedPuzzle& item = puzzles[k];
         bar.Update(static_cast<int>(k));
         if (!Wellformed(item, status)) continue;
-        SolveResult result = FindSolution(item.text.puzzle);
+        SolveResult result = FindSolution(item.text.puzzle, threads);
         if (result.count == 0) {
             std::fprintf(stderr, "puzzle %d: unsolvable\n", item.number);
             status = ExitPuzzleFault;
@@ -317,10 +317,22 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "generate") return Generate(args);
     std::string levelOut;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::string> files;
     for (size_t k = 0; k < args.size(); ++k) {
         if (command == "solve" && args[k] == "--level-out" && k + 1 < args.size()) {
             levelOut = args[++k];
+        } else if (command == "solve" && args[k] == "--threads" && k + 1 < args.size()) {
+            const std::string& value = args[++k];
+            threads = value.find_first_not_of("0123456789") == std::string::npos && !value.empty() &&
+                              value.size() < 6
+                          ? std::stoi(value)
+                          : 0;
+            if (threads < 1) {
+                std::fprintf(stderr, "solve: --threads wants a positive whole number, not %s\n",
+                             value.c_str());
+                return ExitUsage;
+            }
         } else if (args[k].size() > 1 && args[k].rfind("--", 0) == 0) {
             std::fprintf(stderr, "%s: unknown option %s\n%s", command.c_str(), args[k].c_str(), Usage);
             return ExitUsage;
@@ -329,7 +341,7 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) files.push_back("-");
-    if (command == "solve") return Solve(files, levelOut);
+    if (command == "solve") return Solve(files, levelOut, threads);
     if (command == "check") return Check(files);
     std::fprintf(stderr, "unknown command %s\n%s", command.c_str(), Usage);
     return ExitUsage;

@@ -1,0 +1,35 @@
+#include "puzzle/FindSolution.h"
+
+#include <gtest/gtest.h>
+
+#include "puzzle/PuzzleFiles.h"
+#include "puzzle/PuzzleText.h"
+
+namespace puzzletest {
+
+using namespace Larkspur::Tanglewire;
+
+TEST(FindSolutionTest, TheAnswerDoesNotDependOnTheThreadCount) {
+    // An open board the link search does not settle soon; the windows do.
+    const auto boards = DataBoards("open_wide.txt");
+    ASSERT_EQ(boards.size(), 3u);
+    const Puzzle& p = boards[1].puzzle;
+    const SolveResult one = FindSolution(p, 1);
+    ASSERT_EQ(one.count, 1);
+    EXPECT_EQ(SolutionProblem(p, one.solutions.front()), "");
+    EXPECT_EQ(FindSolution(p, 3).solutions, one.solutions);
+}
+
+TEST(FindSolutionTest, ABoardWithoutASolutionIsProvenSo) {
+    for (const char* text : {"3 3\n.A.\nB.B\n.A.\n", "3 2\nA.A\nBB.\n"}) {
+        SCOPED_TRACE(text);
+        const auto parsed = ParsePlainText(text);
+        ASSERT_EQ(parsed.size(), 1u);
+        const SolveResult none = FindSolution(parsed.front().puzzle, 2);
+        EXPECT_EQ(none.count, 0);
+        EXPECT_FALSE(none.outOfBudget);
+        EXPECT_TRUE(none.solutions.empty());
+    }
+}
+
+}  // namespace puzzletest
