@@ -1,12 +1,10 @@
 #include "puzzle/FindSolution.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 #include "puzzle/FirstSolution.h"
 #include "puzzle/LinkClauses.h"
+#include "puzzle/Parallel.h"
 #include "puzzle/WindowFill.h"
 
 namespace Larkspur::Tanglewire {
@@ -25,19 +23,6 @@ bool Settles(SolveResult& run, bool exact, SolveResult& total) {
     return true;
 }
 
-// Runs jobs 0..count-1 on up to `threads` threads and waits for all of them.
-template <typename Job>
-void RunAll(int count, int threads, const Job& job) {
-    std::atomic<int> next{0};
-    const auto worker = [&] {
-        for (int k = next++; k < count; k = next++) job(k);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, count); ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& thread : pool) thread.join();
-}
-
 }  // namespace
 
 SolveResult FindSolution(const Puzzle& puzzle, int threads) {
@@ -53,7 +38,7 @@ SolveResult FindSolution(const Puzzle& puzzle, int threads) {
         if (Settles(links, true, total)) return total;
         // Job 0 is the clause search, the others one window seed each.
         std::vector<SolveResult> runs(1 + WindowSeeds);
-        RunAll(1 + WindowSeeds, threads, [&](int k) {
+        RunOnThreads(1 + WindowSeeds, threads, [&](int k) {
             runs[static_cast<size_t>(k)] =
                 k == 0
                     ? clauses.Run(4 * budget)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 #include "puzzle/Cover.h"
+#include "puzzle/Parallel.h"
 #include "puzzle/Random.h"
 #include "puzzle/Shapes.h"
 
@@ -111,23 +111,16 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
                                            const std::function<void(int)>& progress) {
     std::vector<std::optional<GeneratedLevel>> made(static_cast<size_t>(options.count));
-    std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::mutex progressMutex;
-    auto work = [&] {
-        for (int i = next++; i < options.count; i = next++) {
-            made[static_cast<size_t>(i)] = GenerateLevel(options, i);
-            const int finished = ++done;
-            if (progress) {
-                std::lock_guard lock(progressMutex);
-                progress(finished);
-            }
+    RunOnThreads(options.count, options.threads, [&](int i) {
+        made[static_cast<size_t>(i)] = GenerateLevel(options, i);
+        const int finished = ++done;
+        if (progress) {
+            std::lock_guard lock(progressMutex);
+            progress(finished);
         }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t < options.threads; ++t) threads.emplace_back(work);
-    work();
-    for (auto& thread : threads) thread.join();
+    });
     std::vector<GeneratedLevel> levels;
     for (auto& level : made)
         if (level) levels.push_back(std::move(*level));

@@ -195,9 +195,14 @@ bool LoadMask(const std::string& path, GeneratorOptions& options, std::string& p
     return true;
 }
 
+// The default thread count of generate and solve.
+int AllCores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int Generate(const std::vector<std::string>& args) {
     GeneratorOptions options;
-    options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    options.threads = AllCores();
     std::string outDir;
     std::string prefix = "level";
     std::string format = "level";
@@ -317,7 +322,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "generate") return Generate(args);
     std::string levelOut;
-    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = AllCores();
     std::vector<std::string> files;
     for (size_t k = 0; k < args.size(); ++k) {
         if (command == "solve" && args[k] == "--level-out" && k + 1 < args.size()) {
