@@ -136,30 +136,9 @@ private:
 
     // Cuts every component of on links that holds no end point; how many there were.
     int CutLoops(const std::vector<bool>& on) {
-        int cuts = 0;
-        std::vector<bool> seen(Index(puzzle_.CellCount()), false);
+        const std::vector<std::vector<int>> loops = EndlessComponents(on);
         std::vector<bool> inside(Index(puzzle_.CellCount()), false);
-        for (int start = 0; start < puzzle_.CellCount(); ++start) {
-            if (!puzzle_.IsOpen(start) || seen[Index(start)]) continue;
-            std::vector<int> stack{start};
-            std::vector<int> component;
-            bool hasEnd = false;
-            seen[Index(start)] = true;
-            while (!stack.empty()) {
-                const int i = stack.back();
-                stack.pop_back();
-                component.push_back(i);
-                hasEnd = hasEnd || isEnd_[Index(i)];
-                for (int link : incident_[Index(i)]) {
-                    if (!on[Index(link)]) continue;
-                    const int j = Other(link, i);
-                    if (!seen[Index(j)]) {
-                        seen[Index(j)] = true;
-                        stack.push_back(j);
-                    }
-                }
-            }
-            if (hasEnd) continue;
+        for (const std::vector<int>& component : loops) {
             for (int i : component) inside[Index(i)] = true;
             std::vector<int> leaving;
             for (int i : component)
@@ -167,9 +146,8 @@ private:
                     if (!inside[Index(Other(link, i))]) leaving.push_back(LinkVar(link));
             for (int i : component) inside[Index(i)] = false;
             solver_.AddClause(leaving);
-            ++cuts;
         }
-        return cuts;
+        return static_cast<int>(loops.size());
     }
 
     ClauseSolver solver_;

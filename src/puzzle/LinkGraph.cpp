@@ -48,4 +48,32 @@ Solution LinkGraph::Paths(const std::vector<bool>& on) const {
     return solution;
 }
 
+std::vector<std::vector<int>> LinkGraph::EndlessComponents(const std::vector<bool>& on) const {
+    std::vector<std::vector<int>> components;
+    std::vector<bool> seen(Index(puzzle_.CellCount()), false);
+    for (int start = 0; start < puzzle_.CellCount(); ++start) {
+        if (!puzzle_.IsOpen(start) || seen[Index(start)]) continue;
+        std::vector<int> stack{start};
+        std::vector<int> component;
+        bool hasEnd = false;
+        seen[Index(start)] = true;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            component.push_back(i);
+            hasEnd = hasEnd || isEnd_[Index(i)];
+            for (int link : incident_[Index(i)]) {
+                if (!on[Index(link)]) continue;
+                const int j = Other(link, i);
+                if (!seen[Index(j)]) {
+                    seen[Index(j)] = true;
+                    stack.push_back(j);
+                }
+            }
+        }
+        if (!hasEnd) components.push_back(std::move(component));
+    }
+    return components;
+}
+
 }  // namespace Larkspur::Tanglewire

@@ -19,6 +19,9 @@ public:
     }
     // Each colour's path from its first end point along the on links, as far as they go.
     Solution Paths(const std::vector<bool>& on) const;
+    // The cells of every component of on links that holds no end point: in a model each is a
+    // closed loop.
+    std::vector<std::vector<int>> EndlessComponents(const std::vector<bool>& on) const;
 
 protected:
     const Puzzle& puzzle_;

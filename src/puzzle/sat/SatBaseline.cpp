@@ -106,31 +106,14 @@ private:
         }
     }
 
-    // Components of on links that hold no end point: in a model every such one is a closed loop.
+    // The on links of every component that holds no end point: in a model each is a closed loop.
     std::vector<std::vector<int>> Loops(const std::vector<bool>& on) const {
         std::vector<std::vector<int>> loops;
-        std::vector<bool> seen(Index(puzzle_.CellCount()), false);
-        for (int start = 0; start < puzzle_.CellCount(); ++start) {
-            if (!puzzle_.IsOpen(start) || seen[Index(start)]) continue;
-            std::vector<int> stack{start};
+        for (const std::vector<int>& cells : EndlessComponents(on)) {
             std::vector<int> component;
-            bool hasEnd = false;
-            seen[Index(start)] = true;
-            while (!stack.empty()) {
-                const int i = stack.back();
-                stack.pop_back();
-                hasEnd = hasEnd || isEnd_[Index(i)];
-                for (int link : incident_[Index(i)]) {
-                    if (!on[Index(link)]) continue;
-                    component.push_back(link);
-                    const int j = Other(link, i);
-                    if (!seen[Index(j)]) {
-                        seen[Index(j)] = true;
-                        stack.push_back(j);
-                    }
-                }
-            }
-            if (hasEnd) continue;
+            for (int i : cells)
+                for (int link : incident_[Index(i)])
+                    if (on[Index(link)]) component.push_back(link);
             std::sort(component.begin(), component.end());
             component.erase(std::unique(component.begin(), component.end()), component.end());
             loops.push_back(std::move(component));
