@@ -329,10 +329,11 @@ int main(int argc, char** argv) {
             levelOut = args[++k];
         } else if (command == "solve" && args[k] == "--threads" && k + 1 < args.size()) {
             const std::string& value = args[++k];
-            threads = value.find_first_not_of("0123456789") == std::string::npos && !value.empty() &&
-                              value.size() < 6
-                          ? std::stoi(value)
-                          : 0;
+            try {
+                threads = std::stoi(value);
+            } catch (...) {
+                threads = 0;
+            }
             if (threads < 1) {
                 std::fprintf(stderr, "solve: --threads wants a positive whole number, not %s\n",
                              value.c_str());
