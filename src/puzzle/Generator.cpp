@@ -13,11 +13,23 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
+// Boards up to this side keep the ranges and budgets the shipped levels were made with.
+constexpr int SmallSide = 15;
+
 std::pair<int, int> LineRange(const GeneratorOptions& options) {
     if (options.minLines > 0 && options.maxLines >= options.minLines)
         return {options.minLines, options.maxLines};
     const int side = (options.rows + options.cols) / 2;
-    return {std::max(2, side - 1), std::max(2, side + 2)};
+    if (side <= SmallSide) return {std::max(2, side - 1), std::max(2, side + 2)};
+    const int cells = options.rows * options.cols;
+    return {std::min(Puzzle::MaxColours, std::max(side - 1, cells / 8)),
+            std::min(Puzzle::MaxColours, std::max(side + 2, cells / 6))};
+}
+
+// Proofs on wide boards need more room before a candidate is given up.
+std::uint64_t ProofBudget(const GeneratorOptions& options) {
+    if (options.proofNodes > 0) return options.proofNodes;
+    return (options.rows + options.cols) / 2 <= SmallSide ? 3000 : 10000;
 }
 
 // The first cell (row by row) whose colour or links differ between the two solutions.
@@ -94,7 +106,7 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int
         if (!options.prove) return GeneratedLevel{std::move(puzzle), std::move(*cover), 0.0, attempt};
         for (;;) {
             if (HasSwappableSquare(puzzle, *cover)) break;
-            std::optional<Proof> proof = Prove(puzzle, options.proofNodes);
+            std::optional<Proof> proof = Prove(puzzle, ProofBudget(options));
             if (!proof) break;
             if (proof->verdict == Verdict::Unique)
                 return GeneratedLevel{puzzle, std::move(*cover), DifficultyScore(puzzle, *proof), attempt};

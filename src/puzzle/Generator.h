@@ -20,7 +20,9 @@ namespace Larkspur::Tanglewire {
 struct GeneratorOptions {
     int rows = 7;
     int cols = 7;
-    // Lines per level; 0 picks a range from the board's size.
+    // Lines per level; 0 picks a range from the board's size: a line or two per row up to 15 x 15,
+    // and a line per six to eight cells beyond, since long lines on a wide board are almost never
+    // the only way through.
     int minLines = 0;
     int maxLines = 0;
     // Fixed cell kinds for every level (empty: all normal), or a shape name (Shapes.h) drawn per level.
@@ -33,8 +35,9 @@ struct GeneratorOptions {
     bool prove = true;
     // Candidates tried per level before it is given up.
     int attempts = 400;
-    // Prover budget per candidate; a candidate that runs past it is dropped, never taken.
-    std::uint64_t proofNodes = 3000;
+    // Prover budget per candidate; a candidate that runs past it is dropped, never taken. 0 picks
+    // one from the board's size.
+    std::uint64_t proofNodes = 0;
 };
 
 struct GeneratedLevel {

@@ -44,6 +44,30 @@ TEST(GeneratorTest, LevelsAreUniqueValidAndWithinTheirOptions) {
     }
 }
 
+TEST(GeneratorTest, WideBoardsGetShortLinesByDefaultAndStayUnique) {
+    // With a line or two per row, as on small boards, a wide board almost never has a single
+    // solution, and nothing would be made at all.
+    for (const auto& [rows, cols] : {std::pair{16, 16}, std::pair{18, 26}}) {
+        SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+        GeneratorOptions options;
+        options.rows = rows;
+        options.cols = cols;
+        options.count = 2;
+        options.seed = 7;
+        const auto levels = GenerateLevels(options);
+        ASSERT_EQ(levels.size(), 2u);
+        for (const GeneratedLevel& level : levels) {
+            EXPECT_EQ(SolutionProblem(level.puzzle, level.solution), "");
+            const int lines = static_cast<int>(level.puzzle.ends.size());
+            EXPECT_GE(lines, rows * cols / 8);
+            EXPECT_LE(lines, rows * cols / 6);
+            const auto proof = Prove(level.puzzle);
+            ASSERT_TRUE(proof);
+            EXPECT_EQ(proof->verdict, Verdict::Unique);
+        }
+    }
+}
+
 TEST(GeneratorTest, SameSeedSameLevelsWhateverTheThreads) {
     GeneratorOptions options;
     options.rows = options.cols = 7;
