@@ -145,14 +145,16 @@ TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
     }
     // The text form has a mark for every line count the solver takes, and reads back as written.
     const ToolRun made = RunTool(
-        "generate --size 20x20 --lines 90-100 --format text --no-proof --count 1 --seed 5 --threads 2", scratch);
+        "generate --size 20x20 --lines 90-100 --format text --no-proof --count 1 --seed 5 --threads 2",
+        scratch);
     ASSERT_EQ(made.status, 0) << made.err;
     const auto back = ParsePlainText(made.out);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].problem, "");
     EXPECT_GE(back[0].puzzle.ends.size(), 90u);
     EXPECT_EQ(FormatPlainPuzzle(back[0].puzzle, back[0].symbols), made.out);
-    const ToolRun tooMany = RunTool("generate --size 40x40 --lines 250-300 --format text --no-proof", scratch);
+    const ToolRun tooMany =
+        RunTool("generate --size 40x40 --lines 250-300 --format text --no-proof", scratch);
     EXPECT_EQ(tooMany.status, 2);
     EXPECT_NE(tooMany.err.find("the line range must be 1 to 256"), std::string::npos) << tooMany.err;
     EXPECT_EQ(tooMany.out, "");
@@ -191,6 +193,28 @@ TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
     ASSERT_EQ(grids.size(), puzzles.size());
     for (size_t k = 0; k < puzzles.size(); ++k) {
         SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+    }
+}
+
+// Plain text boards of 40 x 40 with 200-odd lines, their marks mostly past ASCII, that the link
+// search does not settle in its first round.
+TEST(LevelsToolTest, SolvesDenseTextBoardsWithAMarkInEveryCell) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_dense_text");
+    fs::remove_all(scratch);
+    const ToolRun run = RunTool(
+        "solve --threads 4 " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/dense40_text.txt", scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto puzzles = DataBoards("dense40_text.txt");
+    ASSERT_EQ(puzzles.size(), 3u);
+    const auto grids = SplitGrids(run.out);
+    ASSERT_EQ(grids.size(), puzzles.size());
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        ASSERT_EQ(puzzles[k].problem, "");
+        EXPECT_EQ(puzzles[k].puzzle.rows, 40);
+        EXPECT_EQ(puzzles[k].puzzle.cols, 40);
+        EXPECT_GE(puzzles[k].puzzle.ends.size(), 200u);
         EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
     }
 }
