@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 
 #include "host/platform/Resources.h"
+#include "host/platform/Utf8.h"
 #include "levels/LevelData.h"
 
 namespace Larkspur::Tanglewire {
@@ -51,29 +53,47 @@ bool ParseHeader(std::string_view line, int& width, int& height) {
     return at == line.size() && width > 0 && height > 0;
 }
 
-TextPuzzle BuildPlain(int width, int height, const std::vector<std::string_view>& rows) {
+// A row's characters, each as its UTF-8 bytes.
+using Row = std::vector<std::string_view>;
+
+// Nothing when the row is not UTF-8, with `badByte` the first byte that breaks it.
+std::optional<Row> Characters(std::string_view row, size_t& badByte) {
+    Row characters;
+    for (size_t at = 0; at < row.size();) {
+        const size_t length = host::Utf8CharLength(row, at);
+        if (length == 0) {
+            badByte = at;
+            return std::nullopt;
+        }
+        characters.push_back(row.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
+TextPuzzle BuildPlain(int width, int height, const std::vector<Row>& rows) {
     TextPuzzle result;
     Puzzle& puzzle = result.puzzle;
     puzzle.rows = height;
     puzzle.cols = width;
     puzzle.kinds.assign(static_cast<size_t>(width * height), 0);
-    std::map<char, std::vector<int>> cells;
+    std::map<std::string_view, std::vector<int>> cells;
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
-            const char ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (ch == '.') continue;
-            if (ch == ' ' || ch == '\t') {
+            const std::string_view ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (ch == ".") continue;
+            if (ch == " " || ch == "\t") {
                 result.problem = "row " + std::to_string(r + 1) + " has a space in it";
                 return result;
             }
-            if (cells.find(ch) == cells.end()) result.symbols.push_back(ch);
+            if (cells.find(ch) == cells.end()) result.symbols.emplace_back(ch);
             cells[ch].push_back(r * width + c);
         }
     }
-    for (char ch : result.symbols) {
+    for (const std::string& ch : result.symbols) {
         const auto& at = cells[ch];
         if (at.size() != 2) {
-            result.problem = std::string("the mark '") + ch + "' appears " + std::to_string(at.size()) +
+            result.problem = "the mark '" + ch + "' appears " + std::to_string(at.size()) +
                              (at.size() == 1 ? " time" : " times") + ", not twice";
             return result;
         }
@@ -81,6 +101,24 @@ TextPuzzle BuildPlain(int width, int height, const std::vector<std::string_view>
     }
     result.problem = puzzle.Problem();
     return result;
+}
+
+// Every default mark in order. The ASCII ones come first and stay as they are, so files with few
+// lines never change; then Greek, Cyrillic and accented Latin letters, leaving out each one that
+// looks like an earlier mark (Greek omicron, Cyrillic a and ze, the barred D, ...).
+const std::vector<std::string>& AllMarks() {
+    static const std::vector<std::string> marks = [] {
+        const std::string_view text =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@$%&*+=?<>!"
+            "ΓΔΘΛΞΠΣΦΨΩαβγδεζθλμξπσςτφψω"
+            "БДЖИЙЦЧШЩЪЫЬЭЮЯбвгджийклмнцчшщъыьэюя"
+            "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ"
+            "ČčĎďĚěŇňŘřŠšŤťŽžĀāĒēĪīŌōŪūĄąĘęĮįŲųĦħŁłŦŧŐőŰűĂăĞğŮůŒœŊŋĆćŃń";
+        size_t badByte = 0;
+        const Row characters = Characters(text, badByte).value();
+        return std::vector<std::string>(characters.begin(), characters.end());
+    }();
+    return marks;
 }
 
 }  // namespace
@@ -110,7 +148,7 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
         if (!header) break;
         int width = 0;
         int height = 0;
-        std::vector<std::string_view> rows;
+        std::vector<Row> rows;
         std::string problem;
         bool atBlank = false;
         if (!ParseHeader(*header, width, height)) {
@@ -122,11 +160,18 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
                     atBlank = true;
                     break;
                 }
-                if (static_cast<int>(row->size()) != width) {
-                    problem = "row " + std::to_string(rows.size() + 1) + " has " +
-                              std::to_string(row->size()) + " characters, not " + std::to_string(width);
+                const std::string number = std::to_string(rows.size() + 1);
+                size_t badByte = 0;
+                std::optional<Row> characters = Characters(*row, badByte);
+                if (!characters) {
+                    problem =
+                        "row " + number + " is not valid UTF-8 (byte " + std::to_string(badByte + 1) + ")";
+                    characters.emplace();
+                } else if (static_cast<int>(characters->size()) != width) {
+                    problem = "row " + number + " has " + std::to_string(characters->size()) +
+                              " characters, not " + std::to_string(width);
                 }
-                rows.push_back(*row);
+                rows.push_back(std::move(*characters));
             }
             if (problem.empty() && static_cast<int>(rows.size()) != height)
                 problem = "it has " + std::to_string(rows.size()) + " rows, not " + std::to_string(height);
@@ -144,33 +189,35 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
     return puzzles;
 }
 
-std::string DefaultSymbols(size_t colours) {
-    static const std::string all =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@$%&*+=?<>!";
-    return all.substr(0, std::min(colours, all.size()));
+std::vector<std::string> DefaultSymbols(size_t colours) {
+    const std::vector<std::string>& all = AllMarks();
+    return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(colours, all.size()))};
 }
 
-std::string FormatPlainPuzzle(const Puzzle& puzzle, std::string_view symbols) {
-    std::string grid(static_cast<size_t>(puzzle.CellCount()), '.');
+std::string FormatPlainPuzzle(const Puzzle& puzzle, const std::vector<std::string>& symbols) {
+    std::vector<std::string_view> grid(static_cast<size_t>(puzzle.CellCount()), ".");
     for (size_t c = 0; c < puzzle.ends.size() && c < symbols.size(); ++c) {
         grid[static_cast<size_t>(puzzle.ends[c].first)] = symbols[c];
         grid[static_cast<size_t>(puzzle.ends[c].second)] = symbols[c];
     }
     std::string out = std::to_string(puzzle.cols) + " " + std::to_string(puzzle.rows) + "\n";
-    for (int r = 0; r < puzzle.rows; ++r)
-        out += grid.substr(static_cast<size_t>(r * puzzle.cols), static_cast<size_t>(puzzle.cols)) + "\n";
+    for (int r = 0; r < puzzle.rows; ++r) {
+        for (int c = 0; c < puzzle.cols; ++c) out += grid[static_cast<size_t>(r * puzzle.cols + c)];
+        out += '\n';
+    }
     return out;
 }
 
-std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution, std::string_view symbols) {
+std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution,
+                                const std::vector<std::string>& symbols) {
     const std::vector<int> colours = ColourGrid(puzzle, solution);
     std::string out;
     for (int r = 0; r < puzzle.rows; ++r) {
         for (int c = 0; c < puzzle.cols; ++c) {
             const int colour = colours[static_cast<size_t>(r * puzzle.cols + c)];
             out += colour >= 0 && static_cast<size_t>(colour) < symbols.size()
-                       ? symbols[static_cast<size_t>(colour)]
-                       : '.';
+                       ? std::string_view(symbols[static_cast<size_t>(colour)])
+                       : std::string_view(".");
         }
         out += '\n';
     }

@@ -1,8 +1,8 @@
 #pragma once
-// The two text forms of a board. The plain form: a line "W H", then H lines of W characters
-// where '.' is an empty cell and any other character marks an end point (each exactly twice);
-// boards are separated by blank lines, and lines starting with '#' are skipped. The level form
-// is the game's level file: an id line and one JSON object (see levels/LevelData.h).
+// The two text forms of a board. The plain form, in UTF-8: a line "W H", then H lines of W
+// characters (code points) where '.' is an empty cell and any other character marks an end point
+// (each exactly twice); boards are separated by blank lines, and lines starting with '#' are skipped. The
+// level form is the game's level file: an id line and one JSON object (see levels/LevelData.h).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +13,8 @@ namespace Larkspur::Tanglewire {
 
 struct TextPuzzle {
     Puzzle puzzle;
-    // The character of each colour, in colour order.
-    std::string symbols;
+    // The character of each colour, in colour order, as its UTF-8 bytes.
+    std::vector<std::string> symbols;
     // Why the board could not be read; the puzzle is unusable when set.
     std::string problem;
 };
@@ -27,12 +27,14 @@ bool IsPlainText(std::string_view text);
 std::vector<TextPuzzle> ParsePlainText(std::string_view text);
 
 // The board in the plain form, end points marked with symbols; the board must have no blocks.
-std::string FormatPlainPuzzle(const Puzzle& puzzle, std::string_view symbols);
+std::string FormatPlainPuzzle(const Puzzle& puzzle, const std::vector<std::string>& symbols);
 // The solved board in the plain form: every cell shows its line's character.
-std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution, std::string_view symbols);
+std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution,
+                                const std::vector<std::string>& symbols);
 
-// Characters for colours in order, for boards that come without their own.
-std::string DefaultSymbols(size_t colours);
+// Characters for colours in order, for boards that come without their own: the 72 ASCII marks,
+// then letters of other alphabets, up to Puzzle::MaxColours in all.
+std::vector<std::string> DefaultSymbols(size_t colours);
 
 // A board given as a level file; `name` names it in the problem text.
 TextPuzzle ParseLevelText(const std::string& name, const std::string& text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "host/platform/Resources.h"
+#include "host/platform/Utf8.h"
 #include "levels/LevelData.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
@@ -40,19 +42,34 @@ ToolRun RunTool(const std::string& args, const fs::path& scratch) {
 
 const std::string Generated = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/generated.txt";
 
+// A printed row split into its characters (UTF-8 code points).
+std::vector<std::string> Characters(const std::string& row) {
+    std::vector<std::string> characters;
+    for (size_t at = 0; at < row.size();) {
+        const size_t length = std::max<size_t>(1, host::Utf8CharLength(row, at));
+        characters.push_back(row.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
 // Every cell filled, end points kept, and each line's cells one connected piece joining its pair.
-std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>& rows) {
+std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>& printed) {
     const Puzzle& p = puzzle.puzzle;
-    if (static_cast<int>(rows.size()) != p.rows) return "wrong number of rows";
-    for (const auto& row : rows)
-        if (static_cast<int>(row.size()) != p.cols) return "wrong row length";
-    auto at = [&](int cell) {
+    if (static_cast<int>(printed.size()) != p.rows) return "wrong number of rows";
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : printed) {
+        rows.push_back(Characters(row));
+        if (static_cast<int>(rows.back().size()) != p.cols) return "wrong row length";
+    }
+    auto at = [&](int cell) -> const std::string& {
         return rows[static_cast<size_t>(cell / p.cols)][static_cast<size_t>(cell % p.cols)];
     };
+    const auto& symbols = puzzle.symbols;
     for (int i = 0; i < p.CellCount(); ++i)
-        if (puzzle.symbols.find(at(i)) == std::string::npos) return "a cell is not filled";
+        if (std::find(symbols.begin(), symbols.end(), at(i)) == symbols.end()) return "a cell is not filled";
     for (size_t colour = 0; colour < p.ends.size(); ++colour) {
-        const char symbol = puzzle.symbols[colour];
+        const std::string& symbol = symbols[colour];
         if (at(p.ends[colour].first) != symbol || at(p.ends[colour].second) != symbol)
             return "an end point moved";
         std::vector<bool> seen(static_cast<size_t>(p.CellCount()), false);
@@ -69,8 +86,7 @@ std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>
             }
         }
         for (int i = 0; i < p.CellCount(); ++i)
-            if (at(i) == symbol && !seen[static_cast<size_t>(i)])
-                return std::string("line ") + symbol + " is in pieces";
+            if (at(i) == symbol && !seen[static_cast<size_t>(i)]) return "line " + symbol + " is in pieces";
     }
     return {};
 }
@@ -127,10 +143,20 @@ TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
         EXPECT_GT(puzzles[k].puzzle.ends.size(), 64u);
         EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
     }
-    // The text form has one mark per line, so it cannot hold every line count the solver can.
-    const ToolRun tooMany = RunTool("generate --size 20x20 --lines 90-100 --format text --no-proof", scratch);
+    // The text form has a mark for every line count the solver takes, and reads back as written.
+    const ToolRun made = RunTool(
+        "generate --size 20x20 --lines 90-100 --format text --no-proof --count 1 --seed 5 --threads 2",
+        scratch);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto back = ParsePlainText(made.out);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].problem, "");
+    EXPECT_GE(back[0].puzzle.ends.size(), 90u);
+    EXPECT_EQ(FormatPlainPuzzle(back[0].puzzle, back[0].symbols), made.out);
+    const ToolRun tooMany =
+        RunTool("generate --size 40x40 --lines 250-300 --format text --no-proof", scratch);
     EXPECT_EQ(tooMany.status, 2);
-    EXPECT_NE(tooMany.err.find("marks for at most"), std::string::npos) << tooMany.err;
+    EXPECT_NE(tooMany.err.find("the line range must be 1 to 256"), std::string::npos) << tooMany.err;
     EXPECT_EQ(tooMany.out, "");
 }
 
@@ -140,13 +166,17 @@ TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool_big");
     fs::remove_all(scratch);
     const std::string data = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/";
-    // Its 200-odd lines outnumber the text form's marks: the level file written carries the answer.
+    // Its 200-odd lines reach far past the ASCII marks: every cell still prints its line's mark.
     const ToolRun dense =
         RunTool("solve --level-out " + (scratch / "levels").string() + " " + data + "dense40.txt", scratch);
     ASSERT_EQ(dense.status, 0) << dense.err;
-    const Puzzle board = ParseLevelText("dense40.txt", FileText(data + "dense40.txt")).puzzle;
+    const TextPuzzle level = ParseLevelText("dense40.txt", FileText(data + "dense40.txt"));
+    const Puzzle& board = level.puzzle;
     ASSERT_EQ(board.rows, 40);
     ASSERT_EQ(board.cols, 40);
+    ASSERT_GT(board.ends.size(), 200u);
+    EXPECT_EQ(dense.out.find('.'), std::string::npos);
+    EXPECT_EQ(GridProblem(level, SplitGrids(dense.out)[0]), "");
     LevelData solved(host::TextAsset::FromFile((scratch / "levels" / "1.txt").string()), "tool", 0);
     ASSERT_TRUE(solved.IsUsable());
     Solution paths;
@@ -163,6 +193,28 @@ TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
     ASSERT_EQ(grids.size(), puzzles.size());
     for (size_t k = 0; k < puzzles.size(); ++k) {
         SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+    }
+}
+
+// Plain text boards of 40 x 40 with 200-odd lines, their marks mostly past ASCII, that the link
+// search does not settle in its first round.
+TEST(LevelsToolTest, SolvesDenseTextBoardsWithAMarkInEveryCell) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_dense_text");
+    fs::remove_all(scratch);
+    const ToolRun run = RunTool(
+        "solve --threads 4 " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/dense40_text.txt", scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto puzzles = DataBoards("dense40_text.txt");
+    ASSERT_EQ(puzzles.size(), 3u);
+    const auto grids = SplitGrids(run.out);
+    ASSERT_EQ(grids.size(), puzzles.size());
+    for (size_t k = 0; k < puzzles.size(); ++k) {
+        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+        ASSERT_EQ(puzzles[k].problem, "");
+        EXPECT_EQ(puzzles[k].puzzle.rows, 40);
+        EXPECT_EQ(puzzles[k].puzzle.cols, 40);
+        EXPECT_GE(puzzles[k].puzzle.ends.size(), 200u);
         EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
     }
 }

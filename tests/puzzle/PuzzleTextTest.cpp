@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/platform/Resources.h"
+#include "host/platform/Utf8.h"
 #include "levels/LevelData.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Solver.h"
@@ -21,7 +22,7 @@ TEST(PuzzleTextTest, PlainTextReadsBoardsSkipsCommentsAndKeepsNumbering) {
     const auto puzzles = ParsePlainText(text);
     ASSERT_EQ(puzzles.size(), 3u);
     EXPECT_EQ(puzzles[0].problem, "");
-    EXPECT_EQ(puzzles[0].symbols, "AB");
+    EXPECT_EQ(puzzles[0].symbols, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(puzzles[0].puzzle.ends, (std::vector<std::pair<int, int>>{{0, 3}, {2, 5}}));
     EXPECT_EQ(puzzles[1].problem, "it has 1 rows, not 2");
     EXPECT_EQ(puzzles[2].problem, "");
@@ -44,6 +45,67 @@ TEST(PuzzleTextTest, MalformedPlainBoardsSayWhy) {
         ASSERT_EQ(puzzles.size(), 1u) << c.text;
         EXPECT_EQ(puzzles[0].problem, c.problem) << c.text;
     }
+}
+
+// Marks of two, three and four bytes; rows are counted in characters, and a row that is not
+// UTF-8 spoils only its own board.
+TEST(PuzzleTextTest, PlainTextIsReadAsUtf8) {
+    const std::string board = "4 2\né€𝄞.\né€𝄞.\n";
+    const auto read = ParsePlainText(board);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].problem, "");
+    EXPECT_EQ(read[0].symbols, (std::vector<std::string>{"é", "€", "𝄞"}));
+    EXPECT_EQ(read[0].puzzle.ends, (std::vector<std::pair<int, int>>{{0, 4}, {1, 5}, {2, 6}}));
+    EXPECT_EQ(FormatPlainPuzzle(read[0].puzzle, read[0].symbols), board);
+    const auto solved = CountSolutions(read[0].puzzle, 1);
+    ASSERT_EQ(solved.count, 1);
+    EXPECT_EQ(FormatPlainSolution(read[0].puzzle, solved.solutions[0], read[0].symbols), "é€𝄞𝄞\né€𝄞𝄞\n");
+
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const std::string badRow = "row 2 is not valid UTF-8 (byte 2)";
+    for (const Case& c : {Case{"3 1\né.é\n", ""}, Case{"3 1\néé\n", "row 1 has 2 characters, not 3"},
+                          Case{"2 1\néé.\n", "row 1 has 3 characters, not 2"},
+                          Case{"3 1\né.e\n", "the mark 'é' appears 1 time, not twice"},
+                          Case{"3 1\nΩ Ω\n", "row 1 has a space in it"},
+                          Case{"3 2\nA.A\nB\x80", badRow},              // a continuation byte alone
+                          Case{"3 2\nA.A\nB\xC3", badRow},              // a lead byte cut short
+                          Case{"3 2\nA.A\nB\xC0\xAF", badRow},          // overlong '/'
+                          Case{"3 2\nA.A\nB\xE0\x80\xAF", badRow},      // overlong '/'
+                          Case{"3 2\nA.A\nB\xED\xA0\x80", badRow},      // a surrogate half
+                          Case{"3 2\nA.A\nB\xF4\x90\x80\x80", badRow},  // past U+10FFFF
+                          Case{"3 2\nA.A\nB\xFF", badRow}}) {
+        // Bad rows end with a B (added here so no escape swallows it); a good board follows.
+        const std::string text = c.problem == badRow ? c.text + "B\n" : c.text;
+        const auto puzzles = ParsePlainText(text + "\n1 2\nZ\nZ\n");
+        ASSERT_EQ(puzzles.size(), 2u) << text;
+        EXPECT_EQ(puzzles[0].problem, c.problem) << text;
+        EXPECT_EQ(puzzles[1].problem, "") << text;
+    }
+    EXPECT_EQ(ParsePlainText("3 1\nBB\xC3\n")[0].problem, "row 1 is not valid UTF-8 (byte 3)");
+}
+
+TEST(PuzzleTextTest, DefaultMarksAreDistinctSingleCharactersKeepingTheAsciiOnesFirst) {
+    const std::vector<std::string> marks = DefaultSymbols(Puzzle::MaxColours + 10);
+    ASSERT_EQ(marks.size(), static_cast<size_t>(Puzzle::MaxColours));
+    const std::string ascii = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@$%&*+=?<>!";
+    for (size_t k = 0; k < ascii.size(); ++k) EXPECT_EQ(marks[k], ascii.substr(k, 1));
+    EXPECT_EQ(DefaultSymbols(3), (std::vector<std::string>{"A", "B", "C"}));
+    // Every mark twice in a 256 x 2 board: one character each, none empty, none repeated.
+    std::string row;
+    for (const std::string& mark : marks) {
+        EXPECT_EQ(host::Utf8CharLength(mark, 0), mark.size()) << mark;
+        EXPECT_TRUE(mark != "." && mark != "#" && mark != " " && mark != "\t") << mark;
+        row += mark;
+    }
+    const std::string text = std::to_string(marks.size()) + " 2\n" + row + "\n" + row + "\n";
+    const auto read = ParsePlainText(text);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].problem, "");
+    EXPECT_EQ(read[0].symbols, marks);
+    EXPECT_EQ(FormatPlainPuzzle(read[0].puzzle, read[0].symbols), text);
 }
 
 TEST(PuzzleTextTest, LevelFileRoundTripsThroughTheGamesReader) {

@@ -4,27 +4,11 @@
 
 #include "framework/log/Utilities.h"
 #include "host/platform/NumberText.h"
+#include "host/platform/Utf8.h"
 
 namespace Larkspur {
 
 namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-size_t Utf8Length(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    // Lead bytes: C2-DF start two bytes, E0-EF three, F0-F4 four; C0, C1 and F5-FF start nothing.
-    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    unsigned char c1 = byte(i + 1);
-    if (c == 0xE0 && c1 < 0xA0) return 0;   // overlong
-    if (c == 0xED && c1 >= 0xA0) return 0;  // surrogate halves
-    if (c == 0xF0 && c1 < 0x90) return 0;   // overlong
-    if (c == 0xF4 && c1 >= 0x90) return 0;  // past U+10FFFF
-    return n;
-}
 
 // Plain identifiers come out exactly as they are; what JSON forbids raw inside a string is
 // escaped, and bytes that are not UTF-8 become U+FFFD, so every string reads back.
@@ -33,7 +17,7 @@ void WriteString(std::string& out, std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x80) {
-            size_t n = Utf8Length(s, i);
+            size_t n = host::Utf8CharLength(s, i);
             if (n == 0) {
                 out += "\\ufffd";
                 ++i;

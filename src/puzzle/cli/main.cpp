@@ -33,8 +33,8 @@ const char* const Usage =
     "                             [--count N] [--threads N] [--out DIR] [--id-prefix ID] [--format "
     "level|text]\n"
     "                             [--by-difficulty] [--no-proof]\n"
-    "FILE is a level file of the game or a plain text grid (\"W H\", then H rows; '.' empty, any other\n"
-    "character an end point); no FILE or \"-\" reads standard input.\n";
+    "FILE is a level file of the game or a plain text grid in UTF-8 (\"W H\", then H rows; '.' empty,\n"
+    "any other character an end point); no FILE or \"-\" reads standard input.\n";
 
 struct NumberedPuzzle {
     int number;

@@ -1,0 +1,13 @@
+#pragma once
+// Reading UTF-8 one character at a time, strictly: no overlong forms, no surrogate halves,
+// nothing past U+10FFFF.
+#include <cstddef>
+#include <string_view>
+
+namespace host {
+
+// Length in bytes of the character starting at text[at] (1 for ASCII), or 0 when the bytes
+// there are not valid UTF-8.
+size_t Utf8CharLength(std::string_view text, size_t at);
+
+}  // namespace host
