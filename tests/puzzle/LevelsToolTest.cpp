@@ -197,25 +197,29 @@ TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
     }
 }
 
-// Plain text boards of 40 x 40 with 200-odd lines, their marks mostly past ASCII, that the link
-// search does not settle in its first round.
+// Plain text boards of 40 x 40 with 200-odd lines, their marks mostly past ASCII: unproven ones
+// that the link search does not settle in its first round, and proven ones as `generate` makes
+// them by default.
 TEST(LevelsToolTest, SolvesDenseTextBoardsWithAMarkInEveryCell) {
-    const fs::path scratch = testsupport::ScratchDir("levels_tool_dense_text");
-    fs::remove_all(scratch);
-    const ToolRun run = RunTool(
-        "solve --threads 4 " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/dense40_text.txt", scratch);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto puzzles = DataBoards("dense40_text.txt");
-    ASSERT_EQ(puzzles.size(), 3u);
-    const auto grids = SplitGrids(run.out);
-    ASSERT_EQ(grids.size(), puzzles.size());
-    for (size_t k = 0; k < puzzles.size(); ++k) {
-        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
-        ASSERT_EQ(puzzles[k].problem, "");
-        EXPECT_EQ(puzzles[k].puzzle.rows, 40);
-        EXPECT_EQ(puzzles[k].puzzle.cols, 40);
-        EXPECT_GE(puzzles[k].puzzle.ends.size(), 200u);
-        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+    for (const std::string name : {"dense40_text.txt", "unique40_text.txt"}) {
+        SCOPED_TRACE(name);
+        const fs::path scratch = testsupport::ScratchDir("levels_tool_dense_text");
+        fs::remove_all(scratch);
+        const ToolRun run =
+            RunTool("solve --threads 4 " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/" + name, scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto puzzles = DataBoards(name);
+        ASSERT_EQ(puzzles.size(), 3u);
+        const auto grids = SplitGrids(run.out);
+        ASSERT_EQ(grids.size(), puzzles.size());
+        for (size_t k = 0; k < puzzles.size(); ++k) {
+            SCOPED_TRACE("puzzle " + std::to_string(k + 1));
+            ASSERT_EQ(puzzles[k].problem, "");
+            EXPECT_EQ(puzzles[k].puzzle.rows, 40);
+            EXPECT_EQ(puzzles[k].puzzle.cols, 40);
+            EXPECT_GE(puzzles[k].puzzle.ends.size(), 200u);
+            EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+        }
     }
 }
 
