@@ -40,8 +40,6 @@ ToolRun RunTool(const std::string& args, const fs::path& scratch) {
     return run;
 }
 
-const std::string Generated = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/generated.txt";
-
 // A printed row split into its characters (UTF-8 code points).
 std::vector<std::string> Characters(const std::string& row) {
     std::vector<std::string> characters;
@@ -104,20 +102,32 @@ std::vector<std::vector<std::string>> SplitGrids(const std::string& out) {
     return grids;
 }
 
+// Runs `solve OPTIONS` on a board file of tests/puzzle/data and checks every grid it prints;
+// returns the file's boards for the caller's own checks.
+std::vector<TextPuzzle> ExpectSolvedGrids(const std::string& options, const std::string& name,
+                                          const fs::path& scratch) {
+    const ToolRun run = RunTool(
+        "solve " + options + " " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/" + name, scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto puzzles = DataBoards(name);
+    const auto grids = SplitGrids(run.out);
+    EXPECT_EQ(grids.size(), puzzles.size());
+    for (size_t k = 0; k < puzzles.size() && k < grids.size(); ++k) {
+        SCOPED_TRACE(name + " puzzle " + std::to_string(k + 1));
+        EXPECT_EQ(puzzles[k].problem, "");
+        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+    }
+    return puzzles;
+}
+
 TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool");
     fs::remove_all(scratch);
-    const ToolRun run =
-        RunTool("solve --level-out " + (scratch / "levels").string() + " " + Generated, scratch);
-    ASSERT_EQ(run.status, 0) << run.err;
-
-    const auto puzzles = DataBoards("generated.txt");
+    const auto puzzles =
+        ExpectSolvedGrids("--level-out " + (scratch / "levels").string(), "generated.txt", scratch);
     ASSERT_EQ(puzzles.size(), 3u);
-    const auto grids = SplitGrids(run.out);
-    ASSERT_EQ(grids.size(), puzzles.size());
     for (size_t k = 0; k < puzzles.size(); ++k) {
         SCOPED_TRACE("puzzle " + std::to_string(k + 1));
-        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
         const fs::path file = scratch / "levels" / (std::to_string(k + 1) + ".txt");
         LevelData level(host::TextAsset::FromFile(file.string()), "tool", 0);
         ASSERT_TRUE(level.IsUsable());
@@ -130,19 +140,9 @@ TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
 TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool_wide");
     fs::remove_all(scratch);
-    const std::string file = std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/wide.txt";
-    const ToolRun run = RunTool("solve " + file, scratch);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto puzzles = DataBoards("wide.txt");
+    const auto puzzles = ExpectSolvedGrids("", "wide.txt", scratch);
     ASSERT_EQ(puzzles.size(), 3u);
-    const auto grids = SplitGrids(run.out);
-    ASSERT_EQ(grids.size(), puzzles.size());
-    for (size_t k = 0; k < puzzles.size(); ++k) {
-        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
-        ASSERT_EQ(puzzles[k].problem, "");
-        EXPECT_GT(puzzles[k].puzzle.ends.size(), 64u);
-        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
-    }
+    for (const TextPuzzle& puzzle : puzzles) EXPECT_GT(puzzle.puzzle.ends.size(), 64u);
     // The text form has a mark for every line count the solver takes, and reads back as written.
     const ToolRun made = RunTool(
         "generate --size 20x20 --lines 90-100 --format text --no-proof --count 1 --seed 5 --threads 2",
@@ -186,39 +186,22 @@ TEST(LevelsToolTest, SolvesBigDenseAndOpenBoards) {
     }
     EXPECT_EQ(SolutionProblem(board, paths), "");
 
-    const ToolRun open = RunTool("solve " + data + "open_wide.txt", scratch);
-    ASSERT_EQ(open.status, 0) << open.err;
-    const auto puzzles = DataBoards("open_wide.txt");
-    const auto grids = SplitGrids(open.out);
-    ASSERT_EQ(grids.size(), puzzles.size());
-    for (size_t k = 0; k < puzzles.size(); ++k) {
-        SCOPED_TRACE("puzzle " + std::to_string(k + 1));
-        EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
-    }
+    EXPECT_EQ(ExpectSolvedGrids("", "open_wide.txt", scratch).size(), 3u);
 }
 
 // Plain text boards of 40 x 40 with 200-odd lines, their marks mostly past ASCII: unproven ones
 // that the link search does not settle in its first round, and proven ones as `generate` makes
 // them by default.
 TEST(LevelsToolTest, SolvesDenseTextBoardsWithAMarkInEveryCell) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_dense_text");
+    fs::remove_all(scratch);
     for (const std::string name : {"dense40_text.txt", "unique40_text.txt"}) {
-        SCOPED_TRACE(name);
-        const fs::path scratch = testsupport::ScratchDir("levels_tool_dense_text");
-        fs::remove_all(scratch);
-        const ToolRun run =
-            RunTool("solve --threads 4 " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/" + name, scratch);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const auto puzzles = DataBoards(name);
-        ASSERT_EQ(puzzles.size(), 3u);
-        const auto grids = SplitGrids(run.out);
-        ASSERT_EQ(grids.size(), puzzles.size());
-        for (size_t k = 0; k < puzzles.size(); ++k) {
-            SCOPED_TRACE("puzzle " + std::to_string(k + 1));
-            ASSERT_EQ(puzzles[k].problem, "");
-            EXPECT_EQ(puzzles[k].puzzle.rows, 40);
-            EXPECT_EQ(puzzles[k].puzzle.cols, 40);
-            EXPECT_GE(puzzles[k].puzzle.ends.size(), 200u);
-            EXPECT_EQ(GridProblem(puzzles[k], grids[k]), "");
+        const auto puzzles = ExpectSolvedGrids("--threads 4", name, scratch);
+        ASSERT_EQ(puzzles.size(), 3u) << name;
+        for (const TextPuzzle& puzzle : puzzles) {
+            EXPECT_EQ(puzzle.puzzle.rows, 40);
+            EXPECT_EQ(puzzle.puzzle.cols, 40);
+            EXPECT_GE(puzzle.puzzle.ends.size(), 200u);
         }
     }
 }
