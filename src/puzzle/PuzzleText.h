@@ -1,8 +1,9 @@
 #pragma once
 // The two text forms of a board. The plain form, in UTF-8: a line "W H", then H lines of W
 // characters (code points) where '.' is an empty cell and any other character marks an end point
-// (each exactly twice); boards are separated by blank lines, and lines starting with '#' are skipped. The
-// level form is the game's level file: an id line and one JSON object (see levels/LevelData.h).
+// (each exactly twice); boards are separated by blank lines, and lines starting with '#' are
+// skipped. The level form is the game's level file: an id line and one JSON object (see
+// levels/LevelData.h).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ std::string FormatPlainPuzzle(const Puzzle& puzzle, const std::vector<std::strin
 std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution,
                                 const std::vector<std::string>& symbols);
 
-// Characters for colours in order, for boards that come without their own: the 72 ASCII marks,
+// Characters for colours in order, for boards that come without their own: the 73 ASCII marks,
 // then letters of other alphabets, up to Puzzle::MaxColours in all.
 std::vector<std::string> DefaultSymbols(size_t colours);
 
