@@ -66,8 +66,9 @@ private:
         return r >= 0 && r < rows_ && c >= 0 && c < cols_ && kinds_[Index(r * cols_ + c)] == 0;
     }
 
-    void Reindex(int p) {
-        for (size_t k = 0; k < paths_[Index(p)].size(); ++k) {
+    // Positions change only from `from` on after a move, so only those are written again.
+    void Reindex(int p, size_t from = 0) {
+        for (size_t k = from; k < paths_[Index(p)].size(); ++k) {
             pathOf_[Index(paths_[Index(p)][k])] = p;
             posOf_[Index(paths_[Index(p)][k])] = static_cast<int>(k);
         }
@@ -147,8 +148,10 @@ private:
 
     void Backbite(bool mayMerge, int p) {
         Path& path = paths_[Index(p)];
-        if (random_.Below(2) == 1) std::reverse(path.begin(), path.end());
-        Reindex(p);
+        if (random_.Below(2) == 1) {
+            std::reverse(path.begin(), path.end());
+            Reindex(p);
+        }
         // The moving end is the path's last cell.
         const int end = path.back();
         const int r = end / cols_;
@@ -165,7 +168,7 @@ private:
             if (k == last - 1) return;
             // Link end to next and drop the link next -> next+1: the tail after next turns round.
             std::reverse(path.begin() + k + 1, path.end());
-            Reindex(p);
+            Reindex(p, Index(k + 1));
             return;
         }
         Path& other = paths_[Index(q)];
@@ -173,8 +176,9 @@ private:
         if (k == 0 || k == otherLast) {
             if (!mayMerge) return;
             if (k == otherLast) std::reverse(other.begin(), other.end());
+            const size_t joined = path.size();
             path.insert(path.end(), other.begin(), other.end());
-            Reindex(p);
+            Reindex(p, joined);
             RemovePath(q);
             return;
         }
@@ -188,10 +192,10 @@ private:
         }
         const int at = posOf_[Index(next)];
         if (at < minLength_) return;
+        const size_t joined = path.size();
         path.insert(path.end(), other.begin() + at, other.end());
         other.resize(Index(at));
-        Reindex(p);
-        Reindex(q);
+        Reindex(p, joined);
     }
 
     void SplitAtRandom() {
