@@ -56,21 +56,6 @@ bool ParseHeader(std::string_view line, int& width, int& height) {
 // A row's characters, each as its UTF-8 bytes.
 using Row = std::vector<std::string_view>;
 
-// Nothing when the row is not UTF-8, with `badByte` the first byte that breaks it.
-std::optional<Row> Characters(std::string_view row, size_t& badByte) {
-    Row characters;
-    for (size_t at = 0; at < row.size();) {
-        const size_t length = host::Utf8CharLength(row, at);
-        if (length == 0) {
-            badByte = at;
-            return std::nullopt;
-        }
-        characters.push_back(row.substr(at, length));
-        at += length;
-    }
-    return characters;
-}
-
 TextPuzzle BuildPlain(int width, int height, const std::vector<Row>& rows) {
     TextPuzzle result;
     Puzzle& puzzle = result.puzzle;
@@ -115,7 +100,7 @@ const std::vector<std::string>& AllMarks() {
             "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ"
             "ČčĎďĚěŇňŘřŠšŤťŽžĀāĒēĪīŌōŪūĄąĘęĮįŲųĦħŁłŦŧŐőŰűĂăĞğŮůŒœŊŋĆćŃń";
         size_t badByte = 0;
-        const Row characters = Characters(text, badByte).value();
+        const Row characters = host::Utf8Characters(text, badByte).value();
         return std::vector<std::string>(characters.begin(), characters.end());
     }();
     return marks;
@@ -162,7 +147,7 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
                 }
                 const std::string number = std::to_string(rows.size() + 1);
                 size_t badByte = 0;
-                std::optional<Row> characters = Characters(*row, badByte);
+                std::optional<Row> characters = host::Utf8Characters(*row, badByte);
                 if (!characters) {
                     problem =
                         "row " + number + " is not valid UTF-8 (byte " + std::to_string(badByte + 1) + ")";

@@ -40,27 +40,19 @@ ToolRun RunTool(const std::string& args, const fs::path& scratch) {
     return run;
 }
 
-// A printed row split into its characters (UTF-8 code points).
-std::vector<std::string> Characters(const std::string& row) {
-    std::vector<std::string> characters;
-    for (size_t at = 0; at < row.size();) {
-        const size_t length = std::max<size_t>(1, host::Utf8CharLength(row, at));
-        characters.push_back(row.substr(at, length));
-        at += length;
-    }
-    return characters;
-}
-
 // Every cell filled, end points kept, and each line's cells one connected piece joining its pair.
 std::string GridProblem(const TextPuzzle& puzzle, const std::vector<std::string>& printed) {
     const Puzzle& p = puzzle.puzzle;
     if (static_cast<int>(printed.size()) != p.rows) return "wrong number of rows";
-    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<std::string_view>> rows;
     for (const auto& row : printed) {
-        rows.push_back(Characters(row));
+        size_t badByte = 0;
+        const auto characters = host::Utf8Characters(row, badByte);
+        if (!characters) return "a row is not UTF-8";
+        rows.push_back(*characters);
         if (static_cast<int>(rows.back().size()) != p.cols) return "wrong row length";
     }
-    auto at = [&](int cell) -> const std::string& {
+    auto at = [&](int cell) -> std::string_view {
         return rows[static_cast<size_t>(cell / p.cols)][static_cast<size_t>(cell % p.cols)];
     };
     const auto& symbols = puzzle.symbols;

@@ -23,4 +23,18 @@ size_t Utf8CharLength(std::string_view text, size_t at) {
     return n;
 }
 
+std::optional<std::vector<std::string_view>> Utf8Characters(std::string_view text, size_t& badByte) {
+    std::vector<std::string_view> characters;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = Utf8CharLength(text, at);
+        if (length == 0) {
+            badByte = at;
+            return std::nullopt;
+        }
+        characters.push_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
+}
+
 }  // namespace host
