@@ -263,11 +263,6 @@ int Generate(const std::vector<std::string>& args) {
     if (problem.empty() && format == "text" && (!options.shape.empty() || !options.kinds.empty()))
         problem = "the plain text form has no blocks or blank cells; use --format level for shaped boards";
     if (problem.empty() && format == "level" && outDir.empty()) problem = "level files need --out DIR";
-    // Each line needs a mark of its own in the plain text form; a board with more lines would lose some.
-    const int marks = static_cast<int>(DefaultSymbols(Puzzle::MaxColours).size());
-    if (problem.empty() && format == "text" && options.maxLines > marks)
-        problem = "the plain text form has marks for at most " + std::to_string(marks) +
-                  " lines; use --format level for more";
     if (!problem.empty()) {
         std::fprintf(stderr, "generate: %s\n", problem.c_str());
         return ExitUsage;
