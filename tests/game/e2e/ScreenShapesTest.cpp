@@ -1,4 +1,4 @@
-// Screen shapes and the controls a player touches, through the binary: the settings knobs, the
+// Screen shapes and the controls a player touches, through the binary: the settings switches, the
 // wheel, resizing, the back key under a full-screen ad and the buttons' click sound.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ bool Playing(const json& dump, const std::string& clip) {
     return std::find(playing.begin(), playing.end(), clip) != playing.end();
 }
 
-TEST_F(ShapesFixture, ATapOnEitherKnobFlipsItsSwitchBothWaysAndIsSaved) {
+TEST_F(ShapesFixture, ATapOnAKnobChangesNothingAndATapOppositeItSwitchesAndIsSaved) {
     const std::string open = "wait 1\nclick settings_button\nwait 1\n";
     auto where = session.Run(open +
                              "rect music_toggle_knob\nrect music_toggle_switch\nrect effects_toggle_knob\n"
@@ -54,20 +54,23 @@ TEST_F(ShapesFixture, ATapOnEitherKnobFlipsItsSwitchBothWaysAndIsSaved) {
         const double knobCentre = knob["x"].get<double>() + knob["w"].get<double>() / 2;
         ASSERT_GT(knobCentre, trackCentre);
         const std::string y = std::to_string(knob["y"].get<double>() + knob["h"].get<double>() / 2);
-        const std::string onKnob = "tap " + std::to_string(knobCentre) + " " + y + "\nwait 0.5\n";
-        const std::string offKnob =
+        const std::string onEnd = "tap " + std::to_string(knobCentre) + " " + y + "\nwait 0.5\n";
+        const std::string offEnd =
             "tap " + std::to_string(2 * trackCentre - knobCentre) + " " + y + "\nwait 0.5\n";
         const std::string key = std::string(name) == "music_toggle" ? "music_on" : "effects_on";
         const std::string saved = std::string(name) == "music_toggle" ? "is_music_on" : "is_sound_effects_on";
 
-        auto run = session.Run(open + onKnob + "dump\nkey back\nwait 1\n");
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.dumps.at(0)["sound"][key], false);
-        EXPECT_EQ(session.SaveFile()["sound_manager"][saved], false);
-
-        run = session.Run(open + offKnob + "dump\nkey back\nwait 1\n");
+        // On: a tap on the knob (the "on" end) stays on; a tap on the "off" end switches.
+        auto run = session.Run(open + onEnd + "dump\n" + offEnd + "dump\nkey back\nwait 1\n");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.dumps.at(0)["sound"][key], true);
+        EXPECT_EQ(run.dumps.at(1)["sound"][key], false);
+        EXPECT_EQ(session.SaveFile()["sound_manager"][saved], false);
+
+        run = session.Run(open + offEnd + "dump\n" + onEnd + "dump\nkey back\nwait 1\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.dumps.at(0)["sound"][key], false);
+        EXPECT_EQ(run.dumps.at(1)["sound"][key], true);
         EXPECT_EQ(session.SaveFile()["sound_manager"][saved], true);
     }
 }
