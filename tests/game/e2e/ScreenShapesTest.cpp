@@ -96,15 +96,23 @@ TEST_F(ShapesFixture, AWheelStepScrollsTheLevelListAsFarAsADragOfTheSameDistance
     EXPECT_NEAR(RectOf(drag, "level_list_content")["y"].get<double>(), wheeled, 0.5);
 }
 
-TEST_F(ShapesFixture, ATapOnALockedLevelShakesItsRowAndOpensNothing) {
+TEST_F(ShapesFixture, ATapOnALockedLevelDoesNothingAtAllWhileAnOpenOneClicks) {
+    // A short frame step: the click is a few hundredths of a second long.
     auto run = session.Run(
         "wait 1\nclick play_button\nwait 1\nclick pack_warm_up\nwait 1\nrect level_2\n"
-        "click level_2\nframes 3\nrect level_2\nwait 1\nrect level_2\ndump\n");
+        "click level_2\ndump\nframes 3\nrect level_2\nwait 1\nclick level_1\ndump\n",
+        "--dt 0.01");
     ASSERT_EQ(run.status, 0) << run.err;
-    const double home = RectOf(run, "level_2")["x"];
-    EXPECT_NE(RectOf(run, "level_2", 1)["x"].get<double>(), home) << "the row shakes";
-    EXPECT_EQ(RectOf(run, "level_2", 2)["x"].get<double>(), home) << "and settles in its place";
-    EXPECT_EQ(run.dumps.back()["screen"], "pack_levels");
+    std::vector<json> states;
+    for (const json& line : run.dumps)
+        if (line.contains("screen")) states.push_back(line);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["screen"], "pack_levels");
+    EXPECT_EQ(states[0]["popups"], json::array());
+    EXPECT_FALSE(Playing(states[0], "button-click")) << states[0]["sound"];
+    EXPECT_EQ(RectOf(run, "level_2", 1)["x"], RectOf(run, "level_2")["x"]) << "the row stays still";
+    EXPECT_TRUE(Playing(states[1], "button-click")) << states[1]["sound"];
+    EXPECT_EQ(states[1]["screen"], "game");
 }
 
 TEST_F(ShapesFixture, AfterAResizeTheNeighbouringBundlePageStaysOutOfSightAndOfTheWay) {
