@@ -166,15 +166,10 @@ void GameManager::ShowHint() {
         host::Log::Error("[GameManager] ShowHint needs a board");
         return;
     }
-    const std::int32_t before = hintAmount_;
     hintAmount_ = std::max(hintAmount_ - 1, 0);
     UpdateHintAmountText();
-    // The board may complete the level (and hand out a gift) inside this call, so the hint is
-    // taken first and only given back when the board laid nothing.
-    if (!gameGrid->ShowHint()) {
-        hintAmount_ = before;
-        UpdateHintAmountText();
-    }
+    // The board may refuse (a line is being dragged); the hint is used all the same.
+    gameGrid->ShowHint();
 }
 
 void GameManager::GiveHints(int amount) {
