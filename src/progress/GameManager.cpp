@@ -14,6 +14,7 @@
 #include "host/scene/Ref.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
+#include "progress/DailyLevel.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -193,7 +194,8 @@ void GameManager::OnActiveLevelComplete(const std::string&, const EventData& dat
     const int last = lastFound != nullptr ? *lastFound : -1;
     const bool isNew = level.LevelIndex() > last;
     bool gift = false;
-    if (isNew && (level.LevelIndex() + 1) % numLevelsForGift == 0) {
+    // The daily puzzle's one-level packs take no part in the gift count.
+    if (isNew && !IsDailyPackId(level.PackId()) && (level.LevelIndex() + 1) % numLevelsForGift == 0) {
         hintAmount_ += 1;
         gift = true;
     }

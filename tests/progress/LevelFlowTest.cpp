@@ -122,6 +122,24 @@ TEST_F(LevelFlowTest, EveryTwentyFifthNewLevelGivesOneHint) {
     EXPECT_EQ(Describe(LastCompletion())[9], "1");
 }
 
+TEST_F(LevelFlowTest, TheDailyPuzzleTakesNoPartInTheGiftCount) {
+    Build([](GameManager& g) { g.numLevelsForGift = 1; });
+    Start(0, 0);
+    Complete(4);
+    EXPECT_EQ(Describe(LastCompletion())[6], "true") << "every new level earns a gift here";
+    EXPECT_EQ(game->HintAmount(), 6);
+
+    PackInfo daily;
+    daily.packId = "daily_2026-12-21";
+    daily.levelFiles.push_back(Pack(0).levelFiles[0]);
+    game->StartLevel(&daily, &daily.LevelDatas()[0]);
+    Complete(4);
+    EXPECT_EQ(Describe(LastCompletion())[6], "false");
+    EXPECT_EQ(game->HintAmount(), 6);
+    EXPECT_TRUE(game->IsLevelCompleted(daily.LevelDatas()[0])) << "recorded like any level";
+    Stop();  // before the pack the game still plays goes
+}
+
 TEST_F(LevelFlowTest, LevelsOpenUpToOnePastTheFurthestCompleted) {
     Build([](GameManager& g) { g.unlockAllPacks = true; });
     CompleteInOrder(0, 4);
