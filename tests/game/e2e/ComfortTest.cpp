@@ -104,19 +104,27 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     EXPECT_EQ(second.dumps.at(0)["preferences"], json::parse(R"({"symbols":true,"guide_done":true})"));
 }
 
-TEST(Comforts, AdPrivacyAsksAgainAndTheNewChoiceIsUsedAndSaved) {
+TEST(Comforts, AdPrivacyShowsTheChoiceLeavesItWithBackOrCloseAndUsesAndSavesANewOne) {
     GameSession session;
-    auto run =
-        session.Run(e2e::AcceptConsent("consent_personalized_button") +
-                    "dump\nclick settings_button\nwait 1\n"
-                    "click privacy_button\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\n"
-                    "dump\nquit\n");
+    auto run = session.Run(e2e::AcceptConsent("consent_personalized_button") +
+                           "dump\nclick settings_button\nwait 1\nclick privacy_button\nwait 1\ndump\n"
+                           "rect consent_close_button\nkey back\nwait 1\ndump\n"
+                           "click privacy_button\nwait 1\nclick consent_close_button\nwait 1\ndump\n"
+                           "click privacy_button\nwait 1\nclick consent_non_personalized_button\nwait 1\n"
+                           "dump\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 3u);
+    ASSERT_EQ(run.dumps.size(), 6u);
     EXPECT_EQ(run.dumps[0]["ads"]["consent"], "Personalized");
     EXPECT_EQ(run.dumps[1]["popups"], json::parse(R"(["settings","consent"])"));
-    EXPECT_EQ(run.dumps[2]["popups"], json::parse(R"(["settings"])"));
-    EXPECT_EQ(run.dumps[2]["ads"]["consent"], "NonPersonalized");
+    EXPECT_EQ(run.dumps[2]["interactable"], true) << "a close button";
+    for (size_t left : {3u, 4u}) {
+        EXPECT_EQ(run.dumps[left]["popups"], json::parse(R"(["settings"])")) << left;
+        EXPECT_EQ(run.dumps[left]["ads"]["consent"], "Personalized") << left;
+        for (const json& line : run.dumps[left]["log"])
+            EXPECT_EQ(line["text"].get<std::string>().find("Setting consent status"), std::string::npos);
+    }
+    EXPECT_EQ(run.dumps[5]["popups"], json::parse(R"(["settings"])"));
+    EXPECT_EQ(run.dumps[5]["ads"]["consent"], "NonPersonalized");
     EXPECT_TRUE(run.Logged("[MobileAdsManager] Setting consent status to: NonPersonalized"))
         << "passed on to the ad network";
     EXPECT_EQ(session.SaveFile()["mobile_ads_manager"]["consent_status"], 2) << "NonPersonalized";
