@@ -82,23 +82,23 @@ std::function<void(Args...)> AdMobNetworkHandler::OnMainThread(Work work) {
 
 void AdMobNetworkHandler::DoInitialize() {
     const AdMobConfig& config = Config();
-    Log("Initializing AdMob, App Id: " + MaskedId(config.AppId()));
+    Log("Initializing AdMob, App Id: " + config.AppId());
     host::LocalAdNetwork::ApplySettings(MobileAdsSettings::Instance().localAdNetwork);
     host::AdSdk::Get().Initialize(config.AppId());
     isInitialized = true;
     InvokeOnMainThread::CreateInstance();
 
     if (bannerAdsEnabled) {
-        Log("Banner ads enabled, Unit Id: " + MaskedId(config.BannerPlacementId()));
+        Log("Banner ads enabled, Unit Id: " + config.BannerPlacementId());
         showBannerAd = config.ShowBannerOnStart();
         PreLoadBannerAd();
     }
     if (interstitialAdsEnabled) {
-        Log("Interstitial ads enabled, Unit Id: " + MaskedId(config.InterstitialPlacementId()));
+        Log("Interstitial ads enabled, Unit Id: " + config.InterstitialPlacementId());
         PreLoadInterstitialAd();
     }
     if (rewardAdsEnabled) {
-        Log("Reward ads enabled, Unit Id: " + MaskedId(config.RewardPlacementId()));
+        Log("Reward ads enabled, Unit Id: " + config.RewardPlacementId());
         rewardBasedVideo = host::AdSdk::Get().RewardBasedVideo();
         auto& video = *rewardBasedVideo;
         rewardSubscriptions_.loaded =

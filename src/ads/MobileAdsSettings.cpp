@@ -178,15 +178,4 @@ void MobileAdsSettings::Load(const host::JsonNode& json) {
     ReadString(setup, "consentPopupId", managerSetup.consentPopupId);
 }
 
-std::string MaskedId(const std::string& id) {
-    constexpr size_t kShown = 4;
-    if (id.empty()) {
-        return id;
-    }
-    if (id.size() <= kShown) {
-        return "****";
-    }
-    return "****" + id.substr(id.size() - kShown);
-}
-
 }  // namespace Larkspur

@@ -2,8 +2,6 @@
 // The ad settings asset (assets/settings/MobileAdsSettings.json): master switch, consent rule,
 // the network serving each ad kind per platform, and each network's configuration. The asset's
 // keys are the field names below; enumerations may be written by name or by number.
-//
-// Ids (app, units, test devices) are settings and only ever logged masked.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -138,8 +136,5 @@ public:
     // Reads the asset; missing keys keep their defaults, unknown enumeration values log a warning.
     void Load(const host::JsonNode& json);
 };
-
-// An id as the logs show it: only its last four characters.
-std::string MaskedId(const std::string& id);
 
 }  // namespace Larkspur

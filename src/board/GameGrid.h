@@ -113,9 +113,8 @@ public:
     // Refuses (with a warning) a missing or unusable level. A saved board that does not fit the
     // level is dropped with a warning and the level starts empty.
     void SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData);
-    // Lays one line of the solution; nothing while a line is being dragged. Whether it laid one,
-    // so a hint is only paid for when it shows.
-    bool ShowHint();
+    // Lays one line of the solution; nothing while a line is being dragged.
+    void ShowHint();
     // Clears the board down to the lines revealed by hints.
     void ResetBoard();
     void UndoLastMove();

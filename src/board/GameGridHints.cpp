@@ -9,11 +9,11 @@
 
 namespace Larkspur::Tanglewire {
 
-bool GameGrid::ShowHint() {
-    if (isPointerActive || currentLevelData == nullptr) return false;
+void GameGrid::ShowHint() {
+    if (isPointerActive || currentLevelData == nullptr) return;
     if (placedLines.empty()) {
         host::Log::Warning("[GameGrid] A level without lines has no hint to show");
-        return false;
+        return;
     }
     std::vector<PlacedLine*> candidates;
     for (PlacedLine& line : placedLines)
@@ -37,7 +37,6 @@ bool GameGrid::ShowHint() {
     if (CheckLevelComplete()) SendLevelCompleted();
     UpdateLinesText();
     UpdateFillText();
-    return true;
 }
 
 void GameGrid::ShowLineForHint(PlacedLine& lineToShow) {

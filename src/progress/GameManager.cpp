@@ -14,6 +14,7 @@
 #include "host/scene/Ref.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
+#include "progress/DailyLevel.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -166,15 +167,10 @@ void GameManager::ShowHint() {
         host::Log::Error("[GameManager] ShowHint needs a board");
         return;
     }
-    const std::int32_t before = hintAmount_;
     hintAmount_ = std::max(hintAmount_ - 1, 0);
     UpdateHintAmountText();
-    // The board may complete the level (and hand out a gift) inside this call, so the hint is
-    // taken first and only given back when the board laid nothing.
-    if (!gameGrid->ShowHint()) {
-        hintAmount_ = before;
-        UpdateHintAmountText();
-    }
+    // The board may refuse (a line is being dragged); the hint is used all the same.
+    gameGrid->ShowHint();
 }
 
 void GameManager::GiveHints(int amount) {
@@ -198,7 +194,8 @@ void GameManager::OnActiveLevelComplete(const std::string&, const EventData& dat
     const int last = lastFound != nullptr ? *lastFound : -1;
     const bool isNew = level.LevelIndex() > last;
     bool gift = false;
-    if (isNew && (level.LevelIndex() + 1) % numLevelsForGift == 0) {
+    // The daily puzzle's one-level packs take no part in the gift count.
+    if (isNew && !IsDailyPackId(level.PackId()) && (level.LevelIndex() + 1) % numLevelsForGift == 0) {
         hintAmount_ += 1;
         gift = true;
     }

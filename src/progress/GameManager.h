@@ -98,7 +98,7 @@ public:
     float GetPackProgress(const PackInfo& packInfo) const;
 
     // Uses one hint, or opens "not_enough_hints" when there is none (and hints are not free). A
-    // hint the board does not lay (a line is being dragged) is not spent.
+    // hint the board refuses (a line is being dragged) is spent all the same.
     void ShowHint();
     void GiveHints(int amount);
 

@@ -33,17 +33,17 @@ protected:
     }
 };
 
-TEST_F(AdMobTest, StartUpPreloadsEveryKindAndLogsIdsMasked) {
+TEST_F(AdMobTest, StartUpPreloadsEveryKindAndLogsItsAppAndUnitIds) {
     ShowBannerOnStart();
     StartManager();
     Frames(3);
     EXPECT_EQ(Lines("AdMob"), (std::vector<std::string>{
-                                  "Initializing AdMob, App Id: ****0001",
-                                  "Banner ads enabled, Unit Id: ****0002",
+                                  "Initializing AdMob, App Id: test-app-0001",
+                                  "Banner ads enabled, Unit Id: test-banner-0002",
                                   "Banner Ad loading",
-                                  "Interstitial ads enabled, Unit Id: ****0003",
+                                  "Interstitial ads enabled, Unit Id: test-interstitial-0003",
                                   "Interstitial Ad loading",
-                                  "Reward ads enabled, Unit Id: ****0004",
+                                  "Reward ads enabled, Unit Id: test-reward-0004",
                                   "Reward Ad loading",
                                   "Banner Ad loaded",
                                   "Showing banner ad",
@@ -51,12 +51,6 @@ TEST_F(AdMobTest, StartUpPreloadsEveryKindAndLogsIdsMasked) {
                                   "Interstitial Ad loaded",
                                   "Reward Ad loaded",
                               }));
-    for (const std::string& line : log.Texts()) {
-        for (const char* id :
-             {"test-app-0001", "test-banner-0002", "test-interstitial-0003", "test-reward-0004"}) {
-            EXPECT_EQ(line.find(id), std::string::npos) << line;
-        }
-    }
     EXPECT_EQ(network.AppId(), "test-app-0001");
     EXPECT_TRUE(network.IsBannerVisible());
     auto* ads = MobileAdsManager::Instance();

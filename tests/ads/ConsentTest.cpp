@@ -13,6 +13,7 @@
 #include "host/services/LocalAdNetwork.h"
 #include "host/services/LoopbackHttpServer.h"
 #include "host/time/Clock.h"
+#include "host/ui/Text.h"
 
 namespace Larkspur::adstest {
 namespace {
@@ -148,6 +149,52 @@ TEST_F(ConsentTest, TheConsentPopupsAnswerInitialisesAdsAndIsSaved) {
                                   std::to_string(static_cast<int>(c.consent)) + "}"),
                   std::string::npos);
     }
+}
+
+TEST_F(ConsentTest, AskedAgainTheChoiceStandsUntilChangedAndOnlyTheFirstQuestionMustBeAnswered) {
+    Settings().consentSetting = ConsentSetting::RequireAll;
+    StartManager();  // no choice yet: the question is asked
+    auto activeNode = [this](const char* name) {
+        host::Node* node = Scene().FindNode(name);
+        return node != nullptr && node->ActiveInHierarchy();
+    };
+    Frames(2);
+    EXPECT_FALSE(activeNode(ConsentPopup::kCloseButton));
+    EXPECT_FALSE(activeNode("consent_choice"));
+    EXPECT_TRUE(popups->CloseActivePopup()) << "the back key is taken";
+    EXPECT_EQ(popups->OpenPopupIds(), std::vector<std::string>{kConsentPopupId}) << "and refused";
+    ASSERT_TRUE(Click(ConsentPopup::kPersonalizedButton));
+    Frames(4);
+
+    for (const bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "close button");
+        popups->Show(kConsentPopupId, ConsentPopup::ReviewData());
+        Frames(2);
+        auto* consent = Scene().FindObjectOfType<ConsentPopup>();
+        ASSERT_NE(consent, nullptr);
+        EXPECT_TRUE(activeNode("consent_choice"));
+        EXPECT_EQ(consent->choiceText->text, "Your choice now: personalised ads.");
+        log.Clear();
+        if (byBackKey)
+            EXPECT_TRUE(popups->CloseActivePopup());
+        else
+            ASSERT_TRUE(Click(ConsentPopup::kCloseButton));
+        Frames(4);
+        EXPECT_TRUE(popups->OpenPopupIds().empty());
+        EXPECT_EQ(MobileAdsManager::Instance()->ConsentStatus(), ConsentType::Personalized);
+        EXPECT_TRUE(Lines(MobileAdsManager::kLogTag).empty()) << "nothing was set";
+    }
+
+    // A review answered like the question changes the choice.
+    popups->Show(kConsentPopupId, ConsentPopup::ReviewData());
+    Frames(2);
+    ASSERT_TRUE(Click(ConsentPopup::kNonPersonalizedButton));
+    EXPECT_EQ(MobileAdsManager::Instance()->ConsentStatus(), ConsentType::NonPersonalized);
+    Frames(4);
+    popups->Show(kConsentPopupId, ConsentPopup::ReviewData());
+    Frames(2);
+    EXPECT_EQ(Scene().FindObjectOfType<ConsentPopup>()->choiceText->text,
+              "Your choice now: non-personalised ads.");
 }
 
 TEST_F(ConsentTest, InvalidOrRepeatedConsentChangesNothing) {

@@ -203,13 +203,6 @@ TEST(MobileAdsSettingsAsset, EnumerationsReadByNameOrNumberAndBadValuesKeepTheDe
     EXPECT_EQ(
         log.Texts(host::LogLevel::Warning),
         std::vector<std::string>{"[MobileAdsSettings] Unknown value for bannerSize, keeping the default"});
-
-    struct Case {
-        std::string id, shown;
-    };
-    for (const Case& c : {Case{"", ""}, Case{"abc", "****"}, Case{"local-test-app-0042", "****0042"}}) {
-        EXPECT_EQ(MaskedId(c.id), c.shown);
-    }
 }
 
 }  // namespace

@@ -122,6 +122,24 @@ TEST_F(LevelFlowTest, EveryTwentyFifthNewLevelGivesOneHint) {
     EXPECT_EQ(Describe(LastCompletion())[9], "1");
 }
 
+TEST_F(LevelFlowTest, TheDailyPuzzleTakesNoPartInTheGiftCount) {
+    Build([](GameManager& g) { g.numLevelsForGift = 1; });
+    Start(0, 0);
+    Complete(4);
+    EXPECT_EQ(Describe(LastCompletion())[6], "true") << "every new level earns a gift here";
+    EXPECT_EQ(game->HintAmount(), 6);
+
+    PackInfo daily;
+    daily.packId = "daily_2026-12-21";
+    daily.levelFiles.push_back(Pack(0).levelFiles[0]);
+    game->StartLevel(&daily, &daily.LevelDatas()[0]);
+    Complete(4);
+    EXPECT_EQ(Describe(LastCompletion())[6], "false");
+    EXPECT_EQ(game->HintAmount(), 6);
+    EXPECT_TRUE(game->IsLevelCompleted(daily.LevelDatas()[0])) << "recorded like any level";
+    Stop();  // before the pack the game still plays goes
+}
+
 TEST_F(LevelFlowTest, LevelsOpenUpToOnePastTheFurthestCompleted) {
     Build([](GameManager& g) { g.unlockAllPacks = true; });
     CompleteInOrder(0, 4);
@@ -159,7 +177,7 @@ TEST_F(LevelFlowTest, StarPacksOpenAtTheirThreshold) {
     }
 }
 
-TEST_F(LevelFlowTest, AHintIsSpentOnlyWhenTheBoardLaysOne) {
+TEST_F(LevelFlowTest, AHintIsSpentWhenAvailableEvenIfTheBoardRefusesIt) {
     struct Case {
         const char* name;
         int hints;
@@ -174,7 +192,7 @@ TEST_F(LevelFlowTest, AHintIsSpentOnlyWhenTheBoardLaysOne) {
         {"no hints", 0, false, false, 0, 0, 1, "+"},
         {"free hints", 0, true, false, 0, 1, 0, "+"},
         {"three hints", 3, false, false, 2, 1, 0, "2"},
-        {"while dragging", 3, false, true, 3, 0, 0, "3"},
+        {"while dragging: refused, and used all the same", 3, false, true, 2, 0, 0, "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +215,7 @@ TEST_F(LevelFlowTest, AHintIsSpentOnlyWhenTheBoardLaysOne) {
         if (c.dragging) router->Release(0, at(1, 1));
     }
     game->GiveHints(3);
-    EXPECT_EQ(hintText->text, "6");
+    EXPECT_EQ(hintText->text, "5");
 }
 
 TEST_F(LevelFlowTest, InterstitialCountdownRestartsOnceItRunsOut) {

@@ -27,9 +27,9 @@ public:
     std::string homeScreenId = "main";
     // The registry, set up with the scene; the first screen with an id wins.
     std::vector<host::Ref<Screen>> screens;
-    // The store pages RateUs and MoreGames open.
-    std::string rateUsUrl = "https://store.example/apps/larkspur.tanglewire";
-    std::string moreGamesUrl = "https://store.example/developers/larkspur";
+    // The store pages RateUs and MoreGames open, set up with the scene.
+    std::string rateUsUrl;
+    std::string moreGamesUrl;
 
     // (fromScreenId, toScreenId) whenever one screen replaces another.
     host::Callback<const std::string&, const std::string&> OnSwitchingScreens;

@@ -29,6 +29,7 @@ void ButtonSound::OnDestroy() {
 }
 
 void ButtonSound::OnClick() {
+    if (!Enabled()) return;
     if (SoundManager::Exists()) SoundManager::Instance()->Play(soundId);
 }
 

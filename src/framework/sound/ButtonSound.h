@@ -1,5 +1,6 @@
 #pragma once
-// Plays `soundId` through the SoundManager whenever the button on the same object is clicked.
+// Plays `soundId` through the SoundManager whenever the button on the same object is clicked,
+// unless this component is disabled.
 #include <string>
 
 #include "host/scene/Component.h"

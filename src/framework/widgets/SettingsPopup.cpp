@@ -1,13 +1,11 @@
 #include "framework/widgets/SettingsPopup.h"
 
 #include "framework/popups/PopupLayout.h"
-#include "framework/sound/ButtonSound.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/ToggleSlider.h"
 #include "framework/widgets/ToggleSliderLayout.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
-#include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
 namespace Larkspur {
@@ -18,12 +16,10 @@ constexpr float kRowHeight = 120;
 constexpr float kLabelSize = 40;
 const host::Color kText = host::Color::FromHex("#F2F4F8");
 
-// A row with the label on the left and the switch on the right; a tap on the row flips it.
+// A row with the label on the left and the switch on the right; only the switch takes presses.
 ToggleSlider* AddSwitchRow(const PopupLook& look, std::string name, const char* label) {
     host::Node* row = PopupLayout::AddContent(look, name, kRowHeight);
     const float width = row->Transform().sizeDelta.x;
-    auto* hitArea = row->AddComponent<host::Image>();
-    hitArea->color = host::Color::Clear();
 
     host::Node* text = row->CreateChild("label");
     text->Transform().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {width - ToggleSliderLayout::kWidth, kRowHeight});
@@ -38,13 +34,6 @@ ToggleSlider* AddSwitchRow(const PopupLook& look, std::string name, const char* 
     ToggleSlider* toggle = ToggleSliderLayout::Build(
         *switchNode, {ToggleSliderLayout::kWidth, ToggleSliderLayout::kHeight}, name + "_knob");
     switchNode->Transform().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, switchNode->Transform().sizeDelta);
-
-    auto* button = row->AddComponent<host::Button>();
-    ButtonSound::AddClickSound(*row);
-    host::Ref<ToggleSlider> ref(toggle);
-    button->onClick.Add([ref] {
-        if (ref) ref->Toggle();
-    });
     return toggle;
 }
 

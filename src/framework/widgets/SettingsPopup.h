@@ -4,9 +4,8 @@
 // from then on passes every change of a switch to the sound manager.
 //
 // Build gives it the game's look: the title "Settings", a row per switch ("music_toggle",
-// "effects_toggle": tapping anywhere on a row flips its switch, and the switch itself, knob
-// ("music_toggle_knob", "effects_toggle_knob") and track alike, can be tapped or dragged) and the
-// close button "settings_close_button".
+// "effects_toggle": a label and the switch "<row>_switch" with its knob "<row>_knob", which is
+// pressed or dragged; the label takes no presses) and the close button "settings_close_button".
 //
 // The game may add rows of its own under the sound switches (a switch row, or a quiet pill button
 // when the row has no onToggled), so this panel needs no knowledge of the game.

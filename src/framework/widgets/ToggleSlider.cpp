@@ -79,7 +79,6 @@ void ToggleSlider::LateUpdate() {
 
 void ToggleSlider::OnPointerDown(host::PointerEventData& e) {
     isHandleMoving = true;
-    stateAtPress_ = IsOn;
     UpdateHandlePosition(e.position, false);
 }
 
@@ -90,7 +89,6 @@ void ToggleSlider::OnDrag(host::PointerEventData& e) {
 void ToggleSlider::OnPointerUp(host::PointerEventData& e) {
     isHandleMoving = false;
     UpdateHandlePosition(e.position, true);
-    if (!e.dragging && IsOn == stateAtPress_) Toggle();
 }
 
 void ToggleSlider::UpdateHandlePosition(host::Vec2 screenPosition, bool released) {

@@ -1,9 +1,9 @@
 #pragma once
 // ToggleSlider: an on/off switch whose handle slides along a track. A press or drag on one half
 // of the track switches to that half's state at once; with handleFollowsMouse the handle follows
-// the finger instead and the state is decided where it is let go. A tap that changed nothing (on
-// the handle, which sits on the half already chosen) flips the switch, so every part of it
-// answers. The handle's colour and the on/off labels follow the handle's place.
+// the finger instead and the state is decided where it is let go. The release only follows where
+// the finger is, so a tap on the half already chosen (where the handle sits) changes nothing. The
+// handle's colour and the on/off labels follow the handle's place.
 #include "framework/animation/UIComponent.h"
 #include "host/math/Vec.h"
 #include "host/scene/Callback.h"
@@ -22,8 +22,7 @@ class Camera;
 class ToggleSlider : public UIComponent,
                      public host::IPointerDownHandler,
                      public host::IDragHandler,
-                     public host::IPointerUpHandler,
-                     public host::IPointerClickHandler {
+                     public host::IPointerUpHandler {
 public:
     // Set up with the scene.
     bool defaultIsOn = true;
@@ -56,9 +55,6 @@ public:
     void OnPointerDown(host::PointerEventData& e) override;
     void OnDrag(host::PointerEventData& e) override;
     void OnPointerUp(host::PointerEventData& e) override;
-    // Taps on the switch are its own: taking the click keeps a clickable row around it from
-    // toggling it a second time.
-    void OnPointerClick(host::PointerEventData&) override {}
 
 protected:
     void Awake() override;
@@ -74,7 +70,6 @@ private:
     float SlideWidth() const;
 
     bool alive_ = false;
-    bool stateAtPress_ = false;
 };
 
 // Sits on the handle and takes the drags that begin on it, so nothing behind the switch (a list

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "framework/widgets/ToggleSlider.h"
 #include "game/app/AppOptions.h"
 #include "game/app/AppServices.h"
 #include "game/driver/StateDump.h"
@@ -47,6 +49,21 @@ host::Node* FindClickable(host::Scene& scene, const std::string& name) {
         found = &n;
     });
     return found;
+}
+
+// Where a player's press flips the switch a script names (the switch or the row holding it): the
+// middle of the far half of its track.
+std::optional<host::Vec2> SwitchPressPoint(host::Scene& scene, const std::string& name) {
+    std::optional<host::Vec2> point;
+    scene.ForEachNode([&](host::Node& n) {
+        if (point || n.Name() != name || !n.ActiveInHierarchy() || n.IsDestroyPending()) return;
+        if (host::CanvasGroup::EffectiveAlpha(n) <= 0) return;
+        const auto* toggle = n.GetComponentInChildren<ToggleSlider>();
+        if (toggle == nullptr || toggle->handleSlideArea == nullptr) return;
+        const host::Rect track = toggle->handleSlideArea->WorldRect();
+        point = host::Vec2{track.x + track.width * (toggle->IsOn ? 0.25f : 0.75f), track.Center().y};
+    });
+    return point;
 }
 
 // Hundredths of a pixel, as a double so the JSON carries no float noise.
@@ -224,8 +241,10 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
     } else if (cmd == "click") {
         if (args != 1) return usage("a node NAME");
         host::Node* node = FindClickable(scene_, w[1]);
-        if (node == nullptr) return Failure{"no active button named '" + w[1] + "'"};
-        host::Vec2 p = node->Transform().WorldRect().Center();
+        std::optional<host::Vec2> at =
+            node != nullptr ? node->Transform().WorldRect().Center() : SwitchPressPoint(scene_, w[1]);
+        if (!at) return Failure{"no active button named '" + w[1] + "'"};
+        host::Vec2 p = *at;
         router_.Press(0, p);
         Frames(1);
         Later([this, p] { router_.Release(0, p); });

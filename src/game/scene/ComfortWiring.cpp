@@ -1,5 +1,6 @@
 #include "game/scene/ComfortWiring.h"
 
+#include "ads/ConsentPopup.h"
 #include "board/GameGrid.h"
 #include "framework/widgets/SettingsPopup.h"
 #include "host/scene/Ref.h"
@@ -24,7 +25,8 @@ std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) 
                         .isOn = {},
                         .onToggled = {},
                         .onClick = [consentPopupId] {
-                            if (PopupManager::Exists()) PopupManager::Instance()->Show(consentPopupId);
+                            if (PopupManager::Exists())
+                                PopupManager::Instance()->Show(consentPopupId, ConsentPopup::ReviewData());
                         }});
     return rows;
 }

@@ -32,6 +32,8 @@ GameConfig GameConfig::Load() {
     if (json.Has("screenTransitionSeconds"))
         config.screenTransitionSeconds = static_cast<float>(json["screenTransitionSeconds"].AsDouble());
     if (json.Has("popupSeconds")) config.popupSeconds = static_cast<float>(json["popupSeconds"].AsDouble());
+    if (json.Has("rateUsUrl")) config.rateUsUrl = json["rateUsUrl"].AsString();
+    if (json.Has("moreGamesUrl")) config.moreGamesUrl = json["moreGamesUrl"].AsString();
     for (const host::JsonNode& c : json["lineColors"].AsArray()) {
         std::string hex = c.AsString();
         config.lineColors.push_back(host::Color::FromHex(hex.c_str()));

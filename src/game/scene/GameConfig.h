@@ -1,7 +1,9 @@
 #pragma once
 // The game's own design-time values (assets/settings/Game.json): the progress rules, the
-// interface motion and the board's line colours. Missing keys keep these defaults.
+// interface motion, the board's line colours and the store pages of Rate us and More games.
+// Missing keys keep these defaults.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/math/Vec.h"
@@ -16,6 +18,8 @@ struct GameConfig {
     float screenTransitionSeconds = 0.35f;
     float popupSeconds = 0.35f;
     std::vector<host::Color> lineColors;  // empty: the board's default palette
+    std::string rateUsUrl = "https://larkspur.games/tanglewire/rate";  // the game's own store page
+    std::string moreGamesUrl = "https://larkspur.games/games";          // the publisher's page
 
     static GameConfig Load();
 };

@@ -114,6 +114,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     host::Node* popupLayer = Layer(*ui, "popups");
 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
+    screens->rateUsUrl = config.rateUsUrl;
+    screens->moreGamesUrl = config.moreGamesUrl;
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
     std::vector<SettingsRow> settingsRows =

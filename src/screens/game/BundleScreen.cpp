@@ -188,13 +188,37 @@ void BundleScreen::OnPackItemSelected(int, const std::any& data) {
     GameManager* game = GameManager::Instance();
     if (pack == nullptr || *pack == nullptr || game == nullptr) return;
     if (!game->IsPackLocked(**pack)) {
-        if (GameEventManager* events = GameEventManager::Instance())
-            events->SendEvent(GameEventManager::EventId_PackSelected, {std::any(*pack)});
-        if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("pack_levels");
+        ShowPackLevels(**pack);
         return;
     }
     if ((*pack)->unlockType == PackUnlockType::Stars)
         if (PopupManager* popups = PopupManager::Instance()) popups->Show("pack_locked");
+}
+
+void BundleScreen::ShowPackLevels(PackInfo& packInfo) {
+    if (GameEventManager* events = GameEventManager::Instance())
+        events->SendEvent(GameEventManager::EventId_PackSelected, {std::any(&packInfo)});
+    if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("pack_levels");
+}
+
+bool BundleScreen::OpenPack(PackInfo& packInfo) {
+    GameManager* game = GameManager::Instance();
+    ScreenManager* screens = ScreenManager::Instance();
+    if (game == nullptr || screens == nullptr || game->IsPackLocked(packInfo)) return false;
+    auto&& bundles = game->BundleInfos();
+    int bundleIndex = -1;
+    for (size_t b = 0; b < bundles.size() && bundleIndex < 0; ++b)
+        for (PackInfo& pack : bundles[b].PackInfos())
+            if (&pack == &packInfo) bundleIndex = static_cast<int>(b);
+    if (bundleIndex < 0) return false;
+
+    if (bundleIndex != currentBundleIndex) {
+        previousBundleIndex = currentBundleIndex;
+        SetBundleIndex(bundleIndex);
+    }
+    screens->Show("bundles");  // fills in the bundle just chosen
+    ShowPackLevels(packInfo);
+    return true;
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -5,7 +5,8 @@
 // a copy of it, into which the next bundle is filled before it slides in.
 //
 // Choosing an open pack sends "PackSelected" and shows "pack_levels"; choosing a pack locked
-// by stars opens the popup "pack_locked".
+// by stars opens the popup "pack_locked". OpenPack takes the same road from the home screen in one
+// go, so the back stack is the one the player's own steps leave.
 #include <any>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,7 @@ class Text;
 namespace Larkspur::Tanglewire {
 
 class BundleInfo;
+class PackInfo;
 
 class BundleScreen : public Screen {
 public:
@@ -51,11 +53,17 @@ public:
     void OnLeftButtonClicked();
     void OnRightButtonClicked();
 
+    // Shows this screen on the bundle holding `packInfo`, then that open pack's level list, as
+    // the player's own choice would. False (and nothing changes) for a pack of no bundle, or a
+    // locked one.
+    bool OpenPack(PackInfo& packInfo);
+
 private:
     void SetBundleIndex(int index);
     void UpdateUI(bool animate);
     void UpdateBundleHeader(BundleInfo& bundleInfo, bool animate);
     void OnPackItemSelected(int index, const std::any& data);
+    void ShowPackLevels(PackInfo& packInfo);
     // The bundle each container showed last (-1: none), so a container reused two bundles
     // later is emptied of what it still holds.
     int& LastBundleIn(host::RectTransform* container);

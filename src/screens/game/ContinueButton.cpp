@@ -1,13 +1,15 @@
 #include "screens/game/ContinueButton.h"
 
+#include "framework/navigation/Screen.h"
 #include "host/scene/Node.h"
 #include "host/scene/Ref.h"
+#include "host/scene/Scene.h"
 #include "host/ui/Button.h"
 #include "progress/ContinueLevel.h"
 #include "progress/GameManager.h"
 #include "progress/Preferences.h"
+#include "screens/game/BundleScreen.h"
 #include "screens/game/GameLook.h"
-#include "framework/navigation/Screen.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -48,10 +50,15 @@ void ContinueButton::Refresh() {
 
 void ContinueButton::Continue() {
     // Asked again at the press: the answer may have changed since the screen was shown.
-    if (auto choice = CurrentChoice())
-        GameManager::Instance()->StartLevel(choice->pack, choice->level);
-    else
+    auto choice = CurrentChoice();
+    if (!choice) {
         Refresh();
+        return;
+    }
+    // Through the bundles and the pack's list, so the board leaves the back stack of the main
+    // road and every way back from it lands where it does there.
+    if (auto* bundles = GetScene().FindObjectOfType<BundleScreen>(true)) bundles->OpenPack(*choice->pack);
+    GameManager::Instance()->StartLevel(choice->pack, choice->level);
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -1,7 +1,8 @@
 #pragma once
 // The home screen's "Continue" pill ("continue_button", above Play): it opens the level that
-// FindContinueLevel names, straight onto the board, and is hidden while there is none. It asks
-// again every time the home screen is shown.
+// FindContinueLevel names, straight onto the board but with the bundles and that pack's list
+// behind it, as Play, the pack and the level would leave them; it is hidden while there is none.
+// It asks again every time the home screen is shown.
 #include "host/scene/Component.h"
 
 namespace host {

@@ -97,6 +97,8 @@ void LevelCompletePopup::OnShowing(const std::vector<std::any>& inData) {
     if (homeButton != nullptr) homeButton->SetActive(daily);
     for (host::Node* button : listButtons) button->SetActive(!daily);
     if (replayButton != nullptr) replayButton->Transform().anchoredPosition.x = daily ? 0 : replayX;
+    if (giftRow != nullptr) giftRow->SetActive(!daily);
+    if (daily) return;
 
     const int n = r.levelsPerGift;
     const int previous = r.before % n;

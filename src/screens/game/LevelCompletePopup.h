@@ -4,7 +4,8 @@
 // this completion earns the gift, plays the gift box animation in an overlay. Its buttons close
 // it with the action the game flow carries out: "next_level", "replay", "back_to_level_list",
 // "back_to_bundle_list", and "home" after the daily puzzle, whose pack of one level has no list
-// to go back to: there "Home" takes the main slot and Replay stands alone below it.
+// to go back to: there "Home" takes the main slot, Replay stands alone below it and there is no
+// gift progress.
 //
 // The ten input values, in order: isLast (bool), moves (int), movesForStar (int), earned (bool),
 // hadStar (bool), advanced (bool), gift (bool), before (int: the pack's completed count before),
@@ -50,6 +51,9 @@ public:
     host::Node* replayButton = nullptr;
     float replayX = 0;  // reference units, beside the list buttons
     std::vector<host::Node*> listButtons;
+    // The bar, its text and the gift box; hidden after the daily puzzle, which takes no part in
+    // the gift count.
+    host::Node* giftRow = nullptr;
     ProgressBar* giftProgressBar = nullptr;
     host::Text* giftProgressText = nullptr;
     GiftBox* giftBox = nullptr;

@@ -123,6 +123,7 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     popup->replayButton = &replay->GetNode();
     popup->replayX = -(third + 24);
     popup->listButtons = {&toLevels->GetNode(), &toBundles->GetNode()};
+    popup->giftRow = giftRow;
     popup->giftProgressBar = bar;
     popup->giftProgressText = giftText;
     popup->giftBox = gift;

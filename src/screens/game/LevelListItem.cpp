@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/sound/ButtonSound.h"
 #include "host/scene/Node.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
@@ -29,14 +30,19 @@ void LevelListItem::Setup(LevelData& levelData) {
     if (levelNumberText != nullptr) levelNumberText->color = Look::kText;
     GameManager* game = GameManager::Instance();
     if (game == nullptr) return;
-    if (game->HasEarnedStar(levelData))
+    bool locked = false;
+    if (game->HasEarnedStar(levelData)) {
         SetEarnedStar();
-    else if (game->IsLevelCompleted(levelData))
+    } else if (game->IsLevelCompleted(levelData)) {
         SetCompleted();
-    else if (game->IsLevelLocked(levelData))
+    } else if (game->IsLevelLocked(levelData)) {
         SetLocked();
-    else
+        locked = true;
+    } else {
         SetPlayable();
+    }
+    // A tap on a locked level does nothing at all, not even the click.
+    if (auto* click = GetComponent<ButtonSound>()) click->SetEnabled(!locked);
 }
 
 void LevelListItem::HideAllIcons() {
@@ -54,11 +60,6 @@ void LevelListItem::SetLocked() {
     if (levelNumberText != nullptr) levelNumberText->color = Look::kLock;
 }
 
-void LevelListItem::Refuse() {
-    // Shaken from where the list put it, so it settles back in its place.
-    if (!shakeRoutine) shakeOriginX_ = RectT()->anchoredPosition.x;
-    Shake(shakeOriginX_, 3, 18, 0.06f);
-}
 void LevelListItem::SetPlayable() {
     Show(playIcon, true);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // LevelListItem: one row of the level list, showing the level's number and exactly one of four
 // icons: star earned, completed, locked or playable; a locked level's number is in the lock's
-// grey. Rows are pooled by the list and bound to another level whenever they scroll into view.
+// grey and its row makes no click sound. Rows are pooled by the list and bound to another level
+// whenever they scroll into view.
 #include "framework/lists/RecyclableListItem.h"
 #include "levels/LevelData.h"
 
@@ -25,8 +26,6 @@ public:
     // Also names the row "level_<number>", so scripts can find it.
     void Setup(LevelData& levelData) override;
     void Removed() override;
-    // A short shake of the row: the answer to a tap on a locked level.
-    void Refuse();
 
 private:
     void HideAllIcons();
@@ -34,7 +33,6 @@ private:
     void SetCompleted();
     void SetLocked();
     void SetPlayable();
-    float shakeOriginX_ = 0;
 };
 
 }  // namespace Larkspur::Tanglewire

@@ -2,11 +2,9 @@
 
 #include "framework/events/GameEventManager.h"
 #include "host/platform/Log.h"
-#include "host/scene/Node.h"
 #include "host/ui/Text.h"
 #include "levels/PackInfo.h"
 #include "progress/GameManager.h"
-#include "screens/game/LevelListItem.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -57,13 +55,7 @@ void LevelListScreen::UpdateList(PackInfo& packInfo) {
 void LevelListScreen::OnLevelListItemClicked(LevelData& levelData) {
     GameManager* game = GameManager::Instance();
     if (game == nullptr || currentPackInfo == nullptr) return;
-    if (game->IsLevelLocked(levelData)) {
-        const std::string name = "level_" + std::to_string(levelData.LevelIndex() + 1);
-        if (levelListContainer != nullptr)
-            if (host::Node* row = levelListContainer->GetNode().FindChild(name))
-                if (auto* item = row->GetComponent<LevelListItem>()) item->Refuse();
-        return;
-    }
+    if (game->IsLevelLocked(levelData)) return;
     game->StartLevel(currentPackInfo, &levelData);
 }
 

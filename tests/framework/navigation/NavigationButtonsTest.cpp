@@ -47,6 +47,8 @@ TEST_F(NavigationTest, LinksOpenThroughThePlatformOpener) {
     host::Node* node = scene.CreateNode("privacy_button", canvas);
     auto* button = node->AddComponent<host::Button>();
     node->AddComponent<OpenLinkButton>()->url = "https://example.org/privacy";
+    manager->rateUsUrl = "https://example.org/rate";
+    manager->moreGamesUrl = "https://example.org/more";
     Start();
     button->onClick.Invoke();
     manager->RateUs();
@@ -54,8 +56,8 @@ TEST_F(NavigationTest, LinksOpenThroughThePlatformOpener) {
     host::Application::SetUrlOpener(nullptr);
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], "https://example.org/privacy");
-    EXPECT_EQ(opened[1], manager->rateUsUrl);
-    EXPECT_EQ(opened[2], manager->moreGamesUrl);
+    EXPECT_EQ(opened[1], "https://example.org/rate");
+    EXPECT_EQ(opened[2], "https://example.org/more");
 }
 
 TEST(LinkOpenerTest, OnlyWebAddressesReachTheOpenerAsOneArgument) {

@@ -61,21 +61,21 @@ TEST_F(SettingsFixture, OpeningShowsTheSoundSwitchesWithoutChangingThem) {
     EXPECT_TRUE(sound->IsSoundEffectsOn());
 }
 
-TEST_F(SettingsFixture, ClickingARowFlipsItsSwitchAndTheSoundManagerFollows) {
+TEST_F(SettingsFixture, PressingASwitchsOtherHalfFlipsItAndTheSoundManagerFollows) {
     Open();
-    Click(CentreOf("music_toggle"));
+    const host::Vec2 onHalf{40, 0};
+    Click(CentreOf("music_toggle_switch") + onHalf);
     EXPECT_TRUE(popup->musicToggle->IsOn);
     EXPECT_TRUE(sound->IsMusicOn());
-    Click(CentreOf("effects_toggle"));
+    Click(CentreOf("effects_toggle_switch") - onHalf);
     EXPECT_FALSE(sound->IsSoundEffectsOn());
-    Click(CentreOf("music_toggle"));
-    EXPECT_FALSE(sound->IsMusicOn());
 
-    // A tap on the switch itself is the switch's alone: the row does not flip it back.
-    host::Vec2 onHalf = CentreOf("effects_toggle_switch") + host::Vec2{40, 0};
-    Click(onHalf);
-    EXPECT_TRUE(popup->soundToggle->IsOn);
-    EXPECT_TRUE(sound->IsSoundEffectsOn());
+    // The row's label and the knob's own half change nothing.
+    Click(CentreOf("music_toggle"));
+    Click(CentreOf("music_toggle_knob"));
+    Click(CentreOf("effects_toggle_knob"));
+    EXPECT_TRUE(sound->IsMusicOn());
+    EXPECT_FALSE(sound->IsSoundEffectsOn());
 }
 
 TEST_F(SettingsFixture, TheCloseButtonClosesAsCancelled) {
@@ -127,8 +127,10 @@ TEST(SettingsPopupRows, RowsAddedByTheGameSitAboveCloseAndReachTheirOwners) {
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->IsOn) << "shows the owner's state";
     EXPECT_TRUE(changes.empty()) << "and does not hand the switch's own default back";
-    click(centre("extra_toggle"));
-    click(centre("extra_toggle"));
+    const host::Vec2 onHalf{40, 0};
+    click(centre("extra_toggle_switch") - onHalf);
+    click(centre("extra_toggle"));  // the label: nothing
+    click(centre("extra_toggle_switch") + onHalf);
     EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     click(centre("extra_button"));
     EXPECT_EQ(clicks, 1);

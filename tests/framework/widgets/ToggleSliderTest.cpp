@@ -126,21 +126,20 @@ TEST_F(ToggleFixture, FollowingTheFingerDecidesOnRelease) {
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 }
 
-TEST_F(ToggleFixture, ATapOnTheKnobFlipsTheSwitchBothWays) {
+TEST_F(ToggleFixture, ATapOnTheKnobsOwnHalfChangesNothingAndTheOtherHalfSwitchesAtThePress) {
     ComeAlive(true, false, 0);
     EXPECT_EQ(toggle->handle->GetNode().Name(), "handle");
-    router.Press(0, At(60));  // the knob, on the "on" half: the press alone changes nothing
-    EXPECT_TRUE(toggle->IsOn);
+    router.Press(0, At(60));  // the knob, on the "on" half
     router.Release(0, At(60));
-    EXPECT_FALSE(toggle->IsOn);
-    router.Press(0, At(-60));
-    router.Release(0, At(-60));
     EXPECT_TRUE(toggle->IsOn);
-    // A press on the other half switches at once, and its release does not switch back.
     router.Press(0, At(-40));
+    EXPECT_FALSE(toggle->IsOn);  // at the press
     router.Release(0, At(-40));
+    EXPECT_FALSE(toggle->IsOn);  // and the release does not switch back
+    router.Press(0, At(-60));    // the knob again, now on the "off" half
+    router.Release(0, At(-60));
     EXPECT_FALSE(toggle->IsOn);
-    EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

@@ -33,6 +33,52 @@ TEST(Comforts, ContinueIsHiddenOnAFreshStartAndReopensTheLevelInProgressAfterARe
     EXPECT_EQ(Field(resumed, "/board/lines"), left["lines"]);
 }
 
+TEST(Comforts, ContinueLeavesTheBackStackOfThePlayPackLevelRoad) {
+    GameSession session;
+    // A level in progress, and the bundle screen left on another bundle than its pack's.
+    const std::string started = e2e::AcceptConsent() + e2e::OpenLevel("warm_up", 1) +
+                                e2e::DrawLines("warm_up", 1, 1) + kToHome +
+                                "click play_button\nwait 1\nclick right_bundle_button\nwait 1\n"
+                                "click back_button\nwait 1\n";
+    auto back = session.Run(started +
+                            "click continue_button\nwait 1\ndump\nkey back\nwait 1\ndump\n"
+                            "key back\nwait 1\ndump\nrect pack_warm_up\nkey back\nwait 1\ndump\n");
+    ASSERT_EQ(back.status, 0) << back.err;
+    ASSERT_EQ(back.dumps.size(), 5u);
+    const json& game = back.dumps[0];
+    EXPECT_EQ(game["screen"], "game");
+    EXPECT_EQ(Field(game, "/board/level_id"), "warm_up_001");
+    EXPECT_EQ(game["back_stack"], json::parse(R"(["main","bundles","pack_levels"])"));
+    EXPECT_EQ(game["header"], "LEVEL 1");
+    const json& list = back.dumps[1];
+    EXPECT_EQ(list["screen"], "pack_levels");
+    EXPECT_EQ(Field(list, "/list/pack"), "warm_up");
+    EXPECT_EQ(list["header"], "First Threads");
+    EXPECT_EQ(back.dumps[2]["screen"], "bundles");
+    EXPECT_EQ(back.dumps[3]["interactable"], true) << "the bundle of the pack played is the one shown";
+    EXPECT_EQ(back.dumps[4]["screen"], "main");
+    EXPECT_EQ(back.dumps[4]["back_stack"], json::array());
+
+    // The level complete popup's ways back go where they go on the main road: from the level in
+    // progress, then from the next one, which Continue opens once that is done.
+    struct Case {
+        int level;
+        std::string button, screen;
+        json backStack;
+    };
+    for (const Case& c : {Case{1, "back_to_level_list", "pack_levels", json::parse(R"(["main","bundles"])")},
+                          Case{2, "back_to_bundle_list", "bundles", json::parse(R"(["main"])")}}) {
+        SCOPED_TRACE(c.button);
+        auto done =
+            session.Run("wait 3\nclick continue_button\nwait 1\n" + e2e::SolveLevel("warm_up", c.level) +
+                        "wait 1\nclick " + c.button + "\nwait 1\ndump\nquit\n");
+        ASSERT_EQ(done.status, 0) << done.err;
+        const json& after = done.dumps.at(0);
+        EXPECT_EQ(after["screen"], c.screen);
+        EXPECT_EQ(after["back_stack"], c.backStack);
+    }
+}
+
 TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     GameSession session;
     auto first = session.Run(e2e::AcceptConsent() +
@@ -58,19 +104,27 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     EXPECT_EQ(second.dumps.at(0)["preferences"], json::parse(R"({"symbols":true,"guide_done":true})"));
 }
 
-TEST(Comforts, AdPrivacyAsksAgainAndTheNewChoiceIsUsedAndSaved) {
+TEST(Comforts, AdPrivacyShowsTheChoiceLeavesItWithBackOrCloseAndUsesAndSavesANewOne) {
     GameSession session;
-    auto run =
-        session.Run(e2e::AcceptConsent("consent_personalized_button") +
-                    "dump\nclick settings_button\nwait 1\n"
-                    "click privacy_button\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\n"
-                    "dump\nquit\n");
+    auto run = session.Run(e2e::AcceptConsent("consent_personalized_button") +
+                           "dump\nclick settings_button\nwait 1\nclick privacy_button\nwait 1\ndump\n"
+                           "rect consent_close_button\nkey back\nwait 1\ndump\n"
+                           "click privacy_button\nwait 1\nclick consent_close_button\nwait 1\ndump\n"
+                           "click privacy_button\nwait 1\nclick consent_non_personalized_button\nwait 1\n"
+                           "dump\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 3u);
+    ASSERT_EQ(run.dumps.size(), 6u);
     EXPECT_EQ(run.dumps[0]["ads"]["consent"], "Personalized");
     EXPECT_EQ(run.dumps[1]["popups"], json::parse(R"(["settings","consent"])"));
-    EXPECT_EQ(run.dumps[2]["popups"], json::parse(R"(["settings"])"));
-    EXPECT_EQ(run.dumps[2]["ads"]["consent"], "NonPersonalized");
+    EXPECT_EQ(run.dumps[2]["interactable"], true) << "a close button";
+    for (size_t left : {3u, 4u}) {
+        EXPECT_EQ(run.dumps[left]["popups"], json::parse(R"(["settings"])")) << left;
+        EXPECT_EQ(run.dumps[left]["ads"]["consent"], "Personalized") << left;
+        for (const json& line : run.dumps[left]["log"])
+            EXPECT_EQ(line["text"].get<std::string>().find("Setting consent status"), std::string::npos);
+    }
+    EXPECT_EQ(run.dumps[5]["popups"], json::parse(R"(["settings"])"));
+    EXPECT_EQ(run.dumps[5]["ads"]["consent"], "NonPersonalized");
     EXPECT_TRUE(run.Logged("[MobileAdsManager] Setting consent status to: NonPersonalized"))
         << "passed on to the ad network";
     EXPECT_EQ(session.SaveFile()["mobile_ads_manager"]["consent_status"], 2) << "NonPersonalized";

@@ -58,10 +58,11 @@ TEST(Daily, SolvingKeepsAStreakAcrossDaysAndStartsAndAMissedDayEndsIt) {
     auto monday = session.Run(e2e::AcceptConsent() + "dump\n" + kOpenDaily + "dump\n" +
                                   SolveDaily("2026-12-21") + kAfterSolve +
                                   "dump\nrect home_button\nrect next_level\nrect more_packs_button\n"
-                                  "rect back_to_level_list\nrect replay\nclick home_button\nwait 1\ndump\n",
+                                  "rect back_to_level_list\nrect gift_progress\nrect gift_progress_text\n"
+                                  "rect gift_box\nrect replay\nclick home_button\nwait 1\ndump\n",
                               "--date 2026-12-21");
     ASSERT_EQ(monday.status, 0) << monday.err;
-    ASSERT_EQ(monday.dumps.size(), 9u);
+    ASSERT_EQ(monday.dumps.size(), 12u);
     EXPECT_EQ(monday.dumps[0]["daily"],
               json::parse(R"({"date":"2026-12-21","level_id":"daily_2026-12-21","solved_today":false,
                               "streak":0,"best_streak":0,"solved_days":[]})"));
@@ -73,13 +74,14 @@ TEST(Daily, SolvingKeepsAStreakAcrossDaysAndStartsAndAMissedDayEndsIt) {
     EXPECT_EQ(Field(solved, "/daily/solved_today"), true);
     EXPECT_EQ(Field(solved, "/daily/streak"), 1);
     EXPECT_EQ(Field(solved, "/progress/completed/daily_2026-12-21/0"), 1) << "a star, as for any level";
-    // The popup leads home: a pack of one level has no next level and no list to go back to.
+    // The popup leads home: a pack of one level has no next level and no list to go back to, and
+    // the day takes no part in the gift count, so there is no gift progress either.
     EXPECT_EQ(monday.dumps[3]["active"], true);
-    for (size_t hidden : {4u, 5u, 6u})
+    for (size_t hidden : {4u, 5u, 6u, 7u, 8u, 9u})
         EXPECT_EQ(monday.dumps[hidden]["active"], false) << monday.dumps[hidden];
-    EXPECT_EQ(monday.dumps[7]["active"], true) << "Replay stays";
-    EXPECT_EQ(monday.dumps[8]["screen"], "main");
-    EXPECT_EQ(monday.dumps[8]["back_stack"], json::array());
+    EXPECT_EQ(monday.dumps[10]["active"], true) << "Replay stays";
+    EXPECT_EQ(monday.dumps[11]["screen"], "main");
+    EXPECT_EQ(monday.dumps[11]["back_stack"], json::array());
 
     const json saved = session.SaveFile();
     EXPECT_EQ(saved["daily"], json::parse(R"({"solved_days":["2026-12-21"],"best_streak":1})")) << saved;

@@ -47,7 +47,8 @@ std::vector<std::vector<int>> SolutionPaths(const std::string& pack, int number)
 std::vector<std::string> GameRun::LogTexts() const {
     std::vector<std::string> out;
     for (const auto& d : dumps)
-        for (const auto& line : d["log"]) out.push_back(line["text"].get<std::string>());
+        if (d.contains("log"))  // not the lines of `rect`
+            for (const auto& line : d["log"]) out.push_back(line["text"].get<std::string>());
     return out;
 }
 

@@ -28,6 +28,17 @@ TEST(EndToEnd, ALockedPackOpensItsPopup) {
     EXPECT_EQ(run.dumps[1]["screen"], "bundles");
 }
 
+TEST(EndToEnd, RateUsAndMoreGamesOpenTheirStorePages) {
+    GameSession session;
+    auto run = session.Run(AcceptConsent() +
+                           "click rate_button\nwait 0.5\nclick more_games_button\nwait 0.5\ndump\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Headless, the link opener only logs the address (assets/settings/Game.json).
+    EXPECT_TRUE(run.Logged("[Application] Open link: https://larkspur.games/tanglewire/rate"));
+    EXPECT_TRUE(run.Logged("[Application] Open link: https://larkspur.games/games"));
+    EXPECT_EQ(run.dumps.back()["screen"], "main");
+}
+
 TEST(EndToEnd, SettingsSwitchMusicAndEffectsOff) {
     GameSession session;
     auto run = session.Run(AcceptConsent() + "dump\nclick settings_button\nwait 1\nclick music_toggle\nwait 0.5\ndump\n" +

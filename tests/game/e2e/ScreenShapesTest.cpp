@@ -1,4 +1,4 @@
-// Screen shapes and the controls a player touches, through the binary: the settings knobs, the
+// Screen shapes and the controls a player touches, through the binary: the settings switches, the
 // wheel, resizing, the back key under a full-screen ad and the buttons' click sound.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ bool Playing(const json& dump, const std::string& clip) {
     return std::find(playing.begin(), playing.end(), clip) != playing.end();
 }
 
-TEST_F(ShapesFixture, ATapOnEitherKnobFlipsItsSwitchBothWaysAndIsSaved) {
+TEST_F(ShapesFixture, ATapOnAKnobChangesNothingAndATapOppositeItSwitchesAndIsSaved) {
     const std::string open = "wait 1\nclick settings_button\nwait 1\n";
     auto where = session.Run(open +
                              "rect music_toggle_knob\nrect music_toggle_switch\nrect effects_toggle_knob\n"
@@ -54,20 +54,23 @@ TEST_F(ShapesFixture, ATapOnEitherKnobFlipsItsSwitchBothWaysAndIsSaved) {
         const double knobCentre = knob["x"].get<double>() + knob["w"].get<double>() / 2;
         ASSERT_GT(knobCentre, trackCentre);
         const std::string y = std::to_string(knob["y"].get<double>() + knob["h"].get<double>() / 2);
-        const std::string onKnob = "tap " + std::to_string(knobCentre) + " " + y + "\nwait 0.5\n";
-        const std::string offKnob =
+        const std::string onEnd = "tap " + std::to_string(knobCentre) + " " + y + "\nwait 0.5\n";
+        const std::string offEnd =
             "tap " + std::to_string(2 * trackCentre - knobCentre) + " " + y + "\nwait 0.5\n";
         const std::string key = std::string(name) == "music_toggle" ? "music_on" : "effects_on";
         const std::string saved = std::string(name) == "music_toggle" ? "is_music_on" : "is_sound_effects_on";
 
-        auto run = session.Run(open + onKnob + "dump\nkey back\nwait 1\n");
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.dumps.at(0)["sound"][key], false);
-        EXPECT_EQ(session.SaveFile()["sound_manager"][saved], false);
-
-        run = session.Run(open + offKnob + "dump\nkey back\nwait 1\n");
+        // On: a tap on the knob (the "on" end) stays on; a tap on the "off" end switches.
+        auto run = session.Run(open + onEnd + "dump\n" + offEnd + "dump\nkey back\nwait 1\n");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.dumps.at(0)["sound"][key], true);
+        EXPECT_EQ(run.dumps.at(1)["sound"][key], false);
+        EXPECT_EQ(session.SaveFile()["sound_manager"][saved], false);
+
+        run = session.Run(open + offEnd + "dump\n" + onEnd + "dump\nkey back\nwait 1\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.dumps.at(0)["sound"][key], false);
+        EXPECT_EQ(run.dumps.at(1)["sound"][key], true);
         EXPECT_EQ(session.SaveFile()["sound_manager"][saved], true);
     }
 }
@@ -93,15 +96,23 @@ TEST_F(ShapesFixture, AWheelStepScrollsTheLevelListAsFarAsADragOfTheSameDistance
     EXPECT_NEAR(RectOf(drag, "level_list_content")["y"].get<double>(), wheeled, 0.5);
 }
 
-TEST_F(ShapesFixture, ATapOnALockedLevelShakesItsRowAndOpensNothing) {
+TEST_F(ShapesFixture, ATapOnALockedLevelDoesNothingAtAllWhileAnOpenOneClicks) {
+    // A short frame step: the click is a few hundredths of a second long.
     auto run = session.Run(
         "wait 1\nclick play_button\nwait 1\nclick pack_warm_up\nwait 1\nrect level_2\n"
-        "click level_2\nframes 3\nrect level_2\nwait 1\nrect level_2\ndump\n");
+        "click level_2\ndump\nframes 3\nrect level_2\nwait 1\nclick level_1\ndump\n",
+        "--dt 0.01");
     ASSERT_EQ(run.status, 0) << run.err;
-    const double home = RectOf(run, "level_2")["x"];
-    EXPECT_NE(RectOf(run, "level_2", 1)["x"].get<double>(), home) << "the row shakes";
-    EXPECT_EQ(RectOf(run, "level_2", 2)["x"].get<double>(), home) << "and settles in its place";
-    EXPECT_EQ(run.dumps.back()["screen"], "pack_levels");
+    std::vector<json> states;
+    for (const json& line : run.dumps)
+        if (line.contains("screen")) states.push_back(line);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["screen"], "pack_levels");
+    EXPECT_EQ(states[0]["popups"], json::array());
+    EXPECT_FALSE(Playing(states[0], "button-click")) << states[0]["sound"];
+    EXPECT_EQ(RectOf(run, "level_2", 1)["x"], RectOf(run, "level_2")["x"]) << "the row stays still";
+    EXPECT_TRUE(Playing(states[1], "button-click")) << states[1]["sound"];
+    EXPECT_EQ(states[1]["screen"], "game");
 }
 
 TEST_F(ShapesFixture, AfterAResizeTheNeighbouringBundlePageStaysOutOfSightAndOfTheWay) {
