@@ -20,6 +20,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
 #include "host/ui/PointerRouter.h"
 
 namespace Larkspur::Tanglewire {
@@ -47,6 +48,25 @@ host::Node* FindClickable(host::Scene& scene, const std::string& name) {
         found = &n;
     });
     return found;
+}
+
+// The node a tap at `point` would land on: the topmost element there, as the pointer sees it.
+host::Node* TapTarget(const host::PointerRouter& router, host::Vec2 point) {
+    host::Graphic* hit = router.Raycast(point);
+    return hit != nullptr ? &hit->GetNode() : nullptr;
+}
+
+bool TapReaches(const host::PointerRouter& router, const host::Node& node, host::Vec2 point) {
+    host::Node* target = TapTarget(router, point);
+    return target != nullptr && (target == &node || target->IsChildOf(&node));
+}
+
+// "popups/level_complete_popup/backdrop": where a covering node sits, without the canvas root.
+std::string PathOf(const host::Node& node) {
+    std::string path = node.Name();
+    for (const host::Node* n = node.Parent(); n != nullptr && n->Parent() != nullptr; n = n->Parent())
+        path = n->Name() + "/" + path;
+    return path;
 }
 
 // Hundredths of a pixel, as a double so the JSON carries no float noise.
@@ -87,7 +107,8 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Rect(const std::string& name)
     const host::Button* button = found->GetComponent<host::Button>();
     const bool interactable =
         active && host::CanvasGroup::AllowsInteraction(*found) && host::CanvasGroup::AllowsRaycasts(*found) &&
-        host::CanvasGroup::EffectiveAlpha(*found) > 0 && (button == nullptr || button->IsInteractable());
+        host::CanvasGroup::EffectiveAlpha(*found) > 0 && (button == nullptr || button->IsInteractable()) &&
+        TapReaches(router_, *found, r.Center());
     nlohmann::ordered_json line{{"name", name},
                                 {"x", Rounded(r.x)},
                                 {"y", Rounded(static_cast<float>(host::Display::Height()) - r.yMax())},
@@ -226,6 +247,12 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
         host::Node* node = FindClickable(scene_, w[1]);
         if (node == nullptr) return Failure{"no active button named '" + w[1] + "'"};
         host::Vec2 p = node->Transform().WorldRect().Center();
+        // A player's tap there would reach whatever lies on top, a popup over the button say.
+        if (!TapReaches(router_, *node, p)) {
+            host::Node* cover = TapTarget(router_, p);
+            if (cover == nullptr) return Failure{"nothing takes a tap at the centre of '" + w[1] + "'"};
+            return Failure{"'" + w[1] + "' is covered at its centre by '" + PathOf(*cover) + "'"};
+        }
         router_.Press(0, p);
         Frames(1);
         Later([this, p] { router_.Release(0, p); });
