@@ -191,9 +191,11 @@ protected:
         ScriptDriver driver(*scene, *router, *services, log, kStep, out, err);
         ASSERT_EQ(driver.Run(in), ScriptDriver::Outcome::Finished) << err.str() << "in:\n" << script;
     }
-    // Answers that come from outside in real time (the location check): frames until it is open.
+    // Answers that come from outside in real time (the location check, which gives up after ten
+    // seconds where lookups hang): frames until it is open.
     void AwaitPopup(const std::string& id) {
-        for (int tries = 0; tries < 500 && !PopupOpen(id); ++tries) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!PopupOpen(id) && std::chrono::steady_clock::now() < giveUp) {
             Play("frames 2\n");
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
