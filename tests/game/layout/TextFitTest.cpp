@@ -216,7 +216,8 @@ protected:
         return screen.is_string() ? screen.get<std::string>() : "";
     }
 
-    // The board's solution as draws; with `extraMove` a stub of the first line is drawn first.
+    // The board's solution as draws; with `extraMove` a stub of the first line is drawn first and
+    // the line itself last, one move more than the level has lines.
     std::string Solve(bool extraMove = false) const {
         auto* board = scene->FindObjectOfType<Larkspur::Tanglewire::GameGrid>();
         if (board == nullptr || board->CurrentLevelData() == nullptr) return "# no board\n";
@@ -224,14 +225,16 @@ protected:
         auto cell = [](const Larkspur::Tanglewire::CellPos& c) {
             return " " + std::to_string(c.row) + "," + std::to_string(c.col);
         };
-        std::string out;
-        if (extraMove && !lines.empty() && lines[0].size() > 2)
-            out += "draw" + cell(lines[0][0]) + cell(lines[0][1]) + "\n";
-        for (const auto& line : lines) {
-            out += "draw";
+        auto draw = [&](const std::vector<Larkspur::Tanglewire::CellPos>& line) {
+            std::string out = "draw";
             for (const auto& c : line) out += cell(c);
-            out += "\n";
-        }
+            return out + "\n";
+        };
+        std::string out;
+        const bool stub = extraMove && lines.size() > 1 && lines[0].size() > 2;
+        if (stub) out += draw({lines[0][0], lines[0][1]});
+        for (size_t i = stub ? 1 : 0; i < lines.size(); ++i) out += draw(lines[i]);
+        if (stub) out += draw(lines[0]);
         return out;
     }
 
