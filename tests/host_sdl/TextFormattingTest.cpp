@@ -78,6 +78,34 @@ TEST(TextLayoutTest, WrapsAtSpacesAndKeepsLongWordsWhole) {
     EXPECT_EQ(single.lineCount, 1);
 }
 
+TEST(TextLayoutTest, AShrinkingTextKeepsOneLineAtTheLargestWholeSizeThatFits) {
+    MonoMeasure m;
+    struct Case {
+        const char* text;
+        float box, minSize, size;
+    };
+    // 5 px a character at size 10, so "LEVEL pebble_100" (16 characters) is 80 px wide.
+    const Case cases[] = {
+        {"LEVEL pebble_100", 100, 6, 10},  // fits: the size stands
+        {"LEVEL pebble_100", 64, 6, 8},    // 8 px: 64 wide
+        {"LEVEL pebble_100", 63, 6, 7},    // a whole size below, not 7.9
+        {"LEVEL pebble_100", 20, 6, 6},    // no smaller than the minimum, even if too wide then
+        {"one\ntwo three", 40, 4, 8},      // each paragraph on its line: the widest counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.box));
+        host::TextStyle style = Style(host::TextAnchor::MiddleCenter);
+        style.minPixelSize = c.minSize;
+        auto layout = host::TextLayout::Build(c.text, kWhite, style, {c.box, 100}, m);
+        EXPECT_FLOAT_EQ(layout.pixelSize, c.size);
+        EXPECT_EQ(layout.lineCount, std::string(c.text).find('\n') == std::string::npos ? 1 : 2);
+    }
+    // Lines too high for the box shrink too.
+    host::TextStyle style = Style(host::TextAnchor::MiddleCenter);
+    style.minPixelSize = 2;
+    EXPECT_FLOAT_EQ(host::TextLayout::Build("a\nb", kWhite, style, {100, 10}, m).pixelSize, 5);
+}
+
 TEST(TextLayoutTest, AlignsInAllNineAnchors) {
     MonoMeasure m;
     struct Case {

@@ -25,6 +25,7 @@ constexpr float kSpacing = 32;
 constexpr float kTitleSize = 56;
 constexpr float kBodySize = 40;
 constexpr float kLabelSize = 44;
+constexpr float kBodyHeight = 180;  // room for three lines
 
 // Buttons tint by multiplying, so the pressed and disabled blues are ratios of the normal one.
 host::Color Ratio(const host::Color& to, const host::Color& from) {
@@ -76,7 +77,11 @@ PopupLook PopupLayout::Build(host::Node& root, std::string_view title, std::stri
     fitter->verticalFit = host::ContentSizeFitter::FitMode::PreferredSize;
 
     look.title = AddText(*panel, "title", title, kTitleSize, true, kText, 90);
-    look.body = AddText(*panel, "body", body, kBodySize, false, kSecondaryText, 180);
+    look.body = AddText(*panel, "body", body, kBodySize, false, kSecondaryText, kBodyHeight);
+    // A longer body makes the panel taller instead of running over the title and the buttons.
+    look.body->GetNode().AddComponent<host::LayoutElement>()->minHeight = kBodyHeight;
+    look.body->GetNode().AddComponent<host::ContentSizeFitter>()->verticalFit =
+        host::ContentSizeFitter::FitMode::PreferredSize;
     look.body->GetNode().SetActive(!body.empty());
     return look;
 }

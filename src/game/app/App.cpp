@@ -128,7 +128,9 @@ int RunApp(int argc, char** argv) {
     }
     run.platform = host::Platform::Open(settings);
     if (!run.platform) {
-        std::cerr << "tanglewire: no window could be opened (try --headless)\n";
+        // The backend has logged why (no display to reach, say); this line says what to do.
+        std::cerr << "tanglewire: no window could be opened; run with --headless to play without one, "
+                     "or on a virtual display: xvfb-run -a tanglewire ...\n";
         run.Shutdown();
         return 1;
     }

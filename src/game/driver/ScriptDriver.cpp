@@ -22,6 +22,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
 #include "host/ui/PointerRouter.h"
 
 namespace Larkspur::Tanglewire {
@@ -51,19 +52,43 @@ host::Node* FindClickable(host::Scene& scene, const std::string& name) {
     return found;
 }
 
-// Where a player's press flips the switch a script names (the switch or the row holding it): the
-// middle of the far half of its track.
-std::optional<host::Vec2> SwitchPressPoint(host::Scene& scene, const std::string& name) {
-    std::optional<host::Vec2> point;
+// A settings switch a script names (the switch or the row holding it), and where a player's press
+// flips it: the middle of the far half of its track.
+struct SwitchPress {
+    host::Node* node = nullptr;
+    host::Vec2 point;
+};
+
+std::optional<SwitchPress> FindSwitchPress(host::Scene& scene, const std::string& name) {
+    std::optional<SwitchPress> press;
     scene.ForEachNode([&](host::Node& n) {
-        if (point || n.Name() != name || !n.ActiveInHierarchy() || n.IsDestroyPending()) return;
+        if (press || n.Name() != name || !n.ActiveInHierarchy() || n.IsDestroyPending()) return;
         if (host::CanvasGroup::EffectiveAlpha(n) <= 0) return;
         const auto* toggle = n.GetComponentInChildren<ToggleSlider>();
         if (toggle == nullptr || toggle->handleSlideArea == nullptr) return;
         const host::Rect track = toggle->handleSlideArea->WorldRect();
-        point = host::Vec2{track.x + track.width * (toggle->IsOn ? 0.25f : 0.75f), track.Center().y};
+        press = SwitchPress{&n, {track.x + track.width * (toggle->IsOn ? 0.25f : 0.75f), track.Center().y}};
     });
-    return point;
+    return press;
+}
+
+// The node a tap at `point` would land on: the topmost element there, as the pointer sees it.
+host::Node* TapTarget(const host::PointerRouter& router, host::Vec2 point) {
+    host::Graphic* hit = router.Raycast(point);
+    return hit != nullptr ? &hit->GetNode() : nullptr;
+}
+
+bool TapReaches(const host::PointerRouter& router, const host::Node& node, host::Vec2 point) {
+    host::Node* target = TapTarget(router, point);
+    return target != nullptr && (target == &node || target->IsChildOf(&node));
+}
+
+// "popups/level_complete_popup/backdrop": where a covering node sits, without the canvas root.
+std::string PathOf(const host::Node& node) {
+    std::string path = node.Name();
+    for (const host::Node* n = node.Parent(); n != nullptr && n->Parent() != nullptr; n = n->Parent())
+        path = n->Name() + "/" + path;
+    return path;
 }
 
 // Hundredths of a pixel, as a double so the JSON carries no float noise.
@@ -104,7 +129,8 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Rect(const std::string& name)
     const host::Button* button = found->GetComponent<host::Button>();
     const bool interactable =
         active && host::CanvasGroup::AllowsInteraction(*found) && host::CanvasGroup::AllowsRaycasts(*found) &&
-        host::CanvasGroup::EffectiveAlpha(*found) > 0 && (button == nullptr || button->IsInteractable());
+        host::CanvasGroup::EffectiveAlpha(*found) > 0 && (button == nullptr || button->IsInteractable()) &&
+        TapReaches(router_, *found, r.Center());
     nlohmann::ordered_json line{{"name", name},
                                 {"x", Rounded(r.x)},
                                 {"y", Rounded(static_cast<float>(host::Display::Height()) - r.yMax())},
@@ -241,10 +267,21 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Execute(const std::vector<std
     } else if (cmd == "click") {
         if (args != 1) return usage("a node NAME");
         host::Node* node = FindClickable(scene_, w[1]);
-        std::optional<host::Vec2> at =
-            node != nullptr ? node->Transform().WorldRect().Center() : SwitchPressPoint(scene_, w[1]);
-        if (!at) return Failure{"no active button named '" + w[1] + "'"};
-        host::Vec2 p = *at;
+        host::Vec2 p;
+        if (node != nullptr) {
+            p = node->Transform().WorldRect().Center();
+        } else if (std::optional<SwitchPress> press = FindSwitchPress(scene_, w[1])) {
+            node = press->node;
+            p = press->point;
+        } else {
+            return Failure{"no active button named '" + w[1] + "'"};
+        }
+        // A player's tap there would reach whatever lies on top, a popup over the button say.
+        if (!TapReaches(router_, *node, p)) {
+            host::Node* cover = TapTarget(router_, p);
+            if (cover == nullptr) return Failure{"nothing takes a tap at the centre of '" + w[1] + "'"};
+            return Failure{"'" + w[1] + "' is covered at its centre by '" + PathOf(*cover) + "'"};
+        }
         router_.Press(0, p);
         Frames(1);
         Later([this, p] { router_.Release(0, p); });

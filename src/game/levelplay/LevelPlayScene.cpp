@@ -38,7 +38,8 @@ namespace {
 void Header(host::Node& canvas, const std::string& title) {
     host::Node* strip =
         Look::Place(canvas, "header", {0.5f, 1}, {0.5f, 1}, {0, 0}, {760, Look::kTopBarHeight});
-    Look::AddText(*strip, title, Look::kHeaderSize, Look::kText, true);
+    // The title carries the file's id, which may be long: it shrinks to stay on one line.
+    Look::AddText(*strip, title, Look::kHeaderSize, Look::kText, true)->minFontSize = Look::kSmallSize;
 }
 
 // The level complete popup of this scene: the result in a line, and the four ways on.

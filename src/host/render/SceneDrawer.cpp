@@ -286,6 +286,7 @@ void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, 
         Put(key_, text->richText);
         Put(key_, text->wrap);
         Put(key_, text->lineSpacing);
+        Put(key_, text->minFontSize);
         Put(key_, text->text.size());
         PutBytes(key_, text->text.data(), text->text.size());
     } else if (kind_ == Kind::Mesh) {
@@ -471,18 +472,12 @@ void SceneDrawer::DrawText(const Text& text, const Affine& toWorld, float alpha,
     float sx = toWorld.ScaleX(), sy = toWorld.ScaleY();
     if (sx <= 1e-4f || sy <= 1e-4f) return;
     const Rect r = rect_;
-    TextStyle style;
-    style.pixelSize = text.fontSize * sy;
-    style.bold = text.bold;
-    style.alignment = text.alignment;
-    style.wrap = text.wrap;
-    style.lineSpacing = text.lineSpacing;
-    style.richText = text.richText;
+    const TextStyle style = TextStyle::For(text, sy);
     if (style.pixelSize < 1) return;
     TextLayout layout = TextLayout::Build(text.text, color, style, {r.width * sx, r.height * sy});
 
     TextCommand cmd;
-    cmd.pixelSize = style.pixelSize;
+    cmd.pixelSize = layout.pixelSize;
     cmd.bold = text.bold;
     cmd.rotation = toWorld.RotationDegrees();
     cmd.lineHeight = layout.lineHeight;

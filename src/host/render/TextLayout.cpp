@@ -1,6 +1,7 @@
 #include "host/render/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/render/RichText.h"
 
@@ -40,14 +41,66 @@ void WrapParagraph(const std::string& plain, size_t begin, size_t end, float max
     out.push_back({lineStart, std::max(lineStart, lineEnd)});
 }
 
+// The size at which every paragraph of `plain` fits the box on a line of its own: the style's
+// size, or smaller down to its minimum.
+float ShrunkSize(const std::string& plain, const TextStyle& style, Vec2 box, const TextMeasure& m) {
+    // The widest paragraph at `size`, or a negative width when the lines are too high for the box.
+    auto widest = [&](float size) {
+        float width = 0;
+        int breaks = 0;
+        for (size_t start = 0;; ++breaks) {
+            size_t nl = plain.find('\n', start);
+            size_t end = nl == std::string::npos ? plain.size() : nl;
+            width = std::max(width,
+                             m.Width(std::string_view(plain).substr(start, end - start), size, style.bold));
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        const float height =
+            m.LineHeight(size, style.bold) * (1 + style.lineSpacing * static_cast<float>(breaks));
+        return height <= box.y ? width : -1.0f;
+    };
+    float size = style.pixelSize;
+    float width = widest(size);
+    if (width >= 0 && width <= box.x) return size;
+    // Widths grow with the size, so the ratio is a close first guess; whole pixels from there, as
+    // the fonts are opened at whole sizes.
+    if (width > 0) size = std::floor(size * box.x / width);
+    size = std::max(style.minPixelSize, size);
+    while (size > style.minPixelSize) {
+        width = widest(size);
+        if (width >= 0 && width <= box.x) break;
+        size = std::max(style.minPixelSize, size - 1);
+    }
+    return size;
+}
+
 }  // namespace
 
-TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle& style, Vec2 box,
+TextStyle TextStyle::For(const Text& text, float scale) {
+    TextStyle style;
+    style.pixelSize = text.fontSize * scale;
+    style.bold = text.bold;
+    style.alignment = text.alignment;
+    style.wrap = text.wrap;
+    style.lineSpacing = text.lineSpacing;
+    style.richText = text.richText;
+    style.minPixelSize = text.minFontSize * scale;
+    return style;
+}
+
+TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle& given, Vec2 box,
                              const TextMeasure& m) {
     TextLayout out;
-    if (style.pixelSize <= 0) return out;
-    RichText rich = RichText::Parse(text, color, style.richText);
+    if (given.pixelSize <= 0) return out;
+    RichText rich = RichText::Parse(text, color, given.richText);
     const std::string& plain = rich.plain;
+    TextStyle style = given;
+    if (style.minPixelSize > 0 && style.minPixelSize < style.pixelSize) {
+        style.pixelSize = ShrunkSize(plain, style, box, m);
+        style.wrap = false;
+    }
+    out.pixelSize = style.pixelSize;
 
     std::vector<Line> lines;
     for (size_t start = 0;;) {

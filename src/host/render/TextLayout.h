@@ -18,6 +18,10 @@ struct TextStyle {
     bool wrap = true;
     float lineSpacing = 1;
     bool richText = true;
+    float minPixelSize = 0;  // above 0: shrink to fit on one line instead of wrapping
+
+    // A text element's style where one local unit is `scale` pixels.
+    static TextStyle For(const Text& text, float scale);
 };
 
 struct LaidOutRun {
@@ -30,6 +34,7 @@ struct LaidOutRun {
 struct TextLayout {
     std::vector<LaidOutRun> runs;
     int lineCount = 0;
+    float pixelSize = 0;   // the size laid out at: the style's, or smaller when it shrank to fit
     float lineHeight = 0;  // line advance including the spacing
     Vec2 size;             // width of the widest line, height of the block
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "host/platform/Display.h"
@@ -46,6 +47,29 @@ bool EmulatesGpu() {
     return false;
 }
 
+// Without a display to reach, SDL falls back to a video driver that shows nothing; a window
+// there would run unseen. Only a run that names such a driver itself (tests do) gets one.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool AskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // SDL_VIDEODRIVER from the environment too
+    return asked != nullptr && driver != nullptr && SDL_strcasestr(asked, driver) != nullptr;
+}
+
+std::string WhyNoDisplay() {
+    auto set = [](const char* name) -> const char* {
+        const char* value = SDL_getenv(name);
+        return value != nullptr && *value != '\0' ? value : nullptr;
+    };
+    if (const char* x = set("DISPLAY")) return std::string("cannot reach the X display ") + x;
+    if (const char* wayland = set("WAYLAND_DISPLAY"))
+        return std::string("cannot reach the Wayland display ") + wayland;
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const SdlFonts& fonts) {
@@ -63,6 +87,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
         return nullptr;
     }
     w->videoStarted_ = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver) && !AskedFor(driver)) {
+        Log::Error("[SdlWindow] No display to open a window on: " + WhyNoDisplay());
+        return nullptr;
+    }
     w->window_ =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          settings.width, settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "host/render/TextLayout.h"
 #include "host/scene/Node.h"
+#include "host/ui/Canvas.h"
 
 namespace host {
 
@@ -50,6 +52,16 @@ float VerticalFraction(TextAnchor a) {
         default: return 0.0f;
     }
 }
+// Laid out at the canvas's scale, as the text is drawn once its screen or popup has settled
+// (a popup zooming in must not make its text wrap differently on the way).
+float PreferredTextHeight(const Text& text, const RectTransform& rt) {
+    const Canvas* canvas = FindCanvas(rt.GetNode());
+    const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+    if (scale <= 0) return rt.Height();
+    const TextLayout layout =
+        TextLayout::Build(text.text, text.color, TextStyle::For(text, scale), {rt.Width() * scale, 1e6f});
+    return layout.size.y / scale;
+}
 }  // namespace
 
 float VerticalLayoutGroup::PreferredHeight() const {
@@ -88,10 +100,16 @@ void VerticalLayoutGroup::SetLayout() {
 }
 
 void ContentSizeFitter::Fit() {
+    if (verticalFit != FitMode::PreferredSize) return;
     RectTransform& rt = GetNode().Transform();
-    auto* group = GetNode().GetComponent<VerticalLayoutGroup>();
-    if (group == nullptr) return;
-    if (verticalFit == FitMode::PreferredSize) rt.SetSizeWithCurrentAnchors(1, group->PreferredHeight());
+    if (auto* group = GetNode().GetComponent<VerticalLayoutGroup>()) {
+        rt.SetSizeWithCurrentAnchors(1, group->PreferredHeight());
+    } else if (auto* text = GetNode().GetComponent<Text>()) {
+        float height = PreferredTextHeight(*text, rt);
+        if (auto* le = GetNode().GetComponent<LayoutElement>(); le != nullptr && le->minHeight >= 0)
+            height = std::max(height, le->minHeight);
+        rt.SetSizeWithCurrentAnchors(1, height);
+    }
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {

@@ -42,7 +42,9 @@ protected:
     void LateUpdate() override { SetLayout(); }
 };
 
-// Sizes its node's rectangle to the preferred size of the layout group on it.
+// Sizes its node's rectangle to the preferred size of the layout group on it or, on a node with
+// a text and no group, to the height of the text at the width it has (at least a LayoutElement's
+// minHeight there), so running text of any length keeps inside its box.
 class ContentSizeFitter : public Component {
 public:
     enum class FitMode { Unconstrained, PreferredSize };

@@ -22,6 +22,9 @@ public:
     bool richText = true;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Above 0: a text too wide for its box is not wrapped but drawn smaller, down to this size
+    // (local units), on one line; labels that show outside data (a level file's id) use it.
+    float minFontSize = 0;
 };
 
 }  // namespace host

@@ -29,10 +29,13 @@ GiftBox* BuildGiftBox(host::Node& row) {
                                   {kGiftSize, kGiftSize});
     box->Transform().localScale = {kGiftSlotScale, kGiftSlotScale, 1};
 
+    // The contents rise 300 out of the box, which opens in the middle of the popup: the
+    // label starts above the star message and comes to rest below the move count, so on its way
+    // it crosses no text of the panel; the bulb follows under it.
     host::Node* contents = Look::Fill(*box, "gift_contents");
-    host::Node* bulb = Look::Place(*contents, "bulb", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {200, 200});
+    host::Node* bulb = Look::Place(*contents, "bulb", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {200, 200});
     Look::AddIcon(*bulb, host::Icon::Lightbulb, Look::kStar);
-    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {360, 70});
+    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {360, 70});
     Look::AddText(*plusOne, "+1 hint", Look::kBodySize, Look::kText, true);
 
     host::Node* base = Look::Fill(*box, "gift_base");
@@ -68,7 +71,8 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Node* movesRow = PopupLayout::AddContent(look, "moves", 100);
     host::Text* moves = Look::AddText(*movesRow, "", Look::kBodySize, Look::kText);
 
-    host::Node* starRow = PopupLayout::AddContent(look, "star", 180);
+    // Tall enough for the gift's label to rise between the move count and the star message.
+    host::Node* starRow = PopupLayout::AddContent(look, "star", 240);
     host::Node* star = Look::Place(*starRow, "star_image", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
     Look::AddIcon(*star, host::Icon::Star, Look::kStar);
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kWidth = 1080 - 2 * Look::kMargin;
 constexpr float kInset = 40;
+constexpr float kProgressTextWidth = 210;
 
 struct Accent {
     host::Color panel;
@@ -62,10 +63,13 @@ PackListItem* BuildPackItem(host::Node& root, const Accent& look) {
     host::Text* descriptionText = Look::AddText(*description, "", Look::kSmallSize, Look::kSecondaryText,
                                                 false, host::TextAnchor::MiddleLeft);
 
-    host::Node* barNode = Look::Span(root, "progress_bar", left, kInset + 180, 0, 0.5f, 44, Look::kBarHeight);
+    // The count beside the bar has room for a finished pack of three-digit size, "150 / 150".
+    host::Node* barNode = Look::Span(root, "progress_bar", left, kInset + 20 + kProgressTextWidth, 0, 0.5f,
+                                     44, Look::kBarHeight);
     ProgressBar* bar = Look::AddProgressBar(*barNode, look.accent);
     // A child of the bar, so it goes with the bar when the pack is locked.
-    host::Node* progress = Look::Place(*barNode, "progress_text", {1, 0.5f}, {0, 0.5f}, {20, 0}, {160, 48});
+    host::Node* progress =
+        Look::Place(*barNode, "progress_text", {1, 0.5f}, {0, 0.5f}, {20, 0}, {kProgressTextWidth, 48});
     host::Text* progressText =
         Look::AddText(*progress, "", Look::kSmallSize, Look::kText, true, host::TextAnchor::MiddleRight);
 

@@ -9,6 +9,7 @@
 #include "framework/popups/PopupLayout.h"
 #include "framework/popups/PopupManager.h"
 #include "host/platform/Display.h"
+#include "host/render/TextLayout.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -307,6 +308,39 @@ TEST_F(PopupFixture, StandardLookBlocksWhatIsBehindAndItsButtonsTakeRealPresses)
     EXPECT_EQ(behindClicks, 1);
     click(&ok->GetNode());
     EXPECT_EQ(popup->CurrentState(), State::Hidding);
+}
+
+TEST_F(PopupFixture, ALongBodyMakesThePanelTallerInsteadOfRunningOutOfItsBox) {
+    host::Display::Set(720, 1280, 160);  // a canvas scale below 1: the text is measured as drawn
+    const std::string sentence = "Every level of this game stays free to play. ";
+    struct Case {
+        std::string body;
+        bool grows;
+    };
+    const Case cases[] = {{"Short.", false}, {sentence + sentence + sentence + sentence + sentence, true}};
+    float shortPanel = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        host::Node* root = scene.CreateNode("info_popup", canvas);
+        PopupLook look = PopupLayout::Build(*root, "Info", c.body);
+        PopupLayout::AddButton(look, "info_ok", "OK");
+        Run(2);
+        host::RectTransform& body = look.body->GetNode().Transform();
+        const float scale = host::FindCanvas(*root)->ScaleFactor();
+        const auto layout =
+            host::TextLayout::Build(c.body, look.body->color, host::TextStyle::For(*look.body, scale),
+                                    {body.Width() * scale, body.Height() * scale});
+        EXPECT_LE(layout.size.y, body.Height() * scale + 0.5f) << layout.lineCount << " lines";
+        if (!c.grows) {
+            EXPECT_EQ(body.Height(), 180) << "room for three lines stays";
+            shortPanel = look.panel->Height();
+        } else {
+            EXPECT_GT(layout.lineCount, 3);
+            EXPECT_NEAR(look.panel->Height() - shortPanel, body.Height() - 180, 0.5f)
+                << "the panel grows with it";
+        }
+        scene.Destroy(root);
+    }
 }
 
 }  // namespace

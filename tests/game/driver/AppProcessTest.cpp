@@ -129,6 +129,23 @@ TEST_F(ProcessFixture, ALaterScreenshotMatchesTheSameShotTakenAlone) {
     EXPECT_EQ(Slurp(later), Slurp(alone));
 }
 
+// The sample script the README shows runs as it says it does.
+TEST_F(ProcessFixture, TheSampleScriptPlaysTheFirstLevelToItsEnd) {
+    const std::string source = TW_SOURCE_DIR;
+    const std::string shot = (dir / "solved.png").string();
+    auto r = Run("--headless --quiet --level '" + source + "/assets/levels/warm_up/001.txt' --script '" + source +
+                 "/docs/examples/play-level.txt' --screenshot '" + shot + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto dumps = Dumps(r.out);
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["board"]["moves"], 0) << "the undone line is gone";
+    EXPECT_EQ(dumps[1]["board"]["complete"], true);
+    EXPECT_EQ(dumps[1]["progress"]["stars"], 1);
+    EXPECT_EQ(dumps[1]["popups"], nlohmann::json::array({"level_complete"}));
+    EXPECT_EQ(dumps[2]["board"]["complete"], false) << "replayed";
+    EXPECT_EQ(Slurp(shot).substr(1, 3), "PNG");
+}
+
 TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     using Larkspur::Tanglewire::AppOptions;
     AppOptions o;

@@ -193,6 +193,33 @@ TEST_F(DriverFixture, ClicksTapsAndPressesLandWhereTheScriptSays) {
     EXPECT_EQ(host::Time::FrameCount(), 8u);  // two frames each for click and tap, one per press/release
 }
 
+TEST_F(DriverFixture, AClickNeverReachesAButtonThroughWhatCoversIt) {
+    // A child of the button on its centre still takes the tap for it.
+    host::Node* badge = ok->GetNode().CreateChild("Badge");
+    badge->Transform().StretchToParent();
+    badge->AddComponent<host::Image>();
+    auto run = Run("click Ok\nrect Ok\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Clicks("Ok"), 1u);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["interactable"], true);
+
+    // A sheet over the button's centre, as a popup's backdrop is, takes it instead.
+    host::Node* popup = canvas->CreateChild("Popup");
+    popup->Transform().StretchToParent();
+    host::Node* sheet = popup->CreateChild("Sheet");
+    sheet->Transform().Place({0, 0}, {0, 0}, {200, 1650}, {100, 100});  // over Ok's centre only
+    sheet->AddComponent<host::Image>();
+    auto rect = Run("rect Ok\n");
+    ASSERT_EQ(rect.exitCode, 0) << rect.err;
+    EXPECT_EQ(nlohmann::json::parse(rect.out)["interactable"], false);
+    auto covered = Run("frames 1\nclick Ok\ndump\n");
+    EXPECT_EQ(covered.exitCode, 2);
+    EXPECT_EQ(covered.err, "script error: 2: 'Ok' is covered at its centre by 'Popup/Sheet'\n");
+    EXPECT_EQ(covered.out, "");
+    EXPECT_EQ(Clicks("Ok"), 1u);
+    EXPECT_EQ(Clicks("Sheet"), 0u);
+}
+
 TEST_F(DriverFixture, DraggingTheListScrollsItWithoutClickingRows) {
     auto run =
         Run("press 540 1700\nmove 540 1650\nmove 540 1500\nmove 540 1300\nrelease 540 1300\nframes 30\n");

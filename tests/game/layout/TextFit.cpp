@@ -1,0 +1,143 @@
+#include "game/layout/TextFit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "framework/navigation/Screen.h"
+#include "framework/popups/Popup.h"
+#include "host/platform/Display.h"
+#include "host/render/TextLayout.h"
+#include "host/scene/Node.h"
+#include "host/scene/Scene.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/RectMask.h"
+#include "host/ui/Text.h"
+
+namespace layoutcheck {
+
+namespace {
+
+// Half a pixel either way is rounding, not a fault.
+constexpr float kSlack = 0.5f;
+// The fewest lines a box must hold to be meant for running text rather than one line.
+constexpr int kLinesOfAParagraph = 3;
+// The part of a line's height that glyphs cover: below the accents, down to the descenders.
+constexpr float kInkTop = 0.17f, kInkBottom = 1.16f;  // in ems from the line's top
+
+std::string PathOf(const host::Node& node) {
+    std::string path = node.Name();
+    for (const host::Node* n = node.Parent(); n != nullptr; n = n->Parent()) path = n->Name() + "/" + path;
+    return path;
+}
+
+std::string Px(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    return buf;
+}
+
+// The screen or popup a text belongs to; texts of different ones may lie over each other.
+const host::Node* OwnerOf(const host::Node& node) {
+    const host::Node* top = &node;
+    for (const host::Node* n = &node; n != nullptr; n = n->Parent()) {
+        if (n->GetComponent<Larkspur::Popup>() != nullptr || n->GetComponent<Larkspur::Screen>() != nullptr)
+            return n;
+        top = n;
+    }
+    return top;
+}
+
+// What scroll views and the display let show of a node's drawing.
+std::optional<host::Rect> Clip(const host::Node& node) {
+    host::Rect clip{0, 0, static_cast<float>(host::Display::Width()),
+                    static_cast<float>(host::Display::Height())};
+    for (const host::Node* n = node.Parent(); n != nullptr; n = n->Parent())
+        if (n->GetComponent<host::RectMask>() != nullptr) clip = clip.Intersect(n->Transform().WorldRect());
+    if (clip.width <= 0 || clip.height <= 0) return std::nullopt;
+    return clip;
+}
+
+struct Ink {
+    const host::Node* node;
+    const host::Text* text;
+    std::vector<host::Rect> lines;  // world rectangles, y up
+};
+
+bool Visible(const host::Node& node, const host::Text& text) {
+    return host::CanvasGroup::EffectiveAlpha(node) > 0.01f && text.color.a * text.tint.a > 0.01f;
+}
+
+}  // namespace
+
+std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMeasure& measure, int* texts) {
+    std::vector<std::string> faults;
+    std::map<const host::Node*, std::vector<Ink>> inkByOwner;
+    int seen = 0;
+    scene.ForEachNode([&](host::Node& node) {
+        if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
+        for (const host::Text* text : node.GetComponents<host::Text>()) {
+            if (!text->Enabled() || text->text.empty()) continue;
+            // Placed as the drawer places it: the font and the box scale with the node.
+            const host::Affine toWorld = node.Transform().LocalToWorld();
+            const float sx = toWorld.ScaleX(), sy = toWorld.ScaleY();
+            if (sx <= 1e-4f || sy <= 1e-4f) continue;
+            const host::TextStyle style = host::TextStyle::For(*text, sy);
+            if (style.pixelSize < 1) continue;
+            ++seen;
+            const host::Rect local = node.Transform().GetRect();
+            const host::Vec2 box{local.width * sx, local.height * sy};
+            const host::TextLayout layout =
+                host::TextLayout::Build(text->text, text->color, style, box, measure);
+            const std::string who = PathOf(node) + " \"" + text->text + "\": ";
+            if (layout.size.x > box.x + kSlack)
+                faults.push_back(who + Px(layout.size.x) + " px wide in a box " + Px(box.x) + " px wide");
+            // A box too low for even one line still means one; a further line has to fit whole.
+            // A box with room for fewer than three lines was made for one: a label, a header, a
+            // number, a button's caption.
+            const float fontHeight = measure.LineHeight(layout.pixelSize, style.bold);
+            const int holds =
+                1 + std::max(0, static_cast<int>((box.y + kSlack - fontHeight) / layout.lineHeight));
+            const int meant = holds < kLinesOfAParagraph ? 1 : holds;
+            if (layout.lineCount > meant)
+                faults.push_back(who + std::to_string(layout.lineCount) + " lines in a box " + Px(box.y) +
+                                 " px high laid out for " + std::to_string(meant));
+
+            if (!Visible(node, *text)) continue;
+            const std::optional<host::Rect> clip = Clip(node);
+            if (!clip) continue;
+            Ink ink{&node, text, {}};
+            // Runs are laid out from the box's top left with y down; the world's y grows up.
+            const host::Vec2 topLeft = toWorld.Apply({local.xMin(), local.yMax()});
+            for (const host::LaidOutRun& run : layout.runs) {
+                const float top = topLeft.y - run.offset.y;
+                const host::Rect r =
+                    host::Rect::MinMax(
+                        {topLeft.x + run.offset.x, top - kInkBottom * layout.pixelSize},
+                        {topLeft.x + run.offset.x + run.width, top - kInkTop * layout.pixelSize})
+                        .Intersect(*clip);
+                if (r.width > 0 && r.height > 0) ink.lines.push_back(r);
+            }
+            if (!ink.lines.empty()) inkByOwner[OwnerOf(node)].push_back(std::move(ink));
+        }
+    });
+    for (const auto& [owner, inks] : inkByOwner) {
+        for (size_t i = 0; i < inks.size(); ++i) {
+            for (size_t j = i + 1; j < inks.size(); ++j) {
+                std::optional<host::Rect> both;
+                for (const host::Rect& a : inks[i].lines)
+                    for (const host::Rect& b : inks[j].lines)
+                        if (a.Overlaps(b) && !both) both = a.Intersect(b);
+                if (!both || both->width <= kSlack || both->height <= kSlack) continue;
+                faults.push_back(PathOf(*inks[i].node) + " \"" + inks[i].text->text + "\" and " +
+                                 PathOf(*inks[j].node) + " \"" + inks[j].text->text + "\" overlap by " +
+                                 Px(both->width) + " x " + Px(both->height) + " px");
+            }
+        }
+    }
+    if (texts != nullptr) *texts = seen;
+    return faults;
+}
+
+}  // namespace layoutcheck
