@@ -347,8 +347,8 @@ TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
         CheckPopup("gift opening, " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s",
                    "level_complete");
     }
-    // Continue came from the home screen, so the way back to the packs leads there.
-    Play("wait 2\nclick back_to_bundle_list\nwait 1\n");
+    // Continue leaves the bundles behind the game, so the way home is one step further back.
+    Play("wait 2\nclick back_to_bundle_list\nwait 1\nclick back_button\nwait 1\n");
     Play("click daily_button\nwait 1\n");
     CheckScreen("the day's puzzle", "game");
     Play(Solve() + "wait 1.5\n");
