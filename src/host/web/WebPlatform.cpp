@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/audio/Mixer.h"
+#include "host/platform/Application.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/LinkOpener.h"
@@ -30,6 +31,7 @@ EM_JS(void, tw_web_metrics, (double* out), {
 EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
 EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
 EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
+EM_JS(void, tw_web_leave, (), { Module.twPage.leave(); });
 // clang-format on
 
 namespace host {
@@ -54,6 +56,7 @@ struct Page {
     double lastFrame = 0;
     int64_t frames = 0;
     bool paused = false;
+    bool backFromHistory = false;  // the last back press came from the browser's history, not a key
 
     static Page& Get() {
         static Page page;
@@ -94,6 +97,17 @@ struct Page {
         return true;
     }
 
+    // The game quits on a back press it has nothing left to go back to (its home screen). A page
+    // cannot close, so the game goes on; a press that came from the browser's history goes on to
+    // the page before this one, as the browser's back would have without the game.
+    void Quit() {
+        bool leave = backFromHistory;
+        backFromHistory = false;
+        Log::Info(leave ? "[WebPlatform] The game asked to quit; a page cannot, so the browser's back goes on"
+                        : "[WebPlatform] The game asked to quit; a page cannot, so the game goes on");
+        if (leave) tw_web_leave();
+    }
+
     void SetPaused(bool pause) {
         if (pause == paused || scene == nullptr) return;
         paused = pause;
@@ -123,6 +137,7 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
     page.drawer.SetEdgeStyle(page.surface->Edges());
     Mixer::Install(std::make_unique<WebMixer>());
     InstallDesktopLinkOpener();
+    Application::SetQuitHandler([] { Page::Get().Quit(); });
     // A size given at start (the page's display=WxH) is kept; otherwise the page's canvas decides.
     page.fixedDisplay = settings.sizeGiven;
     if (settings.sizeGiven) Display::Set(settings.width, settings.height, settings.dpi);
@@ -132,6 +147,7 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
 WebPlatform::~WebPlatform() {
     Page& page = Page::Get();
     if (page.scene != nullptr) page.End();
+    Application::SetQuitHandler(nullptr);
     Mixer::Install(nullptr);
     TextMeasure::Install(nullptr);
     page.surface.reset();
@@ -208,7 +224,9 @@ EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) 
         page.router->CancelAll();
 }
 
-EMSCRIPTEN_KEEPALIVE void tw_web_back() {
+// Escape (0) or the browser's history back (1).
+EMSCRIPTEN_KEEPALIVE void tw_web_back(int fromHistory) {
+    host::Page::Get().backFromHistory = fromHistory != 0;
     host::Input::PressBack();
 }
 
@@ -223,6 +241,7 @@ EMSCRIPTEN_KEEPALIVE void tw_web_resized() {
 // The lines a script printed, one per line; the page frees the text.
 EMSCRIPTEN_KEEPALIVE char* tw_web_run_script(const char* script) {
     host::Page& page = host::Page::Get();
+    page.backFromHistory = false;  // the script's key presses are its own
     std::string out = page.runScript && page.scene != nullptr
                           ? page.runScript(script)
                           : std::string("script error: the game is not running\n");
