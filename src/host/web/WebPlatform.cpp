@@ -3,7 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "host/audio/Mixer.h"
 #include "host/platform/Application.h"
@@ -97,6 +100,34 @@ struct Page {
         return true;
     }
 
+    // Where the canvas shows text: each run's box (turned runs: the box round them), in canvas
+    // pixels from the top left, as JSON [[x, y, w, h], ...].
+    std::string TextBoxes() const {
+        std::ostringstream out;
+        out << '[';
+        const auto height = static_cast<float>(std::max(Display::Height(), 1));
+        bool first = true;
+        for (const TextCommand& text : list.texts) {
+            float rad = text.rotation * 3.14159265f / 180.0f;
+            Vec2 across{std::cos(rad), std::sin(rad)}, down{std::sin(rad), -std::cos(rad)};
+            for (const TextRun& run : text.runs) {
+                Vec2 corners[4] = {run.position, run.position + across * run.width,
+                                   run.position + down * text.lineHeight,
+                                   run.position + across * run.width + down * text.lineHeight};
+                Vec2 lo = corners[0], hi = corners[0];
+                for (Vec2 c : corners) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+                out << (first ? "" : ",") << '[' << lo.x << ',' << height - hi.y << ',' << hi.x - lo.x << ','
+                    << hi.y - lo.y << ']';
+                first = false;
+            }
+        }
+        out << ']';
+        return out.str();
+    }
+
     // The game quits on a back press it has nothing left to go back to (its home screen). A page
     // cannot close, so the game goes on; a press that came from the browser's history goes on to
     // the page before this one, as the browser's back would have without the game.
@@ -120,6 +151,15 @@ struct Page {
 
 void FrameCallback() {
     Page::Get().Frame();
+}
+
+// A C string the page reads and then frees; nullptr when there is no memory for it.
+char* CopyForPage(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) return nullptr;
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = '\0';
+    return copy;
 }
 
 }  // namespace
@@ -242,14 +282,14 @@ EMSCRIPTEN_KEEPALIVE void tw_web_resized() {
 EMSCRIPTEN_KEEPALIVE char* tw_web_run_script(const char* script) {
     host::Page& page = host::Page::Get();
     page.backFromHistory = false;  // the script's key presses are its own
-    std::string out = page.runScript && page.scene != nullptr
-                          ? page.runScript(script)
-                          : std::string("script error: the game is not running\n");
-    char* copy = static_cast<char*>(std::malloc(out.size() + 1));
-    if (copy == nullptr) return nullptr;
-    std::copy(out.begin(), out.end(), copy);
-    copy[out.size()] = '\0';
-    return copy;
+    return host::CopyForPage(page.runScript && page.scene != nullptr
+                                 ? page.runScript(script)
+                                 : std::string("script error: the game is not running\n"));
+}
+
+// The text runs of the picture on the canvas (see Page::TextBoxes); the page frees the text.
+EMSCRIPTEN_KEEPALIVE char* tw_web_text_boxes() {
+    return host::CopyForPage(host::Page::Get().TextBoxes());
 }
 
 }  // extern "C"

@@ -279,7 +279,18 @@
     });
   }
 
+  // Where the canvas shows text now: [[x, y, w, h], ...] in canvas pixels from the top left.
+  function textBoxes() {
+    if (!Module.calledRun) return [];
+    const out = Module._tw_web_text_boxes();
+    if (!out) return [];
+    const boxes = JSON.parse(UTF8ToString(out));
+    _free(out);
+    return boxes;
+  }
+
   window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
+  window.tanglewire.textBoxes = textBoxes;
 
   // ---- start-up: storage first, then the level asked for, then the game ----
   function startUp() {
