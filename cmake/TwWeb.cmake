@@ -20,6 +20,11 @@ add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
 # Safari 18.2). The experimental coroutine header is this toolchain's only one; its warning says so.
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
+# Only those hand-overs may be tail calls. This toolchain also turns ordinary calls in tail
+# position into tail calls, and when such a call passes a struct by value it hands over a copy
+# in the caller's frame, freed as the call is made: the callee's own locals then overwrite it
+# (a Color forwarded by ShapePainter::FillRect came out as garbage and the shape vanished).
+add_compile_options(-fno-optimize-sibling-calls)
 
 # Where the assets live inside the page's file system.
 set(TW_ASSETS_DIR "/assets")

@@ -23,6 +23,7 @@ SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import serve  # noqa: E402
+import web_pixels  # noqa: E402
 
 FIRST_LEVEL = "warm_up/001.txt"
 LARGE_LEVEL = "far_reach/001.txt"  # 12 x 12, no blocks
@@ -441,6 +442,7 @@ def main():
         check_palette(browser, browser.driver.execute_script("return window.tanglewire.renderer;"))
         compare_with_native(browser, source, work, native)
         daily_matches_native(browser, work, native)
+        web_pixels.check_page(browser, source, work, native, PHONE_CSS)
         rounds = 5 if "--measure" in sys.argv else 1
         starts, figures = [first_ms], []
         for _ in range(rounds):
@@ -468,6 +470,7 @@ def main():
         time.sleep(0.3)
         check_palette(fallback, "2d")
         print("2d canvas: drawn in the game's colours without WebGL")
+        web_pixels.check_pixels(fallback, source, work, native)
         if "--measure" in sys.argv:
             figures = [frame_figures(fallback, source) for _ in range(5)]
             median = {key: statistics.median(f[key] for f in figures) for key in figures[0]}

@@ -24,7 +24,8 @@ namespace {
 
 constexpr const char* kSaveDir = "/save";
 
-// The page never ends the loop itself; a quit from the game does.
+// The page never ends the loop itself; the game's quit does not either, as the page's platform takes
+// it (a page cannot close) and requests none.
 struct UntilQuit : host::FrameClient {
     bool BeginFrame() override { return !host::Application::IsQuitRequested(); }
     void LoopEnded() override {

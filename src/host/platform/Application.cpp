@@ -14,6 +14,7 @@ struct AppState {
     bool quitRequested = false;
     bool headless = false;
     Application::UrlOpener opener;
+    Application::QuitHandler quitHandler;
 };
 AppState& State() {
     static AppState state;
@@ -42,7 +43,14 @@ std::string Application::PersistentDataPath() {
 
 void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
 
-void Application::Quit() { State().quitRequested = true; }
+void Application::Quit() {
+    if (State().quitHandler) {
+        State().quitHandler();
+        return;
+    }
+    State().quitRequested = true;
+}
+void Application::SetQuitHandler(QuitHandler handler) { State().quitHandler = std::move(handler); }
 bool Application::IsQuitRequested() { return State().quitRequested; }
 void Application::ClearQuitRequest() { State().quitRequested = false; }
 

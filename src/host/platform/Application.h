@@ -12,8 +12,12 @@ public:
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
 
-    // Asks the front end to end the run (it shuts down in order at the end of the frame).
+    // Asks the front end to end the run (it shuts down in order at the end of the frame). Where
+    // a quit handler is set (a front end that cannot end, as a page cannot close itself), Quit
+    // calls it instead and no quit is requested.
     static void Quit();
+    using QuitHandler = std::function<void()>;
+    static void SetQuitHandler(QuitHandler handler);
     static bool IsQuitRequested();
     static void ClearQuitRequest();
 

@@ -3,9 +3,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "host/audio/Mixer.h"
+#include "host/platform/Application.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/LinkOpener.h"
@@ -30,6 +34,7 @@ EM_JS(void, tw_web_metrics, (double* out), {
 EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
 EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
 EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
+EM_JS(void, tw_web_leave, (), { Module.twPage.leave(); });
 // clang-format on
 
 namespace host {
@@ -54,6 +59,7 @@ struct Page {
     double lastFrame = 0;
     int64_t frames = 0;
     bool paused = false;
+    bool backFromHistory = false;  // the last back press came from the browser's history, not a key
 
     static Page& Get() {
         static Page page;
@@ -94,6 +100,45 @@ struct Page {
         return true;
     }
 
+    // Where the canvas shows text: each run's box (turned runs: the box round them), in canvas
+    // pixels from the top left, as JSON [[x, y, w, h], ...].
+    std::string TextBoxes() const {
+        std::ostringstream out;
+        out << '[';
+        const auto height = static_cast<float>(std::max(Display::Height(), 1));
+        bool first = true;
+        for (const TextCommand& text : list.texts) {
+            float rad = text.rotation * 3.14159265f / 180.0f;
+            Vec2 across{std::cos(rad), std::sin(rad)}, down{std::sin(rad), -std::cos(rad)};
+            for (const TextRun& run : text.runs) {
+                Vec2 corners[4] = {run.position, run.position + across * run.width,
+                                   run.position + down * text.lineHeight,
+                                   run.position + across * run.width + down * text.lineHeight};
+                Vec2 lo = corners[0], hi = corners[0];
+                for (Vec2 c : corners) {
+                    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+                }
+                out << (first ? "" : ",") << '[' << lo.x << ',' << height - hi.y << ',' << hi.x - lo.x << ','
+                    << hi.y - lo.y << ']';
+                first = false;
+            }
+        }
+        out << ']';
+        return out.str();
+    }
+
+    // The game quits on a back press it has nothing left to go back to (its home screen). A page
+    // cannot close, so the game goes on; a press that came from the browser's history goes on to
+    // the page before this one, as the browser's back would have without the game.
+    void Quit() {
+        bool leave = backFromHistory;
+        backFromHistory = false;
+        Log::Info(leave ? "[WebPlatform] The game asked to quit; a page cannot, so the browser's back goes on"
+                        : "[WebPlatform] The game asked to quit; a page cannot, so the game goes on");
+        if (leave) tw_web_leave();
+    }
+
     void SetPaused(bool pause) {
         if (pause == paused || scene == nullptr) return;
         paused = pause;
@@ -106,6 +151,15 @@ struct Page {
 
 void FrameCallback() {
     Page::Get().Frame();
+}
+
+// A C string the page reads and then frees; nullptr when there is no memory for it.
+char* CopyForPage(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy == nullptr) return nullptr;
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = '\0';
+    return copy;
 }
 
 }  // namespace
@@ -123,6 +177,7 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
     page.drawer.SetEdgeStyle(page.surface->Edges());
     Mixer::Install(std::make_unique<WebMixer>());
     InstallDesktopLinkOpener();
+    Application::SetQuitHandler([] { Page::Get().Quit(); });
     // A size given at start (the page's display=WxH) is kept; otherwise the page's canvas decides.
     page.fixedDisplay = settings.sizeGiven;
     if (settings.sizeGiven) Display::Set(settings.width, settings.height, settings.dpi);
@@ -132,6 +187,7 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
 WebPlatform::~WebPlatform() {
     Page& page = Page::Get();
     if (page.scene != nullptr) page.End();
+    Application::SetQuitHandler(nullptr);
     Mixer::Install(nullptr);
     TextMeasure::Install(nullptr);
     page.surface.reset();
@@ -208,7 +264,9 @@ EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) 
         page.router->CancelAll();
 }
 
-EMSCRIPTEN_KEEPALIVE void tw_web_back() {
+// Escape (0) or the browser's history back (1).
+EMSCRIPTEN_KEEPALIVE void tw_web_back(int fromHistory) {
+    host::Page::Get().backFromHistory = fromHistory != 0;
     host::Input::PressBack();
 }
 
@@ -223,14 +281,15 @@ EMSCRIPTEN_KEEPALIVE void tw_web_resized() {
 // The lines a script printed, one per line; the page frees the text.
 EMSCRIPTEN_KEEPALIVE char* tw_web_run_script(const char* script) {
     host::Page& page = host::Page::Get();
-    std::string out = page.runScript && page.scene != nullptr
-                          ? page.runScript(script)
-                          : std::string("script error: the game is not running\n");
-    char* copy = static_cast<char*>(std::malloc(out.size() + 1));
-    if (copy == nullptr) return nullptr;
-    std::copy(out.begin(), out.end(), copy);
-    copy[out.size()] = '\0';
-    return copy;
+    page.backFromHistory = false;  // the script's key presses are its own
+    return host::CopyForPage(page.runScript && page.scene != nullptr
+                                 ? page.runScript(script)
+                                 : std::string("script error: the game is not running\n"));
+}
+
+// The text runs of the picture on the canvas (see Page::TextBoxes); the page frees the text.
+EMSCRIPTEN_KEEPALIVE char* tw_web_text_boxes() {
+    return host::CopyForPage(host::Page::Get().TextBoxes());
 }
 
 }  // extern "C"

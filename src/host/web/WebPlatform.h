@@ -4,7 +4,8 @@
 // only when the picture changed; the canvas follows the device's pixel ratio, the page's size,
 // rotation and safe-area insets; pointer input from touch (each finger its own pointer id),
 // mouse and pen; the back key from the browser's history and Escape; pause and resume on page
-// visibility; Web Audio; links in a new tab; and the page's script hook.
+// visibility; Web Audio; links in a new tab; and the page's script hook. The game's quit (Back on
+// its home screen) never ends the page: the game goes on, and a history back goes on in the browser.
 #include <functional>
 #include <memory>
 #include <string>

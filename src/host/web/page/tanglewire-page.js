@@ -245,15 +245,18 @@
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   window.addEventListener("keydown", (e) => {
     audio.unlock();
-    if (e.key === "Escape" && !e.repeat && Module.calledRun) Module._tw_web_back();
+    if (e.key === "Escape" && !e.repeat && Module.calledRun) Module._tw_web_back(0);
   });
   // The browser's back (button or gesture) is the game's back key; the page keeps one entry to go back from.
   history.replaceState({tanglewire: "base"}, "");
   history.pushState({tanglewire: "game"}, "");
   window.addEventListener("popstate", () => {
-    if (Module.calledRun) Module._tw_web_back();
+    if (Module.calledRun) Module._tw_web_back(1);
     history.pushState({tanglewire: "game"}, "");
   });
+  // A browser back the game had nothing left to go back to: on past the page's two entries to the
+  // page before it, where there is one (else nothing happens, as with the browser's own back).
+  function leave() { history.go(-2); }
   document.addEventListener("visibilitychange", () => { if (Module.calledRun) Module._tw_web_visibility(document.hidden ? 1 : 0); });
   window.addEventListener("pagehide", () => { if (Module.calledRun) Module._tw_web_visibility(1); });
   const resized = () => { if (Module.calledRun) Module._tw_web_resized(); };
@@ -276,7 +279,18 @@
     });
   }
 
+  // Where the canvas shows text now: [[x, y, w, h], ...] in canvas pixels from the top left.
+  function textBoxes() {
+    if (!Module.calledRun) return [];
+    const out = Module._tw_web_text_boxes();
+    if (!out) return [];
+    const boxes = JSON.parse(UTF8ToString(out));
+    _free(out);
+    return boxes;
+  }
+
   window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
+  window.tanglewire.textBoxes = textBoxes;
 
   // ---- start-up: storage first, then the level asked for, then the game ----
   function startUp() {
@@ -310,6 +324,7 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => showProblem("The game stopped: " + what),
   };
+  Module.twPage.leave = leave;
   if ("serviceWorker" in navigator && query.get("offline") !== "0") {
     window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
   }
