@@ -58,7 +58,7 @@ window.TanglewireStorage = function (dir, page) {
       const lost = () => { if (owner && !stopped) stop(); };
       if (!navigator.locks) {
         // Without Web Locks (a page served over plain http to another device) the tab before is only
-        // told, and its next copy finds the other name; it may have copied once after this tab read.
+        // told; it finds this tab's name and stops without writing what its game has not saved yet.
         if (channel) channel.postMessage(TAKE_OVER);
         owner = true;
         sign();
