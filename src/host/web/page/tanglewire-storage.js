@@ -103,6 +103,7 @@ window.TanglewireStorage = function (dir, page) {
   }
   // From here on this tab's game writes only to its own file system.
   function stop() {
+    if (stopped) return;
     stopped = true;
     owner = false;
     if (retry) clearTimeout(retry);
