@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import serve  # noqa: E402
 import web_pixels  # noqa: E402
+import web_storage_checks  # noqa: E402
 
 FIRST_LEVEL = "warm_up/001.txt"
 LARGE_LEVEL = "far_reach/001.txt"  # 12 x 12, no blocks
@@ -238,7 +239,6 @@ def play_first_level(browser, source):
     if dump["progress"]["completed"].get("warm_up", {}).get("0") is None:
         fail("the solved level is not in the progress: " + json.dumps(dump["progress"]))
     stars = dump["progress"]["stars"]
-    time.sleep(2)  # the page writes its storage through every second
     browser.open("")
     kept = browser.dump("frames 1\ndump\n")["progress"]
     if kept["stars"] != stars or kept["completed"].get("warm_up", {}).get("0") is None:
@@ -436,6 +436,7 @@ def main():
         play_offline(browser)
         back_from_the_browser(browser)
         save_rules_in_the_page(browser)
+        web_storage_checks.run(browser, source)
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)

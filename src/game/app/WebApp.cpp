@@ -1,7 +1,8 @@
 // The game's front end in the browser page: the page passes its query parameters as the same
-// options the desktop binary takes, the scene is built the same way, and the page's platform
-// runs the frames after this returns. The run lives as long as the page; the game writes its save
-// on every pause (a hidden tab), and the page keeps the save folder in the browser's storage.
+// options the desktop binary takes, checked the same way, the scene is built the same way, and the
+// page's platform runs the frames after this returns. The run lives as long as the page; the page
+// keeps the save folder in the browser's storage, and the scene is built only once the page has
+// put the kept save back (another tab may have to hand it over first).
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -36,11 +37,42 @@ struct UntilQuit : host::FrameClient {
 
 struct WebRun {
     AppOptions options;
+    bool fixedStep = false;
     std::unique_ptr<host::Platform> platform;
     std::unique_ptr<host::Scene> scene;
     std::unique_ptr<host::PointerRouter> router;
     AppServices services;
     UntilQuit client;
+
+    // Builds the scene and hands its frames to the page.
+    void Start() {
+        host::Log::SetEcho(!options.quiet);
+        host::Application::SetPersistentDataPath(options.dataDir.empty() ? kSaveDir : options.dataDir);
+        if (options.seed) host::Random::Seed(*options.seed);
+
+        host::PlatformSettings settings;
+        settings.dpi = options.dpi;
+        if (options.displayGiven) {
+            settings.width = options.displayWidth;
+            settings.height = options.displayHeight;
+            settings.sizeGiven = true;
+        }
+        if (options.safeArea) host::WebPlatform::KeepSafeArea();
+        platform = host::Platform::Open(settings);
+        if (options.safeArea) {
+            // Given from the top left like the script; the host's origin is the bottom left.
+            const host::Rect& s = *options.safeArea;
+            host::Display::SetSafeArea(
+                {s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
+        }
+
+        scene = std::make_unique<host::Scene>();
+        router = std::make_unique<host::PointerRouter>(*scene);
+        client.scene = scene.get();
+        if (SceneBuilder builder = CurrentSceneBuilder()) builder(*scene, options, services);
+        host::WebPlatform::SetScriptRunner([this](const std::string& text) { return RunScript(text); });
+        platform->Run(*scene, *router, {fixedStep ? options.frameStep : 0.0f, -1}, client);
+    }
 
     // Runs a script against the running game at the fixed step, between two of the page's
     // frames; what it prints, dumps and errors, in order.
@@ -66,38 +98,14 @@ int RunApp(int argc, char** argv) {
     std::string error;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!ParseAppOptions(args, run.options, error)) {
+        // The same words the desktop binary exits with, on the page instead of "Loading…".
         std::cerr << "tanglewire: " << error << '\n';
+        host::WebPlatform::ReportStartError("tanglewire: " + error);
         return 2;
     }
-    const AppOptions& options = run.options;
-    host::Log::SetEcho(!options.quiet);
-    host::Application::SetPersistentDataPath(options.dataDir.empty() ? kSaveDir : options.dataDir);
-    if (options.seed) host::Random::Seed(*options.seed);
-
-    host::PlatformSettings settings;
-    settings.dpi = options.dpi;
-    if (options.displayGiven) {
-        settings.width = options.displayWidth;
-        settings.height = options.displayHeight;
-        settings.sizeGiven = true;
-    }
-    if (options.safeArea) host::WebPlatform::KeepSafeArea();
-    run.platform = host::Platform::Open(settings);
-    if (options.safeArea) {
-        // Given from the top left like the script; the host's origin is the bottom left.
-        const host::Rect& s = *options.safeArea;
-        host::Display::SetSafeArea(
-            {s.x, static_cast<float>(host::Display::Height()) - s.y - s.height, s.width, s.height});
-    }
-
-    run.scene = std::make_unique<host::Scene>();
-    run.router = std::make_unique<host::PointerRouter>(*run.scene);
-    run.client.scene = run.scene.get();
-    if (SceneBuilder builder = CurrentSceneBuilder()) builder(*run.scene, options, run.services);
-    host::WebPlatform::SetScriptRunner([](const std::string& text) { return run.RunScript(text); });
     // fixed_dt steps every frame by the same game time, as --dt does headless.
-    bool fixedStep = std::find(args.begin(), args.end(), "--dt") != args.end();
-    run.platform->Run(*run.scene, *run.router, {fixedStep ? options.frameStep : 0.0f, -1}, run.client);
+    run.fixedStep = std::find(args.begin(), args.end(), "--dt") != args.end();
+    host::WebPlatform::WhenSaveReady([] { run.Start(); });
     return 0;
 }
 

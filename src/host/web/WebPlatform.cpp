@@ -31,7 +31,8 @@ EM_JS(void, tw_web_metrics, (double* out), {
     const m = Module.twPage.metrics();
     for (let i = 0; i < 7; ++i) HEAPF64[(out >> 3) + i] = m[i];
 });
-EM_JS(void, tw_web_persist, (), { Module.twPage.persist(); });
+EM_JS(void, tw_web_claim_save, (), { Module.twPage.claimSave(); });
+EM_JS(void, tw_web_start_failed, (const char* text), { Module.twPage.startFailed(UTF8ToString(text)); });
 EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
 EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
 EM_JS(void, tw_web_leave, (), { Module.twPage.leave(); });
@@ -42,7 +43,6 @@ namespace host {
 namespace {
 
 constexpr double kLongestStep = 0.1;  // a frame after a long stall (a hidden tab) steps at most this
-constexpr uint64_t kPersistEveryFrames = 60;
 
 // The one page: what the loop and the page's entry points share.
 struct Page {
@@ -56,6 +56,7 @@ struct Page {
     DrawList list;
     SceneDrawer drawer;
     std::function<std::string(const std::string&)> runScript;
+    std::function<void()> saveReady;
     double lastFrame = 0;
     int64_t frames = 0;
     bool paused = false;
@@ -72,7 +73,6 @@ struct Page {
         scene = nullptr;
         router = nullptr;
         client = nullptr;
-        tw_web_persist();
         if (ending != nullptr) ending->LoopEnded();
     }
 
@@ -89,7 +89,7 @@ struct Page {
         lastFrame = start;
         if (!paused) scene->Tick(std::max(dt, 0.0f));
         bool drawn = Present();
-        if (++frames % kPersistEveryFrames == 0) tw_web_persist();
+        ++frames;
         tw_web_frame_done(emscripten_get_now() - start, drawn ? 1 : 0);
     }
 
@@ -144,8 +144,6 @@ struct Page {
         paused = pause;
         if (pause) router->CancelAll();
         scene->ApplicationPause(pause);
-        // The pause is when the game writes its save; keep it before the tab may go.
-        if (pause) tw_web_persist();
     }
 };
 
@@ -245,6 +243,15 @@ void WebPlatform::SyncDisplay() {
     if (changed) Canvas::RefreshAll();
 }
 
+void WebPlatform::WhenSaveReady(std::function<void()> start) {
+    Page::Get().saveReady = std::move(start);
+    tw_web_claim_save();
+}
+
+void WebPlatform::ReportStartError(const std::string& message) {
+    tw_web_start_failed(message.c_str());
+}
+
 }  // namespace host
 
 // Called by the page. Positions are canvas pixels from the top left.
@@ -272,6 +279,12 @@ EMSCRIPTEN_KEEPALIVE void tw_web_back(int fromHistory) {
 
 EMSCRIPTEN_KEEPALIVE void tw_web_visibility(int hidden) {
     host::Page::Get().SetPaused(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tw_web_save_ready() {
+    std::function<void()> start = std::move(host::Page::Get().saveReady);
+    host::Page::Get().saveReady = nullptr;
+    if (start) start();
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_web_resized() {

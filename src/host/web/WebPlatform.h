@@ -40,6 +40,11 @@ public:
     static void Present();
     // Reads the canvas size, pixel ratio and safe area from the page (those not fixed).
     static void SyncDisplay();
+    // Calls `start` once this tab owns the page's save folder and the page has put the kept save
+    // back into it; the page may first have to take the save over from another tab.
+    static void WhenSaveReady(std::function<void()> start);
+    // Shows on the page why the game does not start, and rejects window.tanglewire.ready with it.
+    static void ReportStartError(const std::string& message);
 };
 
 }  // namespace host

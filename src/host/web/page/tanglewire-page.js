@@ -1,20 +1,21 @@
 // The page around the game: reads the query parameters into the game's options, keeps the canvas
 // at the device's pixel ratio, turns pointer, key, history and visibility events into the game's
-// input, keeps the save folder in the browser's storage, plays Web Audio, and offers the script
-// driver as window.tanglewire.runScript(text).
+// input, keeps the save folder in the browser's storage (tanglewire-storage.js), plays Web Audio,
+// and offers the script driver as window.tanglewire.runScript(text).
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
   const safeProbe = document.getElementById("safe");
   const status = document.getElementById("status");
+  const notice = document.getElementById("notice");
   const query = new URLSearchParams(location.search);
   const args = [];
   const SAVE_DIR = "/save";
   const LEVEL_DIR = "/level";
 
-  // Options the desktop binary takes under other names.
-  const display = /^(\d+)x(\d+)$/.exec(query.get("display") || "");
-  if (display) args.push("--display", display[1] + "x" + display[2]);
+  // Options the desktop binary takes under other names; the game checks their values as it does its
+  // command line's.
+  if (query.has("display")) args.push("--display", query.get("display"));
   if (query.has("dpi")) args.push("--dpi", query.get("dpi"));
   if (query.has("safe_area")) args.push("--safe-area", query.get("safe_area"));
   if (query.has("seed")) args.push("--seed", query.get("seed"));
@@ -23,28 +24,36 @@
   if (query.has("date")) args.push("--date", query.get("date"));
   const fresh = query.get("fresh") === "1";
 
-  let markReady;
-  const ready = new Promise((resolve) => { markReady = resolve; });
+  let markReady, markFailed;
+  const ready = new Promise((resolve, reject) => { markReady = resolve; markFailed = reject; });
+  ready.catch(() => {});  // the page shows why; a caller may still wait on it
   const started = performance.now();
   const frameTimes = [];
 
+  // Over the whole page: the game cannot go on here.
   function showProblem(text) {
     status.textContent = text;
+    status.classList.add("problem");
     status.style.display = "flex";
   }
+  function startFailed(text) {
+    showProblem(text);
+    markFailed(new Error(text));
+  }
+  // A small message over the top of the canvas; a tap puts it away.
+  function tell(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+  }
+  notice.addEventListener("click", () => { notice.hidden = true; });
 
   // ---- canvas size, pixel ratio, safe area ----
   function metrics() {
     const ratio = window.devicePixelRatio || 1;
-    let width, height;
-    if (display) {
-      width = +display[1];
-      height = +display[2];
-    } else {
-      const rect = canvas.getBoundingClientRect();
-      width = Math.max(1, Math.round(rect.width * ratio));
-      height = Math.max(1, Math.round(rect.height * ratio));
-    }
+    // A display given at start keeps its size; the game ignores these two then.
+    const rect = canvas.getBoundingClientRect();
+    const width = Math.max(1, Math.round(rect.width * ratio));
+    const height = Math.max(1, Math.round(rect.height * ratio));
     const style = getComputedStyle(safeProbe);
     const inset = (side) => (parseFloat(style["padding" + side]) || 0) * ratio;
     return [width, height, 160 * ratio, inset("Left"), inset("Top"), inset("Right"), inset("Bottom")];
@@ -84,57 +93,24 @@
     }
   }
 
-  // ---- storage: the save folder lives in localStorage between visits ----
-  // The whole folder is one item, written synchronously, so a closing tab can never leave half of
-  // it behind and the game's own rules (write a new file, then rename it over the old one; keep a
-  // bad file aside) hold exactly as they did in the page's file system. Bytes are kept one per
-  // character, so a file that is not text survives too.
-  const STORE_KEY = "tanglewire:" + SAVE_DIR;
-  let stored = null;
-  function bytesToText(bytes) {
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return text;
-  }
-  function textToBytes(text) {
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 255;
-    return bytes;
-  }
-  function persist() {
-    const files = {};
-    for (const name of FS.readdir(SAVE_DIR)) {
-      const path = SAVE_DIR + "/" + name;
-      if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) continue;
-      files[name] = bytesToText(FS.readFile(path));
-    }
-    const text = JSON.stringify(files);
-    if (text === stored) return;
-    try {
-      localStorage.setItem(STORE_KEY, text);
-      stored = text;
-    } catch (e) {
-      console.warn("tanglewire: could not keep the save in the browser's storage: " + e);
-    }
-  }
-  function restore() {
-    FS.mkdirTree(SAVE_DIR);
-    if (fresh) {
-      localStorage.removeItem(STORE_KEY);
-      return;
-    }
-    let files = {};
-    try {
-      stored = localStorage.getItem(STORE_KEY);
-      files = stored ? JSON.parse(stored) : {};
-    } catch (e) {
-      console.warn("tanglewire: the kept save could not be read; starting without it: " + e);
-      stored = null;
-    }
-    for (const [name, text] of Object.entries(files)) {
-      if (name.includes("/") || name === "." || name === "..") continue;
-      FS.writeFile(SAVE_DIR + "/" + name, textToBytes(String(text)));
-    }
+  // ---- storage ----
+  const STORAGE_FULL = "Progress cannot be saved on this device right now. The game keeps trying.";
+  const storage = TanglewireStorage(SAVE_DIR, {
+    pause: () => { if (Module.calledRun) Module._tw_web_visibility(1); },
+    takenOver: () => {
+      notice.hidden = true;
+      showProblem("Tanglewire is open in another tab, which keeps your progress now. " +
+                  "Reload this page to play here.");
+    },
+    storageFull: () => tell(STORAGE_FULL),
+    storageBack: () => { if (notice.textContent === STORAGE_FULL) notice.hidden = true; },
+  });
+  // The game asks once it has read its options: a link with a bad one never takes the save over.
+  function claimSave() {
+    storage.claim().then(() => {
+      storage.restore(fresh);
+      Module._tw_web_save_ready();
+    }).catch((e) => startFailed("The game could not start: " + e));
   }
 
   // ---- audio ----
@@ -257,8 +233,10 @@
   // A browser back the game had nothing left to go back to: on past the page's two entries to the
   // page before it, where there is one (else nothing happens, as with the browser's own back).
   function leave() { history.go(-2); }
-  document.addEventListener("visibilitychange", () => { if (Module.calledRun) Module._tw_web_visibility(document.hidden ? 1 : 0); });
-  window.addEventListener("pagehide", () => { if (Module.calledRun) Module._tw_web_visibility(1); });
+  // A tab that handed its save over stays paused.
+  const playing = () => Module.calledRun && !storage.isStopped();
+  document.addEventListener("visibilitychange", () => { if (playing()) Module._tw_web_visibility(document.hidden ? 1 : 0); });
+  window.addEventListener("pagehide", () => { if (playing()) Module._tw_web_visibility(1); });
   const resized = () => { if (Module.calledRun) Module._tw_web_resized(); };
   window.addEventListener("resize", resized);
   window.addEventListener("orientationchange", resized);
@@ -292,9 +270,9 @@
   window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
   window.tanglewire.textBoxes = textBoxes;
 
-  // ---- start-up: storage first, then the level asked for, then the game ----
+  // ---- start-up: the level asked for, then the game, which asks for the save ----
   function startUp() {
-    restore();
+    storage.follow();
     const level = query.get("level");
     if (level) {
       const url = new URL(level, location.href);
@@ -319,10 +297,11 @@
     canvas: canvas,
     arguments: args,
     preRun: [startUp],
-    twPage: {metrics: metrics, present: present, persist: persist, frameDone: frameDone, audio: audio},
+    twPage: {metrics: metrics, present: present, persist: storage.flush, claimSave: claimSave, startFailed: startFailed,
+             frameDone: frameDone, audio: audio},
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => showProblem("The game stopped: " + what),
+    onAbort: (what) => startFailed("The game stopped: " + what),
   };
   Module.twPage.leave = leave;
   if ("serviceWorker" in navigator && query.get("offline") !== "0") {
