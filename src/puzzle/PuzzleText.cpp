@@ -212,10 +212,8 @@ std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution,
 TextPuzzle ParseLevelText(const std::string& name, const std::string& text) {
     TextPuzzle result;
     LevelData level(host::TextAsset::FromText(name, text), "", 0);
-    if (!level.IsUsable()) {
-        result.problem = "it is not a usable level file";
-        return result;
-    }
+    result.problem = level.FileProblem();
+    if (!result.problem.empty()) return result;
     result.puzzle = Puzzle::FromLevel(level);
     result.symbols = DefaultSymbols(result.puzzle.ends.size());
     result.problem = result.puzzle.Problem();

@@ -108,6 +108,8 @@ TEST(LevelDataTest, UnusableFilesAreReportedOnceByName) {
          "id\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0,0,1]]}"},
         {"a short row of cells",
          "id\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0],[0]],\"line_coords\":[[0,0,0,1]]}"},
+        {"a long row of cells",
+         "id\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0],[0,0,1]],\"line_coords\":[[0,0,0,1]]}"},
         {"a line of one position", "id\n{\"rows\":1,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0]]}"},
         {"a position off the grid",
          "id\n{\"rows\":1,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0,0,1,0,2]]}"},

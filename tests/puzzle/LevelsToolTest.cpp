@@ -12,6 +12,7 @@
 #include "levels/LevelData.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
+#include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 namespace puzzletest {
@@ -231,6 +232,36 @@ TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
 
     EXPECT_EQ(RunTool("frobnicate", scratch / "usage").status, 2);
     EXPECT_EQ(RunTool("check " + (scratch / "missing.txt").string(), scratch / "missing").status, 1);
+}
+
+// Rows longer than "cols": the game reads the first "cols" cells of each row, so a reader that ran
+// the rows together would see another board. Both refuse the file, in the same words.
+TEST(LevelsToolTest, RefusesLevelRowsOfTheWrongLengthAsTheGameDoes) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_rows");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string lines = ",\"line_coords\":[[0,0,0,1],[1,0,1,1]]}";
+    // Run together, the first has a block under an end point; the second has no way to fill (1,1).
+    const std::string files[] = {
+        "long\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0,1],[0,0]]" + lines,
+        "long\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0,1],[1,0,0]],\"line_coords\":[[0,0,0,1]]}",
+    };
+    const std::string problem = "row 0 of \"cells\" has 3 cells, not 2 (\"cols\")";
+    for (size_t k = 0; k < std::size(files); ++k) {
+        SCOPED_TRACE(files[k]);
+        const fs::path file = scratch / ("long" + std::to_string(k) + ".txt");
+        std::ofstream(file, std::ios::binary) << files[k];
+        const ToolRun check = RunTool("check " + file.string(), scratch / "check");
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out, "");
+        EXPECT_EQ(check.err, "puzzle 1: malformed: " + problem + "\n");
+        testsupport::LogCapture log;
+        LevelData level(host::TextAsset::FromFile(file.string()), "p", 0);
+        EXPECT_FALSE(level.IsUsable());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text,
+                  "[LevelData] Level 1 of pack p (" + file.stem().string() + ") cannot be used: " + problem);
+    }
 }
 
 TEST(LevelsToolTest, GenerateWritesLevelsTheGameReads) {
