@@ -119,6 +119,10 @@ const std::vector<std::vector<CellPos>>& LevelData::LinePositions() const {
 bool LevelData::IsUsable() const {
     if (!isUsable_) {
         std::string problem = FileProblem();
+        if (problem.empty() && (gridRows_ > MaxGridSide || gridCols_ > MaxGridSide))
+            problem = "the grid is " + std::to_string(gridCols_) + " x " + std::to_string(gridRows_) +
+                      " cells, larger than the largest board of " + std::to_string(MaxGridSide) + " x " +
+                      std::to_string(MaxGridSide);
         isUsable_ = problem.empty();
         if (!problem.empty())
             host::Log::Error("[LevelData] Level " + DisplayName() + " cannot be used: " + problem);

@@ -27,6 +27,9 @@ namespace Larkspur::Tanglewire {
 class LevelData {
 public:
     enum CellKind : std::int32_t { Normal = 0, Block = 1, Blank = 2 };
+    // The largest board the game shows, in cells a side: at 40 a cell is still about 25 px wide on
+    // a phone held upright. (A 300 x 300 board would take seconds and gigabytes to set up.)
+    static constexpr std::int32_t MaxGridSide = 40;
 
     LevelData(host::TextAsset levelFile, std::string packId, std::int32_t levelIndex);
     LevelData(const LevelData&) = delete;
@@ -54,7 +57,8 @@ public:
     // Why the file does not describe a board; empty when it does. Logs nothing: the level tool
     // reads files with this too.
     std::string FileProblem() const;
-    // Whether the level can be set up on the board; logs why not, once.
+    // Whether the level can be set up on the board (no FileProblem, no side over MaxGridSide);
+    // logs why not, once.
     bool IsUsable() const;
     // "<number> of pack <pack id> (<file>)", for log lines.
     std::string DisplayName() const;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "levels/LevelData.h"
 #include "puzzle/Cover.h"
 #include "puzzle/Parallel.h"
 #include "puzzle/Random.h"
@@ -82,8 +83,9 @@ bool CutAt(Solution& solution, int cell) {
 }  // namespace
 
 std::string OptionsProblem(const GeneratorOptions& options) {
-    if (options.rows < 2 || options.cols < 2 || options.rows > 40 || options.cols > 40)
-        return "the board must be 2 to 40 cells on each side";
+    if (options.rows < 2 || options.cols < 2 || options.rows > LevelData::MaxGridSide ||
+        options.cols > LevelData::MaxGridSide)
+        return "the board must be 2 to " + std::to_string(LevelData::MaxGridSide) + " cells on each side";
     if (!options.kinds.empty() && options.kinds.size() != static_cast<size_t>(options.rows * options.cols))
         return "the mask does not match the board size";
     if (!options.shape.empty() && !IsShapeName(options.shape)) return "unknown shape " + options.shape;
