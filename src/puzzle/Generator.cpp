@@ -89,9 +89,19 @@ std::string OptionsProblem(const GeneratorOptions& options) {
     if (!options.kinds.empty() && options.kinds.size() != static_cast<size_t>(options.rows * options.cols))
         return "the mask does not match the board size";
     if (!options.shape.empty() && !IsShapeName(options.shape)) return "unknown shape " + options.shape;
-    if (options.minLines < 0 || options.maxLines < options.minLines || options.maxLines > Puzzle::MaxColours)
-        return "the line range must be 1 to " + std::to_string(Puzzle::MaxColours) + ", low to high";
+    if (options.minLines != 0 || options.maxLines != 0)
+        if (std::string problem = LineRangeProblem(options.minLines, options.maxLines); !problem.empty())
+            return problem;
     if (options.count < 0 || options.threads < 1) return "count and threads must be positive";
+    if (options.count > MaxLevelsPerRun)
+        return "at most " + std::to_string(MaxLevelsPerRun) + " levels a run, not " +
+               std::to_string(options.count);
+    return {};
+}
+
+std::string LineRangeProblem(int minLines, int maxLines) {
+    if (minLines < 1 || maxLines < minLines || maxLines > Puzzle::MaxColours)
+        return "the line range must be 1 to " + std::to_string(Puzzle::MaxColours) + ", low to high";
     return {};
 }
 

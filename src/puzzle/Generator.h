@@ -17,10 +17,14 @@
 
 namespace Larkspur::Tanglewire {
 
+// The most levels one run makes: every level is held until the run ends (to be sorted), about
+// 15 kB each at 40 x 40.
+constexpr int MaxLevelsPerRun = 10000;
+
 struct GeneratorOptions {
     int rows = 7;
     int cols = 7;
-    // Lines per level; 0 picks a range from the board's size: a line or two per row up to 15 x 15,
+    // Lines per level; 0, 0 picks a range from the board's size: a line or two per row up to 15 x 15,
     // and a line per six to eight cells beyond, since long lines on a wide board are almost never
     // the only way through.
     int minLines = 0;
@@ -50,6 +54,8 @@ struct GeneratedLevel {
 
 // Checks the options; empty when they can be used, else what is wrong.
 std::string OptionsProblem(const GeneratorOptions& options);
+// Why a line range asked for cannot be used (it must be 1 <= min <= max <= Puzzle::MaxColours).
+std::string LineRangeProblem(int minLines, int maxLines);
 
 // The level with the given index of a run; none when every attempt failed.
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index);

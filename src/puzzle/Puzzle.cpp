@@ -36,6 +36,7 @@ Puzzle Puzzle::FromSolution(int rows, int cols, std::vector<std::int32_t> kinds,
 
 std::string Puzzle::Problem() const {
     if (rows <= 0 || cols <= 0) return "the board is empty";
+    if (std::string problem = SizeProblem(rows, cols); !problem.empty()) return problem;
     if (kinds.size() != static_cast<size_t>(CellCount())) return "the cell kinds do not fill the board";
     if (ends.empty()) return "there are no end points";
     if (ends.size() > static_cast<size_t>(MaxColours))
@@ -52,6 +53,12 @@ std::string Puzzle::Problem() const {
         }
     }
     return {};
+}
+
+std::string Puzzle::SizeProblem(int rows, int cols) {
+    if (rows <= MaxSide && cols <= MaxSide) return {};
+    return "the board is " + std::to_string(cols) + " x " + std::to_string(rows) +
+           " cells, larger than the largest of " + std::to_string(MaxSide) + " x " + std::to_string(MaxSide);
 }
 
 std::vector<int> ColourGrid(const Puzzle& puzzle, const Solution& solution) {

@@ -264,6 +264,58 @@ TEST(LevelsToolTest, RefusesLevelRowsOfTheWrongLengthAsTheGameDoes) {
     }
 }
 
+// Boards past the tool's bound are refused before one is built, masks past the largest board
+// before they are read whole (/dev/zero never ends), and counts and line ranges it cannot honour
+// before any work: each with a message, never an abort or a quiet default.
+TEST(LevelsToolTest, RefusesBoardsAndOptionsPastItsBounds) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_bounds");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string wideRow = "A" + std::string(255, '.') + "A";
+    std::ofstream(scratch / "wide.txt") << "257 1\n" << wideRow << "\n";
+    std::string cells = "[0";
+    for (int c = 1; c < 257; ++c) cells += ",0";
+    std::ofstream(scratch / "wide_level.txt")
+        << "wide\n{\"rows\":1,\"cols\":257,\"cells\":[" << cells << "]],\"line_coords\":[[0,0,0,256]]}";
+    std::ofstream(scratch / "long_mask.txt") << std::string(41, '.') << "\n";
+    std::ofstream tall(scratch / "tall_mask.txt");
+    for (int r = 0; r < 41; ++r) tall << "....\n";
+    tall.close();
+
+    const std::string out = " --out " + (scratch / "made").string();
+    const std::string tooBig =
+        "malformed: the board is 257 x 1 cells, larger than the largest of 256 x 256\n";
+    const std::string lineRange = "generate: the line range must be 1 to 256, low to high\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"check " + (scratch / "wide.txt").string(), 1, "puzzle 1: " + tooBig},
+        {"check " + (scratch / "wide_level.txt").string(), 1, "puzzle 1: " + tooBig},
+        {"generate --size 6x5 --lines 0-5 --format text", 2, lineRange},
+        {"generate --size 6x5 --lines 0-0 --format text", 2, lineRange},
+        {"generate --size 6x5 --count 2000000000 --format text", 2,
+         "generate: at most 10000 levels a run, not 2000000000\n"},
+        {"generate --mask " + (scratch / "long_mask.txt").string() + out, 2,
+         "generate: " + (scratch / "long_mask.txt").string() +
+             ": row 1 of the mask is longer than 40 cells\n"},
+        {"generate --mask /dev/zero" + out, 2,
+         "generate: /dev/zero: row 1 of the mask is longer than 40 cells\n"},
+        {"generate --mask " + (scratch / "tall_mask.txt").string() + out, 2,
+         "generate: " + (scratch / "tall_mask.txt").string() + ": the mask has more than 40 rows\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = RunTool(c.args, scratch / "run");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(scratch / "made"));
+}
+
 TEST(LevelsToolTest, GenerateWritesLevelsTheGameReads) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool");
     fs::remove_all(scratch);

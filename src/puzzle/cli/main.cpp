@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "levels/LevelData.h"
 #include "puzzle/FindSolution.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Prover.h"
@@ -158,19 +159,50 @@ bool ParsePair(const std::string& text, char separator, int& first, int& second)
     }
 }
 
-// A mask file: one row per line, '.' a normal cell, 'x' a block, '_' a blank cell.
+enum class LineRead { Line, TooLong, End };
+
+// One line without its line feed, given up once it holds more than `limit` bytes.
+LineRead ReadLine(std::istream& in, std::string& line, size_t limit) {
+    line.clear();
+    for (int ch = in.get(); ch != std::char_traits<char>::eof(); ch = in.get()) {
+        if (ch == '\n') return LineRead::Line;
+        if (line.size() == limit) return LineRead::TooLong;
+        line.push_back(static_cast<char>(ch));
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+// A mask file: one row per line, '.' a normal cell, 'x' a block, '_' a blank cell. It is read a
+// line at a time and given up at the first row past the largest board, so a huge file costs
+// nothing.
 bool LoadMask(const std::string& path, GeneratorOptions& options, std::string& problem) {
-    std::string text;
-    if (!ReadAll(path, text)) {
+    std::ifstream file;
+    if (path != "-") file.open(path, std::ios::binary);
+    std::istream& in = path == "-" ? std::cin : file;
+    if (!in) {
         problem = path + ": cannot be read";
         return false;
     }
-    std::istringstream in(text);
-    std::string line;
+    constexpr size_t most = LevelData::MaxGridSide;
     std::vector<std::string> rows;
-    while (std::getline(in, line)) {
+    std::string line;
+    for (LineRead read; (read = ReadLine(in, line, most + 1)) != LineRead::End;) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) rows.push_back(line);
+        if (read == LineRead::TooLong || line.size() > most) {
+            problem = path + ": row " + std::to_string(rows.size() + 1) + " of the mask is longer than " +
+                      std::to_string(most) + " cells";
+            return false;
+        }
+        if (line.empty()) continue;
+        if (rows.size() == most) {
+            problem = path + ": the mask has more than " + std::to_string(most) + " rows";
+            return false;
+        }
+        rows.push_back(line);
+    }
+    if (in.bad()) {
+        problem = path + ": cannot be read";
+        return false;
     }
     if (rows.empty()) {
         problem = path + ": the mask is empty";
@@ -208,6 +240,7 @@ int Generate(const std::vector<std::string>& args) {
     std::string format = "level";
     std::string mask;
     bool sizeGiven = false;
+    bool linesGiven = false;
     bool byDifficulty = false;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
@@ -218,7 +251,7 @@ int Generate(const std::vector<std::string>& args) {
             if (arg == "--size")
                 good = ParsePair(v = value(), 'x', options.cols, options.rows), sizeGiven = true;
             else if (arg == "--lines")
-                good = ParsePair(v = value(), '-', options.minLines, options.maxLines);
+                good = ParsePair(v = value(), '-', options.minLines, options.maxLines), linesGiven = true;
             else if (arg == "--shape")
                 options.shape = v = value();
             else if (arg == "--mask")
@@ -259,7 +292,9 @@ int Generate(const std::vector<std::string>& args) {
         std::fprintf(stderr, "generate: --size or --mask is needed\n%s", Usage);
         return ExitUsage;
     }
-    problem = OptionsProblem(options);
+    // Given, a range must hold a line: 0-0 would otherwise quietly pick the size's own range.
+    if (linesGiven) problem = LineRangeProblem(options.minLines, options.maxLines);
+    if (problem.empty()) problem = OptionsProblem(options);
     if (problem.empty() && format == "text" && (!options.shape.empty() || !options.kinds.empty()))
         problem = "the plain text form has no blocks or blank cells; use --format level for shaped boards";
     if (problem.empty() && format == "level" && outDir.empty()) problem = "level files need --out DIR";
