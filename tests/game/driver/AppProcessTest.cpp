@@ -129,6 +129,19 @@ TEST_F(ProcessFixture, ALaterScreenshotMatchesTheSameShotTakenAlone) {
     EXPECT_EQ(Slurp(later), Slurp(alone));
 }
 
+// A screenshot that cannot be written (here a full disk) fails the run with status 1, whether
+// the option or the script command takes it.
+TEST_F(ProcessFixture, AScreenshotOnAFullDiskFailsTheRun) {
+    const std::string full = (dir / "full.png").string();
+    fs::create_symlink("/dev/full", full);
+    for (const std::string& args : {"--frames 1 --screenshot '" + full + "'", std::string("--script -")}) {
+        auto r = Run("--headless --display 540x960 " + args, "frames 1\nscreenshot " + full + "\n");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.err.find("[Screenshot] Could not write " + full + ": No space left on device"), std::string::npos)
+            << r.err;
+    }
+}
+
 TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     using Larkspur::Tanglewire::AppOptions;
     AppOptions o;
