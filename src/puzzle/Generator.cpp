@@ -133,11 +133,13 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int
 }
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
-                                           const std::function<void(int)>& progress) {
+                                           const std::function<void(int)>& progress,
+                                           const std::function<bool()>& stopped) {
     std::vector<std::optional<GeneratedLevel>> made(static_cast<size_t>(options.count));
     std::atomic<int> done{0};
     std::mutex progressMutex;
     RunOnThreads(options.count, options.threads, [&](int i) {
+        if (stopped && stopped()) return;
         made[static_cast<size_t>(i)] = GenerateLevel(options, i);
         const int finished = ++done;
         if (progress) {

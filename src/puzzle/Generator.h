@@ -61,8 +61,10 @@ std::string LineRangeProblem(int minLines, int maxLines);
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index);
 
 // options.count levels (index order), generated on options.threads threads; levels that could
-// not be made are missing. `progress` (may be empty) hears the number finished so far, from any thread.
+// not be made are missing. `progress` (may be empty) hears the number finished so far, from any
+// thread. Once `stopped` (may be empty; asked from any thread) says so, no further level is begun.
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
-                                           const std::function<void(int)>& progress = {});
+                                           const std::function<void(int)>& progress = {},
+                                           const std::function<bool()>& stopped = {});
 
 }  // namespace Larkspur::Tanglewire

@@ -1,11 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "host/platform/Resources.h"
 #include "host/platform/Utf8.h"
@@ -26,13 +34,15 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the real tool with standard output and standard error caught in files.
-ToolRun RunTool(const std::string& args, const fs::path& scratch) {
+// Runs the real tool with standard output and standard error caught in files (standard output
+// goes to `stdoutTo` instead when given).
+ToolRun RunTool(const std::string& args, const fs::path& scratch, const std::string& stdoutTo = "") {
     fs::create_directories(scratch);
     const fs::path out = scratch / "out.txt";
     const fs::path err = scratch / "err.txt";
-    const std::string command =
-        std::string(TW_LEVELS_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
+    fs::remove(out);
+    const std::string command = std::string(TW_LEVELS_TOOL) + " " + args + " >" +
+                                (stdoutTo.empty() ? out.string() : stdoutTo) + " 2>" + err.string();
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WEXITSTATUS(raw);
@@ -314,6 +324,125 @@ TEST(LevelsToolTest, RefusesBoardsAndOptionsPastItsBounds) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_FALSE(fs::exists(scratch / "made"));
+}
+
+// Output that cannot be written (a full disk: /dev/full, directly or through a link where a file
+// goes) is reported, the rest still written, and the run exits 3.
+TEST(LevelsToolTest, WritesThatFailAreReportedAndFailTheRun) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_full");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "made");
+    fs::create_directories(scratch / "solved");
+    const std::string boards = (scratch / "boards.txt").string();
+    std::ofstream(boards) << "3 2\nA.A\nB.B\n";
+    fs::create_symlink("/dev/full", scratch / "made" / "002.txt");
+    fs::create_symlink("/dev/full", scratch / "solved" / "1.txt");
+    const std::string made = (scratch / "made").string();
+    const std::string stdoutFull = "standard output cannot be written: No space left on device\n";
+    struct Case {
+        std::string args;
+        std::string stdoutTo;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"solve " + boards, "/dev/full", stdoutFull},
+        {"check " + boards, "/dev/full", stdoutFull},
+        {"generate --size 5x5 --count 3 --format text", "/dev/full",
+         stdoutFull +
+             "generated 3 of 3 levels in * s (* per second)\ngenerate: only 0 of 3 levels printed\n"},
+        {"solve --level-out " + (scratch / "solved").string() + " " + boards, "",
+         "puzzle 1: cannot write " + (scratch / "solved" / "1.txt").string() + ": No space left on device\n"},
+        {"generate --size 5x5 --count 3 --out " + made, "",
+         "generate: cannot write " + made +
+             "/002.txt: No space left on device\n"
+             "generated 3 of 3 levels in * s (* per second)\ngenerate: only 2 of 3 files written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = RunTool(c.args, scratch / "run", c.stdoutTo);
+        EXPECT_EQ(run.status, 3);
+        const std::string err =
+            std::regex_replace(run.err, std::regex(R"(in [0-9.]+ s \([0-9.]+ per)"), "in * s (* per");
+        EXPECT_EQ(err, c.err);
+    }
+    for (const char* name : {"001.txt", "003.txt"}) {
+        LevelData level(host::TextAsset::FromFile((scratch / "made" / name).string()), "t", 0);
+        EXPECT_TRUE(level.IsUsable()) << name;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(scratch))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// Starts the real tool without a shell (so Ctrl-C is not ignored as in a script's background
+// job), standard error caught in `err`; returns its process id.
+pid_t StartTool(const std::vector<std::string>& args, const fs::path& err) {
+    std::vector<std::string> argv{TW_LEVELS_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits up to 20 s for the process to end, then kills it; its wait status, or -1 when it hung.
+int WaitFor(pid_t pid) {
+    for (int k = 0; k < 2000; ++k) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Ctrl-C stops `generate` at the next level or file: what was finished is named, every file it
+// leaves is complete, and the run ends as the signal ends it. Interrupted while making levels it
+// writes nothing; while writing, a pipe in the place of the second file holds it there.
+TEST(LevelsToolTest, InterruptedGenerateLeavesOnlyCompleteFilesAndSaysWhatItFinished) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_interrupt");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "writing");
+    ASSERT_EQ(mkfifo((scratch / "writing" / "002.txt").c_str(), 0644), 0);
+    const pid_t writing =
+        StartTool({"generate", "--size", "5x5", "--count", "3", "--out", (scratch / "writing").string()},
+                  scratch / "writing_err.txt");
+    ASSERT_GT(writing, 0);
+    for (int k = 0; k < 2000 && !fs::exists(scratch / "writing" / "001.txt"); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // on to the pipe
+    kill(writing, SIGINT);
+    int status = WaitFor(writing);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string err = FileText((scratch / "writing_err.txt").string());
+    EXPECT_NE(err.find("generate: interrupted: 1 of 3 files written, up to 001.txt\n"), std::string::npos)
+        << err;
+    LevelData first(host::TextAsset::FromFile((scratch / "writing" / "001.txt").string()), "t", 0);
+    EXPECT_TRUE(first.IsUsable());
+    EXPECT_FALSE(fs::exists(scratch / "writing" / "003.txt"));
+
+    // Big boards without proof: a thousand of them take minutes, one a fraction of a second.
+    const pid_t making = StartTool({"generate", "--size", "40x40", "--no-proof", "--count", "1000",
+                                    "--threads", "2", "--out", (scratch / "making").string()},
+                                   scratch / "making_err.txt");
+    ASSERT_GT(making, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(making, SIGINT);
+    status = WaitFor(making);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string made = FileText((scratch / "making_err.txt").string());
+    EXPECT_TRUE(std::regex_search(
+        made, std::regex(R"(generate: interrupted after making \d+ of 1000 levels; nothing written\n)")))
+        << made;
+    EXPECT_FALSE(fs::exists(scratch / "making"));
 }
 
 TEST(LevelsToolTest, GenerateWritesLevelsTheGameReads) {

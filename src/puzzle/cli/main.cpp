@@ -9,12 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "host/platform/Files.h"
 #include "puzzle/FindSolution.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Solver.h"
+#include "puzzle/cli/Interrupt.h"
+#include "puzzle/cli/MaskFile.h"
+#include "puzzle/cli/Output.h"
 #include "puzzle/cli/Progress.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +100,7 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut, in
             return ExitUsage;
         }
     }
+    bool writeFailed = false;
     ProgressBar bar("solving", static_cast<int>(puzzles.size()));
     for (size_t k = 0; k < puzzles.size(); ++k) {
         const NumberedPuzzle& item = puzzles[k];
@@ -111,18 +115,21 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut, in
         const Solution& solution = result.solutions.front();
         std::cout << (k > 0 ? "\n" : "")
                   << FormatPlainSolution(item.text.puzzle, solution, item.text.symbols);
+        if (!StandardOutputWritten()) return ExitWriteFault;
         if (!levelOut.empty()) {
             const fs::path path = fs::path(levelOut) / (std::to_string(item.number) + ".txt");
-            std::ofstream out(path, std::ios::binary);
-            out << LevelFileText("puzzle_" + std::to_string(item.number), item.text.puzzle, solution);
-            if (!out) {
-                std::fprintf(stderr, "puzzle %d: cannot write %s\n", item.number, path.c_str());
-                status = ExitPuzzleFault;
+            std::string error;
+            const std::string text =
+                LevelFileText("puzzle_" + std::to_string(item.number), item.text.puzzle, solution);
+            if (!host::Files::WriteWhole(path.string(), text, error)) {
+                std::fprintf(stderr, "puzzle %d: cannot write %s: %s\n", item.number, path.c_str(),
+                             error.c_str());
+                writeFailed = true;
             }
         }
     }
     bar.Finish();
-    return status;
+    return writeFailed ? ExitWriteFault : status;
 }
 
 int Check(const std::vector<std::string>& files) {
@@ -137,8 +144,8 @@ int Check(const std::vector<std::string>& files) {
         const Proof proof = *Prove(item.text.puzzle);
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n'
-                  << std::flush;
+        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n';
+        if (!StandardOutputWritten()) return ExitWriteFault;
         if (proof.verdict == Verdict::Unsolvable) status = ExitPuzzleFault;
     }
     bar.Finish();
@@ -157,74 +164,6 @@ bool ParsePair(const std::string& text, char separator, int& first, int& second)
     } catch (...) {
         return false;
     }
-}
-
-enum class LineRead { Line, TooLong, End };
-
-// One line without its line feed, given up once it holds more than `limit` bytes.
-LineRead ReadLine(std::istream& in, std::string& line, size_t limit) {
-    line.clear();
-    for (int ch = in.get(); ch != std::char_traits<char>::eof(); ch = in.get()) {
-        if (ch == '\n') return LineRead::Line;
-        if (line.size() == limit) return LineRead::TooLong;
-        line.push_back(static_cast<char>(ch));
-    }
-    return line.empty() ? LineRead::End : LineRead::Line;
-}
-
-// A mask file: one row per line, '.' a normal cell, 'x' a block, '_' a blank cell. It is read a
-// line at a time and given up at the first row past the largest board, so a huge file costs
-// nothing.
-bool LoadMask(const std::string& path, GeneratorOptions& options, std::string& problem) {
-    std::ifstream file;
-    if (path != "-") file.open(path, std::ios::binary);
-    std::istream& in = path == "-" ? std::cin : file;
-    if (!in) {
-        problem = path + ": cannot be read";
-        return false;
-    }
-    constexpr size_t most = LevelData::MaxGridSide;
-    std::vector<std::string> rows;
-    std::string line;
-    for (LineRead read; (read = ReadLine(in, line, most + 1)) != LineRead::End;) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (read == LineRead::TooLong || line.size() > most) {
-            problem = path + ": row " + std::to_string(rows.size() + 1) + " of the mask is longer than " +
-                      std::to_string(most) + " cells";
-            return false;
-        }
-        if (line.empty()) continue;
-        if (rows.size() == most) {
-            problem = path + ": the mask has more than " + std::to_string(most) + " rows";
-            return false;
-        }
-        rows.push_back(line);
-    }
-    if (in.bad()) {
-        problem = path + ": cannot be read";
-        return false;
-    }
-    if (rows.empty()) {
-        problem = path + ": the mask is empty";
-        return false;
-    }
-    options.rows = static_cast<int>(rows.size());
-    options.cols = static_cast<int>(rows[0].size());
-    options.kinds.clear();
-    for (const std::string& row : rows) {
-        if (static_cast<int>(row.size()) != options.cols) {
-            problem = path + ": the mask's rows differ in length";
-            return false;
-        }
-        for (char ch : row) {
-            if (ch != '.' && ch != 'x' && ch != '_') {
-                problem = path + ": the mask has '" + std::string(1, ch) + "' (use '.', 'x' or '_')";
-                return false;
-            }
-            options.kinds.push_back(ch == '.' ? 0 : ch == 'x' ? 1 : 2);
-        }
-    }
-    return true;
 }
 
 // The default thread count of generate and solve.
@@ -302,11 +241,18 @@ int Generate(const std::vector<std::string>& args) {
         std::fprintf(stderr, "generate: %s\n", problem.c_str());
         return ExitUsage;
     }
+    Interrupt::Catch();
     const auto start = std::chrono::steady_clock::now();
     ProgressBar bar("generating", options.count);
-    std::vector<GeneratedLevel> levels = GenerateLevels(options, [&](int done) { bar.Update(done); });
+    std::vector<GeneratedLevel> levels = GenerateLevels(
+        options, [&](int done) { bar.Update(done); }, Interrupt::Requested);
     bar.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (Interrupt::Requested()) {
+        std::fprintf(stderr, "generate: interrupted after making %zu of %d levels; nothing written\n",
+                     levels.size(), options.count);
+        Interrupt::EndRun();
+    }
     if (byDifficulty)
         std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
             return a.difficulty < b.difficulty;
@@ -319,24 +265,47 @@ int Generate(const std::vector<std::string>& args) {
             return ExitUsage;
         }
     }
-    for (size_t k = 0; k < levels.size(); ++k) {
+    size_t written = 0;
+    std::string lastWritten;
+    bool writeFailed = false;
+    for (size_t k = 0; k < levels.size() && !Interrupt::Requested(); ++k) {
         const GeneratedLevel& level = levels[k];
         char number[24];
         std::snprintf(number, sizeof number, "%03zu", k + 1);
-        if (format == "text") {
-            std::string text = FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()));
-            if (outDir.empty()) {
-                std::cout << (k > 0 ? "\n" : "") << text;
-            } else {
-                std::ofstream(fs::path(outDir) / (std::string(number) + ".txt"), std::ios::binary) << text;
+        const std::string text =
+            format == "text" ? FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()))
+                             : LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
+        const std::string name = std::string(number) + ".txt";
+        if (outDir.empty()) {
+            std::cout << (k > 0 ? "\n" : "") << text;
+            if (!StandardOutputWritten()) {
+                writeFailed = true;
+                break;
             }
-        } else {
-            std::ofstream out(fs::path(outDir) / (std::string(number) + ".txt"), std::ios::binary);
-            out << LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
+        } else if (std::string error;
+                   !host::Files::WriteWhole((fs::path(outDir) / name).string(), text, error)) {
+            if (Interrupt::Requested()) break;  // the signal cut the write short
+            std::fprintf(stderr, "generate: cannot write %s: %s\n", (fs::path(outDir) / name).c_str(),
+                         error.c_str());
+            writeFailed = true;
+            continue;
         }
+        ++written;
+        lastWritten = name;
     }
     std::fprintf(stderr, "generated %zu of %d levels in %.2f s (%.1f per second)\n", levels.size(),
                  options.count, seconds, seconds > 0 ? static_cast<double>(levels.size()) / seconds : 0.0);
+    const char* what = outDir.empty() ? "levels printed" : "files written";
+    if (Interrupt::Requested()) {
+        std::fprintf(stderr, "generate: interrupted: %zu of %zu %s%s%s\n", written, levels.size(), what,
+                     lastWritten.empty() || outDir.empty() ? "" : ", up to ",
+                     outDir.empty() ? "" : lastWritten.c_str());
+        Interrupt::EndRun();
+    }
+    if (writeFailed) {
+        std::fprintf(stderr, "generate: only %zu of %zu %s\n", written, levels.size(), what);
+        return ExitWriteFault;
+    }
     return static_cast<int>(levels.size()) == options.count ? ExitOk : ExitPuzzleFault;
 }
 
