@@ -171,6 +171,44 @@ int AllCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+struct WriteTally {
+    size_t written = 0;
+    std::string last;  // the last file written
+    bool failed = false;
+};
+
+// Writes the levels in order as DIR/001.txt... (or to standard output without a folder), until
+// standard output fails or an interrupt arrives; each file that cannot be written is named.
+WriteTally WriteLevels(const std::vector<GeneratedLevel>& levels, const std::string& format,
+                       const std::string& prefix, const std::string& outDir) {
+    WriteTally tally;
+    for (size_t k = 0; k < levels.size() && !Interrupt::Requested(); ++k) {
+        const GeneratedLevel& level = levels[k];
+        char number[24];
+        std::snprintf(number, sizeof number, "%03zu", k + 1);
+        const std::string text =
+            format == "text" ? FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()))
+                             : LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
+        const std::string name = std::string(number) + ".txt";
+        if (outDir.empty()) {
+            std::cout << (k > 0 ? "\n" : "") << text;
+            if (!StandardOutputWritten()) {
+                tally.failed = true;
+                break;
+            }
+        } else if (std::string error, path = (fs::path(outDir) / name).string();
+                   !host::Files::WriteWhole(path, text, error)) {
+            if (Interrupt::Requested()) break;  // the signal cut the write short
+            std::fprintf(stderr, "generate: cannot write %s: %s\n", path.c_str(), error.c_str());
+            tally.failed = true;
+            continue;
+        }
+        ++tally.written;
+        tally.last = name;
+    }
+    return tally;
+}
+
 int Generate(const std::vector<std::string>& args) {
     GeneratorOptions options;
     options.threads = AllCores();
@@ -265,45 +303,18 @@ int Generate(const std::vector<std::string>& args) {
             return ExitUsage;
         }
     }
-    size_t written = 0;
-    std::string lastWritten;
-    bool writeFailed = false;
-    for (size_t k = 0; k < levels.size() && !Interrupt::Requested(); ++k) {
-        const GeneratedLevel& level = levels[k];
-        char number[24];
-        std::snprintf(number, sizeof number, "%03zu", k + 1);
-        const std::string text =
-            format == "text" ? FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()))
-                             : LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
-        const std::string name = std::string(number) + ".txt";
-        if (outDir.empty()) {
-            std::cout << (k > 0 ? "\n" : "") << text;
-            if (!StandardOutputWritten()) {
-                writeFailed = true;
-                break;
-            }
-        } else if (std::string error;
-                   !host::Files::WriteWhole((fs::path(outDir) / name).string(), text, error)) {
-            if (Interrupt::Requested()) break;  // the signal cut the write short
-            std::fprintf(stderr, "generate: cannot write %s: %s\n", (fs::path(outDir) / name).c_str(),
-                         error.c_str());
-            writeFailed = true;
-            continue;
-        }
-        ++written;
-        lastWritten = name;
-    }
+    const WriteTally tally = WriteLevels(levels, format, prefix, outDir);
     std::fprintf(stderr, "generated %zu of %d levels in %.2f s (%.1f per second)\n", levels.size(),
                  options.count, seconds, seconds > 0 ? static_cast<double>(levels.size()) / seconds : 0.0);
-    const char* what = outDir.empty() ? "levels printed" : "files written";
+    std::string summary = std::to_string(tally.written) + " of " + std::to_string(levels.size()) +
+                          (outDir.empty() ? " levels printed" : " files written");
     if (Interrupt::Requested()) {
-        std::fprintf(stderr, "generate: interrupted: %zu of %zu %s%s%s\n", written, levels.size(), what,
-                     lastWritten.empty() || outDir.empty() ? "" : ", up to ",
-                     outDir.empty() ? "" : lastWritten.c_str());
+        if (!outDir.empty() && !tally.last.empty()) summary += ", up to " + tally.last;
+        std::fprintf(stderr, "generate: interrupted: %s\n", summary.c_str());
         Interrupt::EndRun();
     }
-    if (writeFailed) {
-        std::fprintf(stderr, "generate: only %zu of %zu %s\n", written, levels.size(), what);
+    if (tally.failed) {
+        std::fprintf(stderr, "generate: only %s\n", summary.c_str());
         return ExitWriteFault;
     }
     return static_cast<int>(levels.size()) == options.count ? ExitOk : ExitPuzzleFault;

@@ -137,8 +137,8 @@ TEST_F(ProcessFixture, AScreenshotOnAFullDiskFailsTheRun) {
     for (const std::string& args : {"--frames 1 --screenshot '" + full + "'", std::string("--script -")}) {
         auto r = Run("--headless --display 540x960 " + args, "frames 1\nscreenshot " + full + "\n");
         EXPECT_EQ(r.status, 1) << args;
-        EXPECT_NE(r.err.find("[Screenshot] Could not write " + full + ": No space left on device"), std::string::npos)
-            << r.err;
+        const std::string logged = "[Screenshot] Could not write " + full + ": No space left on device";
+        EXPECT_NE(r.err.find(logged), std::string::npos) << r.err;
     }
 }
 
