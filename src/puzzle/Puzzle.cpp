@@ -36,7 +36,6 @@ Puzzle Puzzle::FromSolution(int rows, int cols, std::vector<std::int32_t> kinds,
 
 std::string Puzzle::Problem() const {
     if (rows <= 0 || cols <= 0) return "the board is empty";
-    if (std::string problem = SizeProblem(rows, cols); !problem.empty()) return problem;
     if (kinds.size() != static_cast<size_t>(CellCount())) return "the cell kinds do not fill the board";
     if (ends.empty()) return "there are no end points";
     if (ends.size() > static_cast<size_t>(MaxColours))

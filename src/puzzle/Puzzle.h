@@ -20,7 +20,7 @@ struct Puzzle {
     // The solver keeps a colour set per cell in a fixed mask: one 64-bit word up to 64 colours,
     // wider ones beyond.
     static constexpr int MaxColours = 256;
-    // The widest and tallest board the level tool takes (the game shows at most 40 x 40).
+    // The widest and tallest board the level tool reads (the game shows at most 40 x 40).
     static constexpr int MaxSide = 256;
 
     int rows = 0;
@@ -40,7 +40,8 @@ struct Puzzle {
     // Why the board cannot be posed at all (sizes, end points off the board, on closed or shared
     // cells, too many colours); empty when it is well formed.
     std::string Problem() const;
-    // Why a board of this size is not taken (a side over MaxSide); checked before one is built.
+    // Why the level tool does not take a board of this size (a side over MaxSide); its readers
+    // ask before they build one.
     static std::string SizeProblem(int rows, int cols);
 };
 
