@@ -118,7 +118,11 @@ const std::vector<std::vector<CellPos>>& LevelData::LinePositions() const {
 
 bool LevelData::IsUsable() const {
     if (!isUsable_) {
-        std::string problem = FindProblem();
+        std::string problem = FileProblem();
+        if (problem.empty() && (gridRows_ > MaxGridSide || gridCols_ > MaxGridSide))
+            problem = "the grid is " + std::to_string(gridCols_) + " x " + std::to_string(gridRows_) +
+                      " cells, larger than the largest board of " + std::to_string(MaxGridSide) + " x " +
+                      std::to_string(MaxGridSide);
         isUsable_ = problem.empty();
         if (!problem.empty())
             host::Log::Error("[LevelData] Level " + DisplayName() + " cannot be used: " + problem);
@@ -126,14 +130,18 @@ bool LevelData::IsUsable() const {
     return *isUsable_;
 }
 
-std::string LevelData::FindProblem() const {
+std::string LevelData::FileProblem() const {
     ParseLevelFile();
     if (!parseProblem_.empty()) return parseProblem_;
     if (gridRows_ <= 0 || gridCols_ <= 0) return "the grid has no cells";
     if (gridCells_.size() < static_cast<size_t>(gridRows_)) return "\"cells\" has fewer rows than \"rows\"";
+    // A longer row is refused too: the board reads only the first "cols" cells of each row, while
+    // a reader of the rows end to end would see another board.
     for (std::int32_t r = 0; r < gridRows_; ++r)
-        if (gridCells_[static_cast<size_t>(r)].size() < static_cast<size_t>(gridCols_))
-            return "row " + std::to_string(r) + " of \"cells\" has fewer cells than \"cols\"";
+        if (const size_t length = gridCells_[static_cast<size_t>(r)].size();
+            length != static_cast<size_t>(gridCols_))
+            return "row " + std::to_string(r) + " of \"cells\" has " + std::to_string(length) +
+                   " cells, not " + std::to_string(gridCols_) + " (\"cols\")";
     auto onGrid = [this](const CellPos& pos) {
         return pos.row >= 0 && pos.row < gridRows_ && pos.col >= 0 && pos.col < gridCols_;
     };

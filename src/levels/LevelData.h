@@ -7,10 +7,11 @@
 // object with "rows", "cols", "cells" (row 0 first) and "line_coords" (flat row, col, row, col...
 // per line, in colour order).
 //
-// A file that cannot be played (unreadable, no line feed, broken JSON, an empty grid, "cells"
-// smaller than the grid, a line with fewer than two positions or off the grid, end points not on
-// distinct normal cells) reports IsUsable() false, with one error line naming the level; the
-// board and the level list ask before they use a level.
+// A file that does not describe a board (unreadable, no line feed, broken JSON, an empty grid,
+// fewer rows of "cells" than "rows" or one not "cols" long, a line with fewer than two positions
+// or off the grid, end points not on distinct normal cells) has a FileProblem(), and IsUsable() is then
+// false, with one error line naming the level; the board and the level list ask before they use
+// a level.
 //
 // Lives as long as its pack (the whole run) and is shared by reference, never copied.
 #include <cstdint>
@@ -26,6 +27,9 @@ namespace Larkspur::Tanglewire {
 class LevelData {
 public:
     enum CellKind : std::int32_t { Normal = 0, Block = 1, Blank = 2 };
+    // The largest board the game shows, in cells a side: at 40 a cell is still about 25 px wide on
+    // a phone held upright. (A 300 x 300 board would take seconds and gigabytes to set up.)
+    static constexpr std::int32_t MaxGridSide = 40;
 
     LevelData(host::TextAsset levelFile, std::string packId, std::int32_t levelIndex);
     LevelData(const LevelData&) = delete;
@@ -50,7 +54,11 @@ public:
     const std::string& PackId() const { return packId_; }
     std::int32_t LevelIndex() const { return levelIndex_; }
 
-    // Whether the level can be set up on the board; logs why not, once.
+    // Why the file does not describe a board; empty when it does. Logs nothing: the level tool
+    // reads files with this too.
+    std::string FileProblem() const;
+    // Whether the level can be set up on the board (no FileProblem, no side over MaxGridSide);
+    // logs why not, once.
     bool IsUsable() const;
     // "<number> of pack <pack id> (<file>)", for log lines.
     std::string DisplayName() const;
@@ -60,7 +68,6 @@ private:
     const std::string& LevelFileText() const;
     void ParseLevelId() const;
     void ParseLevelFile() const;
-    std::string FindProblem() const;
 
     mutable std::optional<host::TextAsset> levelFile_;
     std::string levelFileName_;

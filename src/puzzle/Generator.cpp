@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "levels/LevelData.h"
 #include "puzzle/Cover.h"
 #include "puzzle/Parallel.h"
 #include "puzzle/Random.h"
@@ -82,14 +83,25 @@ bool CutAt(Solution& solution, int cell) {
 }  // namespace
 
 std::string OptionsProblem(const GeneratorOptions& options) {
-    if (options.rows < 2 || options.cols < 2 || options.rows > 40 || options.cols > 40)
-        return "the board must be 2 to 40 cells on each side";
+    if (options.rows < 2 || options.cols < 2 || options.rows > LevelData::MaxGridSide ||
+        options.cols > LevelData::MaxGridSide)
+        return "the board must be 2 to " + std::to_string(LevelData::MaxGridSide) + " cells on each side";
     if (!options.kinds.empty() && options.kinds.size() != static_cast<size_t>(options.rows * options.cols))
         return "the mask does not match the board size";
     if (!options.shape.empty() && !IsShapeName(options.shape)) return "unknown shape " + options.shape;
-    if (options.minLines < 0 || options.maxLines < options.minLines || options.maxLines > Puzzle::MaxColours)
-        return "the line range must be 1 to " + std::to_string(Puzzle::MaxColours) + ", low to high";
+    if (options.minLines != 0 || options.maxLines != 0)
+        if (std::string problem = LineRangeProblem(options.minLines, options.maxLines); !problem.empty())
+            return problem;
     if (options.count < 0 || options.threads < 1) return "count and threads must be positive";
+    if (options.count > MaxLevelsPerRun)
+        return "at most " + std::to_string(MaxLevelsPerRun) + " levels a run, not " +
+               std::to_string(options.count);
+    return {};
+}
+
+std::string LineRangeProblem(int minLines, int maxLines) {
+    if (minLines < 1 || maxLines < minLines || maxLines > Puzzle::MaxColours)
+        return "the line range must be 1 to " + std::to_string(Puzzle::MaxColours) + ", low to high";
     return {};
 }
 
@@ -121,11 +133,13 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int
 }
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
-                                           const std::function<void(int)>& progress) {
+                                           const std::function<void(int)>& progress,
+                                           const std::function<bool()>& stopped) {
     std::vector<std::optional<GeneratedLevel>> made(static_cast<size_t>(options.count));
     std::atomic<int> done{0};
     std::mutex progressMutex;
     RunOnThreads(options.count, options.threads, [&](int i) {
+        if (stopped && stopped()) return;
         made[static_cast<size_t>(i)] = GenerateLevel(options, i);
         const int finished = ++done;
         if (progress) {

@@ -17,10 +17,14 @@
 
 namespace Larkspur::Tanglewire {
 
+// The most levels one run makes: every level is held until the run ends (to be sorted), about
+// 15 kB each at 40 x 40.
+constexpr int MaxLevelsPerRun = 10000;
+
 struct GeneratorOptions {
     int rows = 7;
     int cols = 7;
-    // Lines per level; 0 picks a range from the board's size: a line or two per row up to 15 x 15,
+    // Lines per level; 0, 0 picks a range from the board's size: a line or two per row up to 15 x 15,
     // and a line per six to eight cells beyond, since long lines on a wide board are almost never
     // the only way through.
     int minLines = 0;
@@ -50,13 +54,17 @@ struct GeneratedLevel {
 
 // Checks the options; empty when they can be used, else what is wrong.
 std::string OptionsProblem(const GeneratorOptions& options);
+// Why a line range asked for cannot be used (it must be 1 <= min <= max <= Puzzle::MaxColours).
+std::string LineRangeProblem(int minLines, int maxLines);
 
 // The level with the given index of a run; none when every attempt failed.
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index);
 
 // options.count levels (index order), generated on options.threads threads; levels that could
-// not be made are missing. `progress` (may be empty) hears the number finished so far, from any thread.
+// not be made are missing. `progress` (may be empty) hears the number finished so far, from any
+// thread. Once `stopped` (may be empty; asked from any thread) says so, no further level is begun.
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,
-                                           const std::function<void(int)>& progress = {});
+                                           const std::function<void(int)>& progress = {},
+                                           const std::function<bool()>& stopped = {});
 
 }  // namespace Larkspur::Tanglewire

@@ -54,6 +54,12 @@ std::string Puzzle::Problem() const {
     return {};
 }
 
+std::string Puzzle::SizeProblem(int rows, int cols) {
+    if (rows <= MaxSide && cols <= MaxSide) return {};
+    return "the board is " + std::to_string(cols) + " x " + std::to_string(rows) +
+           " cells, larger than the largest of " + std::to_string(MaxSide) + " x " + std::to_string(MaxSide);
+}
+
 std::vector<int> ColourGrid(const Puzzle& puzzle, const Solution& solution) {
     std::vector<int> colours(static_cast<size_t>(puzzle.CellCount()), -1);
     for (size_t colour = 0; colour < solution.size(); ++colour)

@@ -20,6 +20,8 @@ struct Puzzle {
     // The solver keeps a colour set per cell in a fixed mask: one 64-bit word up to 64 colours,
     // wider ones beyond.
     static constexpr int MaxColours = 256;
+    // The widest and tallest board the level tool reads (the game shows at most 40 x 40).
+    static constexpr int MaxSide = 256;
 
     int rows = 0;
     int cols = 0;
@@ -38,6 +40,9 @@ struct Puzzle {
     // Why the board cannot be posed at all (sizes, end points off the board, on closed or shared
     // cells, too many colours); empty when it is well formed.
     std::string Problem() const;
+    // Why the level tool does not take a board of this size (a side over MaxSide); its readers
+    // ask before they build one.
+    static std::string SizeProblem(int rows, int cols);
 };
 
 // Why the solution does not solve the board (a gap, a crossing, a jump, a wrong end); empty when it does.

@@ -136,9 +136,11 @@ std::vector<TextPuzzle> ParsePlainText(std::string_view text) {
         std::vector<Row> rows;
         std::string problem;
         bool atBlank = false;
-        if (!ParseHeader(*header, width, height)) {
+        if (!ParseHeader(*header, width, height))
             problem = "the first line is not \"W H\": \"" + std::string(*header) + "\"";
-        } else {
+        else
+            problem = Puzzle::SizeProblem(height, width);  // before a single row is read
+        if (problem.empty()) {
             while (static_cast<int>(rows.size()) < height) {
                 std::optional<std::string_view> row = nextLine();
                 if (!row || IsBlank(*row)) {
@@ -212,10 +214,9 @@ std::string FormatPlainSolution(const Puzzle& puzzle, const Solution& solution,
 TextPuzzle ParseLevelText(const std::string& name, const std::string& text) {
     TextPuzzle result;
     LevelData level(host::TextAsset::FromText(name, text), "", 0);
-    if (!level.IsUsable()) {
-        result.problem = "it is not a usable level file";
-        return result;
-    }
+    result.problem = level.FileProblem();
+    if (result.problem.empty()) result.problem = Puzzle::SizeProblem(level.GridRows(), level.GridCols());
+    if (!result.problem.empty()) return result;
     result.puzzle = Puzzle::FromLevel(level);
     result.symbols = DefaultSymbols(result.puzzle.ends.size());
     result.problem = result.puzzle.Problem();

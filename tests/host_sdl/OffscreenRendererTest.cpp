@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "host/platform/Display.h"
 #include "host/render/DrawList.h"
@@ -17,6 +19,7 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectMask.h"
 #include "host/ui/Text.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -178,6 +181,16 @@ TEST_F(OffscreenFixture, WritesTheDisplayAsAPng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     EXPECT_FALSE(host::OffscreenRenderer::Screenshot(scene, "/nonexistent-folder/x.png", fonts));
+
+    // A full disk: every write is checked, so the picture is reported as not written.
+    const std::string full = std::string(TW_BINARY_DIR) + "/offscreen_full.png";
+    std::filesystem::remove(full);
+    std::filesystem::create_symlink("/dev/full", full);
+    testsupport::LogCapture log;
+    EXPECT_FALSE(host::OffscreenRenderer::Screenshot(scene, full, fonts));
+    EXPECT_EQ(log.Texts(host::LogLevel::Error),
+              std::vector<std::string>{"[Screenshot] Could not write " + full + ": No space left on device"});
+    std::filesystem::remove(full);
 }
 
 // Every icon paints a fair share of its own square and nothing outside it. The sheet is kept

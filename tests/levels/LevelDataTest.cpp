@@ -22,6 +22,16 @@ LevelData Level(const std::string& text, std::int32_t index = 0) {
     return LevelData(host::TextAsset::FromText("fixture", text), "pack_a", index);
 }
 
+// An open grid of the given size with one line along the top row's first two cells.
+std::string OpenLevel(int cols, int rows) {
+    std::string row = "[0";
+    for (int c = 1; c < cols; ++c) row += ",0";
+    std::string cells;
+    for (int r = 0; r < rows; ++r) cells += (r > 0 ? "," : "") + row + "]";
+    return "open\n{\"rows\":" + std::to_string(rows) + ",\"cols\":" + std::to_string(cols) + ",\"cells\":[" +
+           cells + "],\"line_coords\":[[0,0,0,1]]}";
+}
+
 TEST(LevelDataTest, ReadsTheExampleLevel) {
     LevelData level = Level(std::string("ex-1\n") + kExampleJson, 4);
     EXPECT_EQ(level.Id(), "ex-1");
@@ -37,6 +47,7 @@ TEST(LevelDataTest, ReadsTheExampleLevel) {
     EXPECT_EQ(level.undoLastChangedLineIndex, 0);
     testsupport::LogCapture log;
     EXPECT_TRUE(level.IsUsable());
+    EXPECT_TRUE(Level(OpenLevel(LevelData::MaxGridSide, LevelData::MaxGridSide)).IsUsable());
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -108,6 +119,8 @@ TEST(LevelDataTest, UnusableFilesAreReportedOnceByName) {
          "id\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0,0,1]]}"},
         {"a short row of cells",
          "id\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0],[0]],\"line_coords\":[[0,0,0,1]]}"},
+        {"a long row of cells",
+         "id\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0],[0,0,1]],\"line_coords\":[[0,0,0,1]]}"},
         {"a line of one position", "id\n{\"rows\":1,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0]]}"},
         {"a position off the grid",
          "id\n{\"rows\":1,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0,0,1,0,2]]}"},
@@ -118,6 +131,8 @@ TEST(LevelDataTest, UnusableFilesAreReportedOnceByName) {
          "id\n{\"rows\":1,\"cols\":2,\"cells\":[[2,0]],\"line_coords\":[[0,0,0,1]]}"},
         {"a line ending where it starts",
          "id\n{\"rows\":1,\"cols\":2,\"cells\":[[0,0]],\"line_coords\":[[0,0,0,1,0,0]]}"},
+        {"wider than the largest board", OpenLevel(LevelData::MaxGridSide + 1, 2)},
+        {"taller than the largest board", OpenLevel(2, LevelData::MaxGridSide + 1)},
         {"two lines sharing an end point",
          "id\n{\"rows\":1,\"cols\":3,\"cells\":[[0,0,0]],\"line_coords\":[[0,0,0,1],[0,1,0,2]]}"},
     };

@@ -1,17 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "host/platform/Resources.h"
 #include "host/platform/Utf8.h"
 #include "levels/LevelData.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
+#include "support/LogCapture.h"
 #include "support/ScratchDir.h"
 
 namespace puzzletest {
@@ -25,13 +34,15 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the real tool with standard output and standard error caught in files.
-ToolRun RunTool(const std::string& args, const fs::path& scratch) {
+// Runs the real tool with standard output and standard error caught in files (standard output
+// goes to `stdoutTo` instead when given).
+ToolRun RunTool(const std::string& args, const fs::path& scratch, const std::string& stdoutTo = "") {
     fs::create_directories(scratch);
     const fs::path out = scratch / "out.txt";
     const fs::path err = scratch / "err.txt";
-    const std::string command =
-        std::string(TW_LEVELS_TOOL) + " " + args + " >" + out.string() + " 2>" + err.string();
+    fs::remove(out);
+    const std::string command = std::string(TW_LEVELS_TOOL) + " " + args + " >" +
+                                (stdoutTo.empty() ? out.string() : stdoutTo) + " 2>" + err.string();
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WEXITSTATUS(raw);
@@ -231,6 +242,207 @@ TEST(LevelsToolTest, CheckPrintsOneLinePerPuzzleAndFailsOnBadOnes) {
 
     EXPECT_EQ(RunTool("frobnicate", scratch / "usage").status, 2);
     EXPECT_EQ(RunTool("check " + (scratch / "missing.txt").string(), scratch / "missing").status, 1);
+}
+
+// Rows longer than "cols": the game reads the first "cols" cells of each row, so a reader that ran
+// the rows together would see another board. Both refuse the file, in the same words.
+TEST(LevelsToolTest, RefusesLevelRowsOfTheWrongLengthAsTheGameDoes) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_rows");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string lines = ",\"line_coords\":[[0,0,0,1],[1,0,1,1]]}";
+    // Run together, the first has a block under an end point; the second has no way to fill (1,1).
+    const std::string files[] = {
+        "long\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0,1],[0,0]]" + lines,
+        "long\n{\"rows\":2,\"cols\":2,\"cells\":[[0,0,1],[1,0,0]],\"line_coords\":[[0,0,0,1]]}",
+    };
+    const std::string problem = "row 0 of \"cells\" has 3 cells, not 2 (\"cols\")";
+    for (size_t k = 0; k < std::size(files); ++k) {
+        SCOPED_TRACE(files[k]);
+        const fs::path file = scratch / ("long" + std::to_string(k) + ".txt");
+        std::ofstream(file, std::ios::binary) << files[k];
+        const ToolRun check = RunTool("check " + file.string(), scratch / "check");
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out, "");
+        EXPECT_EQ(check.err, "puzzle 1: malformed: " + problem + "\n");
+        testsupport::LogCapture log;
+        LevelData level(host::TextAsset::FromFile(file.string()), "p", 0);
+        EXPECT_FALSE(level.IsUsable());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text,
+                  "[LevelData] Level 1 of pack p (" + file.stem().string() + ") cannot be used: " + problem);
+    }
+}
+
+// Boards past the tool's bound are refused before one is built, masks past the largest board
+// before they are read whole (/dev/zero never ends), and counts and line ranges it cannot honour
+// before any work: each with a message, never an abort or a quiet default.
+TEST(LevelsToolTest, RefusesBoardsAndOptionsPastItsBounds) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_bounds");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const std::string wideRow = "A" + std::string(255, '.') + "A";
+    std::ofstream(scratch / "wide.txt") << "257 1\n" << wideRow << "\n";
+    std::string cells = "[0";
+    for (int c = 1; c < 257; ++c) cells += ",0";
+    std::ofstream(scratch / "wide_level.txt")
+        << "wide\n{\"rows\":1,\"cols\":257,\"cells\":[" << cells << "]],\"line_coords\":[[0,0,0,256]]}";
+    std::ofstream(scratch / "long_mask.txt") << std::string(41, '.') << "\n";
+    std::ofstream tall(scratch / "tall_mask.txt");
+    for (int r = 0; r < 41; ++r) tall << "....\n";
+    tall.close();
+
+    const std::string out = " --out " + (scratch / "made").string();
+    const std::string tooBig =
+        "malformed: the board is 257 x 1 cells, larger than the largest of 256 x 256\n";
+    const std::string lineRange = "generate: the line range must be 1 to 256, low to high\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"check " + (scratch / "wide.txt").string(), 1, "puzzle 1: " + tooBig},
+        {"check " + (scratch / "wide_level.txt").string(), 1, "puzzle 1: " + tooBig},
+        {"generate --size 6x5 --lines 0-5 --format text", 2, lineRange},
+        {"generate --size 6x5 --lines 0-0 --format text", 2, lineRange},
+        {"generate --size 6x5 --count 2000000000 --format text", 2,
+         "generate: at most 10000 levels a run, not 2000000000\n"},
+        {"generate --mask " + (scratch / "long_mask.txt").string() + out, 2,
+         "generate: " + (scratch / "long_mask.txt").string() +
+             ": row 1 of the mask is longer than 40 cells\n"},
+        {"generate --mask /dev/zero" + out, 2,
+         "generate: /dev/zero: row 1 of the mask is longer than 40 cells\n"},
+        {"generate --mask " + (scratch / "tall_mask.txt").string() + out, 2,
+         "generate: " + (scratch / "tall_mask.txt").string() + ": the mask has more than 40 rows\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = RunTool(c.args, scratch / "run");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_FALSE(fs::exists(scratch / "made"));
+}
+
+// Output that cannot be written (a full disk: /dev/full, directly or through a link where a file
+// goes) is reported, the rest still written, and the run exits 3.
+TEST(LevelsToolTest, WritesThatFailAreReportedAndFailTheRun) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_full");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "made");
+    fs::create_directories(scratch / "solved");
+    const std::string boards = (scratch / "boards.txt").string();
+    std::ofstream(boards) << "3 2\nA.A\nB.B\n";
+    fs::create_symlink("/dev/full", scratch / "made" / "002.txt");
+    fs::create_symlink("/dev/full", scratch / "solved" / "1.txt");
+    const std::string made = (scratch / "made").string();
+    const std::string stdoutFull = "standard output cannot be written: No space left on device\n";
+    struct Case {
+        std::string args;
+        std::string stdoutTo;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"solve " + boards, "/dev/full", stdoutFull},
+        {"check " + boards, "/dev/full", stdoutFull},
+        {"generate --size 5x5 --count 3 --format text", "/dev/full",
+         stdoutFull +
+             "generated 3 of 3 levels in * s (* per second)\ngenerate: only 0 of 3 levels printed\n"},
+        {"solve --level-out " + (scratch / "solved").string() + " " + boards, "",
+         "puzzle 1: cannot write " + (scratch / "solved" / "1.txt").string() + ": No space left on device\n"},
+        {"generate --size 5x5 --count 3 --out " + made, "",
+         "generate: cannot write " + made +
+             "/002.txt: No space left on device\n"
+             "generated 3 of 3 levels in * s (* per second)\ngenerate: only 2 of 3 files written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun run = RunTool(c.args, scratch / "run", c.stdoutTo);
+        EXPECT_EQ(run.status, 3);
+        const std::string err =
+            std::regex_replace(run.err, std::regex(R"(in [0-9.]+ s \([0-9.]+ per)"), "in * s (* per");
+        EXPECT_EQ(err, c.err);
+    }
+    for (const char* name : {"001.txt", "003.txt"}) {
+        LevelData level(host::TextAsset::FromFile((scratch / "made" / name).string()), "t", 0);
+        EXPECT_TRUE(level.IsUsable()) << name;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(scratch))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// Starts the real tool without a shell (so Ctrl-C is not ignored as in a script's background
+// job), standard error caught in `err`; returns its process id.
+pid_t StartTool(const std::vector<std::string>& args, const fs::path& err) {
+    std::vector<std::string> argv{TW_LEVELS_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits up to 20 s for the process to end, then kills it; its wait status, or -1 when it hung.
+int WaitFor(pid_t pid) {
+    for (int k = 0; k < 2000; ++k) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// Ctrl-C stops `generate` at the next level or file: what was finished is named, every file it
+// leaves is complete, and the run ends as the signal ends it. Interrupted while making levels it
+// writes nothing; while writing, a pipe in the place of the second file holds it there.
+TEST(LevelsToolTest, InterruptedGenerateLeavesOnlyCompleteFilesAndSaysWhatItFinished) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_interrupt");
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "writing");
+    ASSERT_EQ(mkfifo((scratch / "writing" / "002.txt").c_str(), 0644), 0);
+    const pid_t writing =
+        StartTool({"generate", "--size", "5x5", "--count", "3", "--out", (scratch / "writing").string()},
+                  scratch / "writing_err.txt");
+    ASSERT_GT(writing, 0);
+    for (int k = 0; k < 2000 && !fs::exists(scratch / "writing" / "001.txt"); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // on to the pipe
+    kill(writing, SIGINT);
+    int status = WaitFor(writing);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string err = FileText((scratch / "writing_err.txt").string());
+    EXPECT_NE(err.find("generate: interrupted: 1 of 3 files written, up to 001.txt\n"), std::string::npos)
+        << err;
+    LevelData first(host::TextAsset::FromFile((scratch / "writing" / "001.txt").string()), "t", 0);
+    EXPECT_TRUE(first.IsUsable());
+    EXPECT_FALSE(fs::exists(scratch / "writing" / "003.txt"));
+
+    // Big boards without proof: a thousand of them take minutes, one a fraction of a second.
+    const pid_t making = StartTool({"generate", "--size", "40x40", "--no-proof", "--count", "1000",
+                                    "--threads", "2", "--out", (scratch / "making").string()},
+                                   scratch / "making_err.txt");
+    ASSERT_GT(making, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(making, SIGINT);
+    status = WaitFor(making);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string made = FileText((scratch / "making_err.txt").string());
+    EXPECT_TRUE(std::regex_search(
+        made, std::regex(R"(generate: interrupted after making \d+ of 1000 levels; nothing written\n)")))
+        << made;
+    EXPECT_FALSE(fs::exists(scratch / "making"));
 }
 
 TEST(LevelsToolTest, GenerateWritesLevelsTheGameReads) {

@@ -128,7 +128,7 @@ TEST(PuzzleTextTest, LevelFileRoundTripsThroughTheGamesReader) {
     const TextPuzzle parsed = ParseLevelText("puzzle_1.txt", text);
     EXPECT_EQ(parsed.problem, "");
     EXPECT_EQ(parsed.puzzle.ends, board.ends);
-    EXPECT_EQ(ParseLevelText("bad.txt", "id\n{broken").problem, "it is not a usable level file");
+    EXPECT_EQ(ParseLevelText("bad.txt", "id\n{broken").problem, "the text after the id is not a JSON object");
 }
 
 TEST(PuzzleTextTest, SolutionGridFillsEveryCellWithItsLine) {

@@ -1,5 +1,7 @@
 #include "framework/pools/ObjectPool.h"
 
+#include <algorithm>
+
 #include "host/platform/Log.h"
 #include "host/scene/Scene.h"
 
@@ -20,8 +22,10 @@ ObjectPool::ObjectPool(ObjectPool&& other) noexcept
     : objectTemplate_(std::move(other.objectTemplate_)),
       poolObjects_(std::move(other.poolObjects_)),
       parent_(std::move(other.parent_)),
-      poolBehaviour_(other.poolBehaviour_) {
+      poolBehaviour_(other.poolBehaviour_),
+      firstIdle_(other.firstIdle_) {
     other.poolObjects_.clear();
+    other.firstIdle_ = 0;
     AdoptMarkers();
 }
 
@@ -33,6 +37,8 @@ ObjectPool& ObjectPool::operator=(ObjectPool&& other) noexcept {
     other.poolObjects_.clear();
     parent_ = std::move(other.parent_);
     poolBehaviour_ = other.poolBehaviour_;
+    firstIdle_ = other.firstIdle_;
+    other.firstIdle_ = 0;
     AdoptMarkers();
     return *this;
 }
@@ -46,6 +52,7 @@ void ObjectPool::ReleaseMarkers() {
     for (auto& ref : poolObjects_)
         if (PoolObject* marker = ref.Get(); marker != nullptr && marker->pool == this) marker->pool = nullptr;
     poolObjects_.clear();
+    firstIdle_ = 0;
 }
 
 host::Node* ObjectPool::CreatePoolContainer(host::Node* containerParent, std::string name) {
@@ -69,6 +76,7 @@ PoolObject* ObjectPool::CreateObject() {
     }
     auto* marker = copy->AddComponent<PoolObject>();
     marker->pool = this;
+    marker->poolIndex = poolObjects_.size();
     if (poolBehaviour_ == PoolBehaviour::HideByAlpha) {
         marker->alphaGroup = copy->GetComponent<host::CanvasGroup>();
         if (marker->alphaGroup == nullptr) marker->alphaGroup = copy->AddComponent<host::CanvasGroup>();
@@ -95,8 +103,8 @@ host::Node* ObjectPool::GetObject(host::Node* parent) {
 host::Node* ObjectPool::GetObject(host::Node* parent, bool& instantiated) {
     instantiated = false;
     PoolObject* taken = nullptr;
-    for (auto& ref : poolObjects_) {
-        PoolObject* marker = ref.Get();
+    for (; firstIdle_ < poolObjects_.size(); ++firstIdle_) {
+        PoolObject* marker = poolObjects_[firstIdle_].Get();
         if (marker != nullptr && marker->isInPool) {
             taken = marker;
             break;
@@ -122,6 +130,7 @@ void ObjectPool::ReturnObjectToPool(PoolObject* poolObject) {
     poolObject->GetNode().SetParent(parent_.Get(), false);
     Hide(*poolObject);
     poolObject->isInPool = true;
+    if (poolObject->pool == this) firstIdle_ = std::min(firstIdle_, poolObject->poolIndex);
 }
 
 void ObjectPool::ReturnObjectToPool(host::Node* object) {

@@ -1,7 +1,9 @@
 #pragma once
 // ObjectPool: scene objects made from a template once and then hidden and shown again instead of
 // being destroyed and re-made. Every object the pool ever made stays in it (creation order, never
-// shrinks); taking one is a scan for the first idle object, growing by one when all are in use.
+// shrinks); taking one takes the first idle object, growing by one when all are in use. The scan
+// starts past the objects known to be in use, so taking n objects after returning them all costs
+// n steps, not n * n / 2 (a board of n cells is set up in time linear in n).
 //
 // The pool is a plain object owned by the component that made it. It may be moved (markers are
 // re-pointed); when it is destroyed its objects stay in the scene but no longer belong to a pool.
@@ -96,6 +98,8 @@ private:
     std::vector<host::Ref<PoolObject>> poolObjects_;
     host::Ref<host::Node> parent_;
     PoolBehaviour poolBehaviour_ = PoolBehaviour::Deactivate;
+    // No object before this index is idle.
+    size_t firstIdle_ = 0;
 };
 
 }  // namespace Larkspur

@@ -1,5 +1,7 @@
 #pragma once
 // The marker a pool puts on every object it makes: which pool owns it and whether it is idle.
+#include <cstddef>
+
 #include "host/scene/Component.h"
 #include "host/ui/CanvasGroup.h"
 
@@ -13,6 +15,8 @@ public:
     bool isInPool = false;
     // The pool that made it; cleared when that pool goes away, so a late return is refused.
     ObjectPool* pool = nullptr;
+    // Its place in that pool's creation order.
+    size_t poolIndex = 0;
     // Set only for pools that hide by alpha.
     host::CanvasGroup* alphaGroup = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "host/sdl/OffscreenRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "host/render/DrawListPainter.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SoftwareRasterizer.h"
+#include "host/sdl/PngFile.h"
 #include "host/sdl/SdlFonts.h"
 
 namespace host {
@@ -142,10 +142,11 @@ bool OffscreenRenderer::SavePng(const std::string& path) const {
     }
     // The scene paints every pixel; the picture is saved opaque whatever alpha was left behind.
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
-    bool ok = shot != nullptr && IMG_SavePNG(shot, path.c_str()) == 0;
+    std::string error = SDL_GetError();
+    bool ok = shot != nullptr && WritePngFile(shot, path, error);
     if (shot != nullptr) SDL_FreeSurface(shot);
     if (!ok) {
-        Log::Error("[Screenshot] Could not write " + path + ": " + SDL_GetError());
+        Log::Error("[Screenshot] Could not write " + path + ": " + error);
         return false;
     }
     Log::Info("[Screenshot] Wrote " + path);

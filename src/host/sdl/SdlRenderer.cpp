@@ -1,7 +1,6 @@
 #include "host/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "host/platform/Log.h"
 #include "host/render/DrawList.h"
+#include "host/sdl/PngFile.h"
 #include "host/sdl/SdlFonts.h"
 
 namespace host {
@@ -190,15 +190,16 @@ bool SdlRenderer::SavePng(const std::string& path) const {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     bool ok = shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888,
                                                       shot->pixels, shot->pitch) == 0;
+    std::string error = SDL_GetError();
     if (ok) {
         // The scene paints every pixel; a screenshot is opaque whatever the backbuffer's alpha.
         auto* px = static_cast<Uint8*>(shot->pixels);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        ok = WritePngFile(shot, path, error);
     }
     if (!ok)
-        Log::Error("[Screenshot] Could not write " + path + ": " + SDL_GetError());
+        Log::Error("[Screenshot] Could not write " + path + ": " + error);
     else
         Log::Info("[Screenshot] Wrote " + path);
     if (shot != nullptr) SDL_FreeSurface(shot);

@@ -9,11 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "host/platform/Files.h"
 #include "puzzle/FindSolution.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Solver.h"
+#include "puzzle/cli/Interrupt.h"
+#include "puzzle/cli/MaskFile.h"
+#include "puzzle/cli/Output.h"
 #include "puzzle/cli/Progress.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +100,7 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut, in
             return ExitUsage;
         }
     }
+    bool writeFailed = false;
     ProgressBar bar("solving", static_cast<int>(puzzles.size()));
     for (size_t k = 0; k < puzzles.size(); ++k) {
         const NumberedPuzzle& item = puzzles[k];
@@ -110,18 +115,21 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut, in
         const Solution& solution = result.solutions.front();
         std::cout << (k > 0 ? "\n" : "")
                   << FormatPlainSolution(item.text.puzzle, solution, item.text.symbols);
+        if (!StandardOutputWritten()) return ExitWriteFault;
         if (!levelOut.empty()) {
             const fs::path path = fs::path(levelOut) / (std::to_string(item.number) + ".txt");
-            std::ofstream out(path, std::ios::binary);
-            out << LevelFileText("puzzle_" + std::to_string(item.number), item.text.puzzle, solution);
-            if (!out) {
-                std::fprintf(stderr, "puzzle %d: cannot write %s\n", item.number, path.c_str());
-                status = ExitPuzzleFault;
+            std::string error;
+            const std::string text =
+                LevelFileText("puzzle_" + std::to_string(item.number), item.text.puzzle, solution);
+            if (!host::Files::WriteWhole(path.string(), text, error)) {
+                std::fprintf(stderr, "puzzle %d: cannot write %s: %s\n", item.number, path.c_str(),
+                             error.c_str());
+                writeFailed = true;
             }
         }
     }
     bar.Finish();
-    return status;
+    return writeFailed ? ExitWriteFault : status;
 }
 
 int Check(const std::vector<std::string>& files) {
@@ -136,8 +144,8 @@ int Check(const std::vector<std::string>& files) {
         const Proof proof = *Prove(item.text.puzzle);
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n'
-                  << std::flush;
+        std::cout << item.number << ' ' << VerdictName(proof.verdict) << ' ' << ms.count() << '\n';
+        if (!StandardOutputWritten()) return ExitWriteFault;
         if (proof.verdict == Verdict::Unsolvable) status = ExitPuzzleFault;
     }
     bar.Finish();
@@ -158,46 +166,47 @@ bool ParsePair(const std::string& text, char separator, int& first, int& second)
     }
 }
 
-// A mask file: one row per line, '.' a normal cell, 'x' a block, '_' a blank cell.
-bool LoadMask(const std::string& path, GeneratorOptions& options, std::string& problem) {
-    std::string text;
-    if (!ReadAll(path, text)) {
-        problem = path + ": cannot be read";
-        return false;
-    }
-    std::istringstream in(text);
-    std::string line;
-    std::vector<std::string> rows;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) rows.push_back(line);
-    }
-    if (rows.empty()) {
-        problem = path + ": the mask is empty";
-        return false;
-    }
-    options.rows = static_cast<int>(rows.size());
-    options.cols = static_cast<int>(rows[0].size());
-    options.kinds.clear();
-    for (const std::string& row : rows) {
-        if (static_cast<int>(row.size()) != options.cols) {
-            problem = path + ": the mask's rows differ in length";
-            return false;
-        }
-        for (char ch : row) {
-            if (ch != '.' && ch != 'x' && ch != '_') {
-                problem = path + ": the mask has '" + std::string(1, ch) + "' (use '.', 'x' or '_')";
-                return false;
-            }
-            options.kinds.push_back(ch == '.' ? 0 : ch == 'x' ? 1 : 2);
-        }
-    }
-    return true;
-}
-
 // The default thread count of generate and solve.
 int AllCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+struct WriteTally {
+    size_t written = 0;
+    std::string last;  // the last file written
+    bool failed = false;
+};
+
+// Writes the levels in order as DIR/001.txt... (or to standard output without a folder), until
+// standard output fails or an interrupt arrives; each file that cannot be written is named.
+WriteTally WriteLevels(const std::vector<GeneratedLevel>& levels, const std::string& format,
+                       const std::string& prefix, const std::string& outDir) {
+    WriteTally tally;
+    for (size_t k = 0; k < levels.size() && !Interrupt::Requested(); ++k) {
+        const GeneratedLevel& level = levels[k];
+        char number[24];
+        std::snprintf(number, sizeof number, "%03zu", k + 1);
+        const std::string text =
+            format == "text" ? FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()))
+                             : LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
+        const std::string name = std::string(number) + ".txt";
+        if (outDir.empty()) {
+            std::cout << (k > 0 ? "\n" : "") << text;
+            if (!StandardOutputWritten()) {
+                tally.failed = true;
+                break;
+            }
+        } else if (std::string error, path = (fs::path(outDir) / name).string();
+                   !host::Files::WriteWhole(path, text, error)) {
+            if (Interrupt::Requested()) break;  // the signal cut the write short
+            std::fprintf(stderr, "generate: cannot write %s: %s\n", path.c_str(), error.c_str());
+            tally.failed = true;
+            continue;
+        }
+        ++tally.written;
+        tally.last = name;
+    }
+    return tally;
 }
 
 int Generate(const std::vector<std::string>& args) {
@@ -208,6 +217,7 @@ int Generate(const std::vector<std::string>& args) {
     std::string format = "level";
     std::string mask;
     bool sizeGiven = false;
+    bool linesGiven = false;
     bool byDifficulty = false;
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
@@ -218,7 +228,7 @@ int Generate(const std::vector<std::string>& args) {
             if (arg == "--size")
                 good = ParsePair(v = value(), 'x', options.cols, options.rows), sizeGiven = true;
             else if (arg == "--lines")
-                good = ParsePair(v = value(), '-', options.minLines, options.maxLines);
+                good = ParsePair(v = value(), '-', options.minLines, options.maxLines), linesGiven = true;
             else if (arg == "--shape")
                 options.shape = v = value();
             else if (arg == "--mask")
@@ -259,7 +269,9 @@ int Generate(const std::vector<std::string>& args) {
         std::fprintf(stderr, "generate: --size or --mask is needed\n%s", Usage);
         return ExitUsage;
     }
-    problem = OptionsProblem(options);
+    // Given, a range must hold a line: 0-0 would otherwise quietly pick the size's own range.
+    if (linesGiven) problem = LineRangeProblem(options.minLines, options.maxLines);
+    if (problem.empty()) problem = OptionsProblem(options);
     if (problem.empty() && format == "text" && (!options.shape.empty() || !options.kinds.empty()))
         problem = "the plain text form has no blocks or blank cells; use --format level for shaped boards";
     if (problem.empty() && format == "level" && outDir.empty()) problem = "level files need --out DIR";
@@ -267,11 +279,18 @@ int Generate(const std::vector<std::string>& args) {
         std::fprintf(stderr, "generate: %s\n", problem.c_str());
         return ExitUsage;
     }
+    Interrupt::Catch();
     const auto start = std::chrono::steady_clock::now();
     ProgressBar bar("generating", options.count);
-    std::vector<GeneratedLevel> levels = GenerateLevels(options, [&](int done) { bar.Update(done); });
+    std::vector<GeneratedLevel> levels = GenerateLevels(
+        options, [&](int done) { bar.Update(done); }, Interrupt::Requested);
     bar.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (Interrupt::Requested()) {
+        std::fprintf(stderr, "generate: interrupted after making %zu of %d levels; nothing written\n",
+                     levels.size(), options.count);
+        Interrupt::EndRun();
+    }
     if (byDifficulty)
         std::stable_sort(levels.begin(), levels.end(), [](const GeneratedLevel& a, const GeneratedLevel& b) {
             return a.difficulty < b.difficulty;
@@ -284,24 +303,20 @@ int Generate(const std::vector<std::string>& args) {
             return ExitUsage;
         }
     }
-    for (size_t k = 0; k < levels.size(); ++k) {
-        const GeneratedLevel& level = levels[k];
-        char number[24];
-        std::snprintf(number, sizeof number, "%03zu", k + 1);
-        if (format == "text") {
-            std::string text = FormatPlainPuzzle(level.puzzle, DefaultSymbols(level.puzzle.ends.size()));
-            if (outDir.empty()) {
-                std::cout << (k > 0 ? "\n" : "") << text;
-            } else {
-                std::ofstream(fs::path(outDir) / (std::string(number) + ".txt"), std::ios::binary) << text;
-            }
-        } else {
-            std::ofstream out(fs::path(outDir) / (std::string(number) + ".txt"), std::ios::binary);
-            out << LevelFileText(prefix + "_" + number, level.puzzle, level.solution);
-        }
-    }
+    const WriteTally tally = WriteLevels(levels, format, prefix, outDir);
     std::fprintf(stderr, "generated %zu of %d levels in %.2f s (%.1f per second)\n", levels.size(),
                  options.count, seconds, seconds > 0 ? static_cast<double>(levels.size()) / seconds : 0.0);
+    std::string summary = std::to_string(tally.written) + " of " + std::to_string(levels.size()) +
+                          (outDir.empty() ? " levels printed" : " files written");
+    if (Interrupt::Requested()) {
+        if (!outDir.empty() && !tally.last.empty()) summary += ", up to " + tally.last;
+        std::fprintf(stderr, "generate: interrupted: %s\n", summary.c_str());
+        Interrupt::EndRun();
+    }
+    if (tally.failed) {
+        std::fprintf(stderr, "generate: only %s\n", summary.c_str());
+        return ExitWriteFault;
+    }
     return static_cast<int>(levels.size()) == options.count ? ExitOk : ExitPuzzleFault;
 }
 

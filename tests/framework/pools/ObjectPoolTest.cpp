@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -94,6 +95,24 @@ TEST_F(ObjectPoolTest, ReturnAllHandsObjectsOutAgainInCreationOrder) {
     }
     for (int i = 0; i < 4; ++i) EXPECT_EQ(NumberOf(pool.GetObject()), i);
     EXPECT_EQ(made, 4);
+}
+
+// A board takes every cell view out again after returning them all (the views stay under the
+// pool's parent, as here). Each take used to scan from the first object: about 4.5 * 10^8 steps a
+// round for 30,000 views, and setting up a 300 x 300 board took a minute.
+TEST_F(ObjectPoolTest, TakingEveryObjectOutAgainIsLinear) {
+    constexpr int kObjects = 30000;
+    ObjectPool pool(MakeTemplate(), 0, user, PoolBehaviour::Deactivate);
+    for (int i = 0; i < kObjects; ++i) pool.GetObject();
+    scene.Tick(0);  // starts the copies, as the game's next frame does
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 2; ++round) {
+        pool.ReturnAllObjectsToPool();
+        for (int i = 0; i < kObjects; ++i) pool.GetObject();
+    }
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(made, kObjects);
+    EXPECT_LT(seconds, 2.0) << "two rounds took " << seconds << " s";
 }
 
 TEST_F(ObjectPoolTest, HideByAlphaKeepsObjectsActiveButInert) {

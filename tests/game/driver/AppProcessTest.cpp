@@ -146,6 +146,19 @@ TEST_F(ProcessFixture, TheSampleScriptPlaysTheFirstLevelToItsEnd) {
     EXPECT_EQ(Slurp(shot).substr(1, 3), "PNG");
 }
 
+// A screenshot that cannot be written (here a full disk) fails the run with status 1, whether
+// the option or the script command takes it.
+TEST_F(ProcessFixture, AScreenshotOnAFullDiskFailsTheRun) {
+    const std::string full = (dir / "full.png").string();
+    fs::create_symlink("/dev/full", full);
+    for (const std::string& args : {"--frames 1 --screenshot '" + full + "'", std::string("--script -")}) {
+        auto r = Run("--headless --display 540x960 " + args, "frames 1\nscreenshot " + full + "\n");
+        EXPECT_EQ(r.status, 1) << args;
+        const std::string logged = "[Screenshot] Could not write " + full + ": No space left on device";
+        EXPECT_NE(r.err.find(logged), std::string::npos) << r.err;
+    }
+}
+
 TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     using Larkspur::Tanglewire::AppOptions;
     AppOptions o;
