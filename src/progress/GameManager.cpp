@@ -174,12 +174,15 @@ void GameManager::ShowHint() {
     if (!gameGrid->ShowHint()) {
         hintAmount_ = before;
         UpdateHintAmountText();
+        return;
     }
+    SaveManager::RecordChanged();
 }
 
 void GameManager::GiveHints(int amount) {
     hintAmount_ += amount;
     UpdateHintAmountText();
+    SaveManager::RecordChanged();
 }
 
 void GameManager::OnActiveLevelComplete(const std::string&, const EventData& data) {
@@ -231,6 +234,7 @@ void GameManager::OnActiveLevelComplete(const std::string&, const EventData& dat
                      });
     }
     numLevelsTillAd_ -= 1;
+    SaveManager::RecordChanged();  // a finished level must outlive a crash
 }
 
 void GameManager::OnLevelCompletePopupClosed(bool, const std::vector<std::any>& data) {
