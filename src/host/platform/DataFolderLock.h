@@ -30,7 +30,7 @@ public:
 
 private:
     explicit DataFolderLock(int fd) : fd_(fd) {}
-    int fd_;
+    [[maybe_unused]] int fd_;  // the lock file (the page's claims hold none)
 };
 
 }  // namespace host
