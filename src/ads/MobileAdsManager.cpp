@@ -508,6 +508,7 @@ void MobileAdsManager::SetConsentStatus(int consentStatus) {
 void MobileAdsManager::SetConsentStatus(ConsentType status) {
     Log(std::string("Setting consent status to: ") + ConsentTypeName(status));
     consentStatus = status;
+    SaveManager::RecordChanged();
     if (!isAdsInitialized) {
         InitializeAds();
         return;

@@ -101,6 +101,7 @@ void DailyPuzzle::OnLevelCompleted(const std::string&, const EventData&) {
     const std::optional<CivilDate> date =
         ParseDate(std::string_view(pack->packId).substr(kDailyPackPrefix.size()));
     if (!date || !record_.AddSolvedDay(DayNumber(*date))) return;
+    SaveManager::RecordChanged();
     host::Log::Info("[DailyPuzzle] Solved " + pack->packId + "; streak " + std::to_string(Streak()));
 }
 

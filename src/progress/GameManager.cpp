@@ -171,11 +171,13 @@ void GameManager::ShowHint() {
     UpdateHintAmountText();
     // The board may refuse (a line is being dragged); the hint is used all the same.
     gameGrid->ShowHint();
+    SaveManager::RecordChanged();
 }
 
 void GameManager::GiveHints(int amount) {
     hintAmount_ += amount;
     UpdateHintAmountText();
+    SaveManager::RecordChanged();
 }
 
 void GameManager::OnActiveLevelComplete(const std::string&, const EventData& data) {
@@ -228,6 +230,7 @@ void GameManager::OnActiveLevelComplete(const std::string&, const EventData& dat
                      });
     }
     numLevelsTillAd_ -= 1;
+    SaveManager::RecordChanged();  // a finished level must outlive a crash
 }
 
 void GameManager::OnLevelCompletePopupClosed(bool, const std::vector<std::any>& data) {

@@ -67,13 +67,16 @@ SaveMap GameManager::Save() {
         entry.Set("id", id);
         boards.emplace_back(std::move(entry));
     }
-    return SaveMap{{"num_stars_earned", std::move(stars)},
-                   {"last_completed", std::move(lastCompleted)},
-                   {"level_statuses", std::move(statuses)},
-                   {"level_save_datas", std::move(boards)},
-                   {"star_amount", starAmount_},
-                   {"hint_amount", hintAmount_},
-                   {"num_levels_till_ad", numLevelsTillAd_}};
+    // Set moves each list in; a brace list would copy every board once more.
+    SaveMap record;
+    record.Set("num_stars_earned", std::move(stars));
+    record.Set("last_completed", std::move(lastCompleted));
+    record.Set("level_statuses", std::move(statuses));
+    record.Set("level_save_datas", std::move(boards));
+    record.Set("star_amount", starAmount_);
+    record.Set("hint_amount", hintAmount_);
+    record.Set("num_levels_till_ad", numLevelsTillAd_);
+    return record;
 }
 
 bool GameManager::LoadSave() {

@@ -33,7 +33,20 @@ void Preferences::OnDestroy() {
 void Preferences::SetShowSymbols(bool on) {
     if (on == showSymbols_) return;
     showSymbols_ = on;
+    SaveManager::RecordChanged();
     OnSymbolsChanged.Invoke(on);
+}
+
+void Preferences::SetGuideDone() {
+    if (guideDone_) return;
+    guideDone_ = true;
+    SaveManager::RecordChanged();
+}
+
+void Preferences::SetStarRuleTold() {
+    if (starRuleTold_) return;
+    starRuleTold_ = true;
+    SaveManager::RecordChanged();
 }
 
 SaveMap Preferences::Save() {
@@ -61,6 +74,7 @@ void Preferences::OnLevelStarted(const std::string&, const EventData&) {
     if (IsDailyPackId(game->ActivePackInfo()->packId)) return;
     lastPackId_ = game->ActivePackInfo()->packId;
     lastLevelIndex_ = game->ActiveLevelData()->LevelIndex();
+    SaveManager::RecordChanged();
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -27,9 +27,9 @@ public:
     host::Callback<bool> OnSymbolsChanged;
 
     bool GuideDone() const { return guideDone_; }
-    void SetGuideDone() { guideDone_ = true; }
+    void SetGuideDone();
     bool StarRuleTold() const { return starRuleTold_; }
-    void SetStarRuleTold() { starRuleTold_ = true; }
+    void SetStarRuleTold();
 
     // The pack and level index of the last level started; an empty id before the first one.
     const std::string& LastPackId() const { return lastPackId_; }

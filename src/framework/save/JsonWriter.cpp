@@ -1,6 +1,8 @@
 // The save file's writer: compact JSON, keys in each map's own order, no whitespace anywhere.
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "framework/log/Utilities.h"
 #include "host/platform/NumberText.h"
@@ -63,49 +65,83 @@ void WriteString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void Write(std::string& out, const SaveValue& value) {
-    struct Visitor {
-        std::string& out;
-        void operator()(std::monostate) const { out += "null"; }
-        void operator()(bool b) const { out += b ? "true" : "false"; }
-        void operator()(long long n) const { out += std::to_string(n); }
-        void operator()(double d) const {
-            if (!std::isfinite(d)) {
-                out += "null";  // JSON has no text for these
-                return;
+// Lists and maps are walked with a stack of our own rather than by recursion, so no nesting,
+// however deep, runs the thread out of stack (the page's stack is small).
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Write(const SaveValue& root) {
+        Begin(root);
+        while (!open_.empty()) {
+            Open& top = open_.back();
+            if (const auto* list = std::get_if<SaveList>(&top.value->Value())) {
+                if (top.next == list->size()) {
+                    out_ += ']';
+                    open_.pop_back();
+                    continue;
+                }
+                if (top.next > 0) out_ += ',';
+                Begin((*list)[top.next++]);  // may push, so `top` is not used after this
+                continue;
             }
-            out += host::FormatDouble(d);
-        }
-        void operator()(const std::string& s) const { WriteString(out, s); }
-        void operator()(const SaveList& list) const {
-            out += '[';
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (i > 0) out += ',';
-                Write(out, list[i]);
+            const auto& map = std::get<SaveMap>(top.value->Value());
+            if (top.next == map.Size()) {
+                out_ += '}';
+                open_.pop_back();
+                continue;
             }
-            out += ']';
+            if (top.next > 0) out_ += ',';
+            const auto& [key, item] = *(map.begin() + static_cast<std::ptrdiff_t>(top.next++));
+            WriteString(out_, key);
+            out_ += ':';
+            Begin(item);
         }
-        void operator()(const SaveMap& map) const {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, item] : map) {
-                if (!first) out += ',';
-                first = false;
-                WriteString(out, key);
-                out += ':';
-                Write(out, item);
-            }
-            out += '}';
-        }
+    }
+
+private:
+    struct Open {
+        const SaveValue* value;  // a list or a map
+        size_t next = 0;         // the next item to write
     };
-    std::visit(Visitor{out}, value.Value());
-}
+
+    // Writes a plain value whole, or the opening bracket of a list or map and remembers it.
+    void Begin(const SaveValue& value) {
+        struct Visitor {
+            Writer& w;
+            const SaveValue& value;
+            void operator()(std::monostate) const { w.out_ += "null"; }
+            void operator()(bool b) const { w.out_ += b ? "true" : "false"; }
+            void operator()(long long n) const { w.out_ += std::to_string(n); }
+            void operator()(double d) const {
+                if (!std::isfinite(d)) {
+                    w.out_ += "null";  // JSON has no text for these
+                    return;
+                }
+                w.out_ += host::FormatDouble(d);
+            }
+            void operator()(const std::string& s) const { WriteString(w.out_, s); }
+            void operator()(const SaveList&) const {
+                w.out_ += '[';
+                w.open_.push_back({&value});
+            }
+            void operator()(const SaveMap&) const {
+                w.out_ += '{';
+                w.open_.push_back({&value});
+            }
+        };
+        std::visit(Visitor{*this, value}, value.Value());
+    }
+
+    std::string& out_;
+    std::vector<Open> open_;
+};
 
 }  // namespace
 
 std::string Utilities::ConvertToJsonString(const SaveValue& data, bool addQuoteEscapes) {
     std::string json;
-    Write(json, data);
+    Writer(json).Write(data);
     if (!addQuoteEscapes) return json;
     // The text is meant to sit inside another JSON string: escape it once more, so its quotes
     // come out as \" and its own escapes survive the outer string.

@@ -5,9 +5,12 @@
 //   SaveMap record{{"star_amount", 3}, {"hints", std::vector<int>{}}};
 //   record.Set("id", levelId);   // appended, or replaced where it stands
 #include <concepts>
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -40,7 +43,22 @@ public:
     bool operator==(const SaveMap& other) const;
 
 private:
+    // Small maps (every record the game builds) are searched; from this size on the keys are
+    // indexed, so a map read back from a file of 100,000 records is built in linear time.
+    static constexpr size_t kIndexFrom = 8;
+
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    // The entry's position, or -1.
+    std::ptrdiff_t Locate(std::string_view key) const;
+    // Appends a new key (not there yet) and keeps the index.
+    SaveValue& Append(std::string key, SaveValue value);
+
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;  // empty while small
 };
 
 class SaveValue {
@@ -83,26 +101,39 @@ inline SaveMap::SaveMap(std::initializer_list<Entry> entries) {
     for (const Entry& e : entries) Set(e.first, e.second);
 }
 
-inline void SaveMap::Set(std::string key, SaveValue value) {
-    for (Entry& e : entries_) {
-        if (e.first == key) {
-            e.second = std::move(value);
-            return;
-        }
+inline std::ptrdiff_t SaveMap::Locate(std::string_view key) const {
+    if (!index_.empty()) {
+        auto found = index_.find(key);
+        return found != index_.end() ? static_cast<std::ptrdiff_t>(found->second) : -1;
     }
-    entries_.emplace_back(std::move(key), std::move(value));
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == key) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+inline SaveValue& SaveMap::Append(std::string key, SaveValue value) {
+    if (index_.empty() && entries_.size() + 1 >= kIndexFrom)
+        for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    if (!index_.empty()) index_.emplace(key, entries_.size());
+    return entries_.emplace_back(std::move(key), std::move(value)).second;
+}
+
+inline void SaveMap::Set(std::string key, SaveValue value) {
+    if (std::ptrdiff_t at = Locate(key); at >= 0) {
+        entries_[static_cast<size_t>(at)].second = std::move(value);
+        return;
+    }
+    Append(std::move(key), std::move(value));
 }
 
 inline SaveValue& SaveMap::operator[](std::string_view key) {
-    for (Entry& e : entries_)
-        if (e.first == key) return e.second;
-    return entries_.emplace_back(std::string(key), SaveValue()).second;
+    if (std::ptrdiff_t at = Locate(key); at >= 0) return entries_[static_cast<size_t>(at)].second;
+    return Append(std::string(key), SaveValue());
 }
 
 inline const SaveValue* SaveMap::Find(std::string_view key) const {
-    for (const Entry& e : entries_)
-        if (e.first == key) return &e.second;
-    return nullptr;
+    std::ptrdiff_t at = Locate(key);
+    return at >= 0 ? &entries_[static_cast<size_t>(at)].second : nullptr;
 }
 
 inline bool SaveMap::Contains(std::string_view key) const {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace Larkspur {
 
@@ -17,6 +18,7 @@ SaveValue Number(const host::JsonNode& node) {
 }
 }  // namespace
 
+// Recursive, which is safe: the reader refuses documents nested deeper than JsonNode::kMaxDepth.
 SaveValue SaveValueFromJson(const host::JsonNode& node) {
     if (!node.IsValid() || node.IsNull()) return {};
     if (node.IsBool()) return node.AsBool();
@@ -28,7 +30,7 @@ SaveValue SaveValueFromJson(const host::JsonNode& node) {
         return list;
     }
     SaveMap map;
-    for (const std::string& key : node.Keys()) map.Set(key, SaveValueFromJson(node[key]));
+    for (auto& [key, value] : node.Members()) map.Set(std::move(key), SaveValueFromJson(value));
     return map;
 }
 

@@ -100,6 +100,7 @@ void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
     bool& flag = type == SoundType::Music ? isMusicOn : isSoundEffectsOn;
     if (flag == isOn) return;
     flag = isOn;
+    SaveManager::RecordChanged();
     if (!isOn) {
         Stop(type);
         return;

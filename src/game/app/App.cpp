@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "framework/save/SaveManager.h"
 #include "game/app/ScriptSource.h"
 #include "game/app/ShutdownSignal.h"
 #include "game/driver/LogTap.h"
@@ -19,6 +20,8 @@
 namespace Larkspur::Tanglewire {
 
 namespace {
+
+using Larkspur::SaveManager;
 
 bool StopRequested() {
     return ShutdownSignal::Received() || host::Application::IsQuitRequested();
@@ -82,13 +85,17 @@ struct Run {
         else platform->Run(*scene, *router, {0, options.framesGiven ? options.frames : -1}, client);
     }
 
-    void Shutdown() {
+    // True when the last save could not write the file (the run's progress is not on disk).
+    bool Shutdown() {
+        bool saveFailed = false;
         if (scene) {
             scene->ApplicationPause(true);
+            saveFailed = SaveManager::Exists() && SaveManager::Instance()->LastSaveFailed();
             router.reset();
-            scene.reset();  // every OnDestroy runs here
+            scene.reset();  // every OnDestroy runs here (a save that holds nothing new writes nothing)
         }
         platform.reset();
+        return saveFailed;
     }
 };
 
@@ -139,6 +146,9 @@ int RunApp(int argc, char** argv) {
     run.scene = std::make_unique<host::Scene>();
     run.router = std::make_unique<host::PointerRouter>(*run.scene);
     if (SceneBuilder builder = CurrentSceneBuilder()) builder(*run.scene, options, run.services);
+    // The log says so too, but a player sees the window, not the log.
+    if (SaveManager::Exists() && SaveManager::Instance()->IsFolderTaken())
+        run.platform->SetTitle(settings.title + " (not saving: another copy of the game is open)");
 
     int status = 0;
     if (!options.script.empty()) status = run.RunScript();
@@ -146,7 +156,10 @@ int RunApp(int argc, char** argv) {
 
     if (!options.screenshot.empty() && status != 2) run.Screenshot(options.screenshot);
     if (status == 0 && run.failed) status = 1;
-    run.Shutdown();
+    if (run.Shutdown()) {
+        std::cerr << "tanglewire: the save file could not be written (see the log)\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }
 

@@ -60,6 +60,8 @@ public:
     virtual void ResizeWindow(int width, int height) = 0;
     // Draws the scene as it is now and writes it as a PNG.
     virtual bool Screenshot(Scene& scene, const std::string& path) = 0;
+    // Retitles the window (a note the player should see); without a window it does nothing.
+    virtual void SetTitle(const std::string& /*title*/) {}
 
     // Any thread: wakes a loop that rests while nothing changes (work posted to the main thread).
     static void Wake();

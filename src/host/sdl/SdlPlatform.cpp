@@ -161,6 +161,10 @@ void SdlPlatform::ResizeWindow(int width, int height) {
     if (window_) window_->Resize(width, height);
 }
 
+void SdlPlatform::SetTitle(const std::string& title) {
+    if (window_) window_->SetTitle(title);
+}
+
 bool SdlPlatform::Screenshot(Scene& scene, const std::string& path) {
     if (window_) return window_->Screenshot(scene, path);
     // Changes made since the last frame (a script's input) are in the picture too.

@@ -27,6 +27,7 @@ public:
     void ResizeWindow(int width, int height) override;
     void Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) override;
     bool Screenshot(Scene& scene, const std::string& path) override;
+    void SetTitle(const std::string& title) override;
 
 private:
     void RunFixed(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client);

@@ -143,6 +143,10 @@ void SdlWindow::SyncDisplay() {
     Canvas::RefreshAll();
 }
 
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void SdlWindow::Resize(int width, int height) {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     OutputSize(pw, ph);

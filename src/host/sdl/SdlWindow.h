@@ -62,6 +62,7 @@ public:
     void SyncDisplay();
     // Asks for a drawable of `width` x `height` pixels, as a player's resize would.
     void Resize(int width, int height);
+    void SetTitle(const std::string& title);
     bool IsPaused() const { return paused_; }
 
 private:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -44,19 +46,126 @@ int ClampToInt(double value) {
     return static_cast<int>(value);  // truncates toward zero
 }
 
+// Builds the document from the parser's events. Unlike the library's own builder it refuses
+// containers nested deeper than asked, and it adds object members in constant time (the ordered
+// object type searches every key it already has), so a file of 100,000 keys parses in linear
+// time. A key given twice keeps its first place and its last value, as the library does.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(int maxDepth) : maxDepth_(maxDepth) {}
+
+    Json TakeRoot() { return std::move(root_); }
+
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool value) { return Add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Add(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Add(Json(value)); }
+    bool string(Json::string_t& value) { return Add(Json(std::move(value))); }
+    bool binary(Json::binary_t&) { return false; }  // JSON text has none
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& key) {
+        pendingKey_ = std::move(key);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    // Objects this small are searched; bigger ones get an index of their keys.
+    static constexpr size_t kIndexFrom = 8;
+
+    struct Frame {
+        Json* value;
+        std::unordered_map<std::string, size_t> keyIndex;  // object members by key, once indexed
+    };
+
+    bool Open(Json container) {
+        if (static_cast<int>(open_.size()) >= maxDepth_) {
+            return false;
+        }
+        Json* placed = Place(std::move(container));
+        open_.push_back({placed, {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    bool Add(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+
+    // Puts the value where the parser is: the root, the end of the open array, or the open
+    // object under the pending key. Only the innermost container grows, so pointers to the
+    // containers still open stay valid.
+    Json* Place(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Frame& top = open_.back();
+        if (top.value->is_array()) {
+            auto& array = top.value->get_ref<Json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        auto& object = top.value->get_ref<Json::object_t&>();
+        auto& members = static_cast<Json::object_t::Container&>(object);
+        if (top.keyIndex.empty() && members.size() >= kIndexFrom) {
+            for (size_t i = 0; i < members.size(); ++i) {
+                top.keyIndex.emplace(members[i].first, i);
+            }
+        }
+        std::optional<size_t> at;
+        if (!top.keyIndex.empty()) {
+            auto [found, added] = top.keyIndex.try_emplace(pendingKey_, members.size());
+            if (!added) {
+                at = found->second;
+            }
+        } else {
+            at = FindMember(members, pendingKey_);
+        }
+        if (at) {
+            members[*at].second = std::move(value);
+            return &members[*at].second;
+        }
+        members.emplace_back(std::move(pendingKey_), std::move(value));
+        return &members.back().second;
+    }
+
+    static std::optional<size_t> FindMember(const Json::object_t::Container& members,
+                                            const std::string& key) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (members[i].first == key) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    int maxDepth_;
+    Json root_;
+    std::vector<Frame> open_;
+    std::string pendingKey_;
+};
+
 }  // namespace
 
 JsonNode::JsonNode() = default;
 
 JsonNode::JsonNode(std::shared_ptr<const void> value) : value_(std::move(value)) {}
 
-JsonNode JsonNode::Parse(std::string_view text) {
+JsonNode JsonNode::Parse(std::string_view text, int maxDepth) {
     try {
-        Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-        if (parsed.is_discarded()) {
+        TreeBuilder builder(maxDepth);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
             return {};
         }
-        std::shared_ptr<const Json> document = std::make_shared<const Json>(std::move(parsed));
+        std::shared_ptr<const Json> document = std::make_shared<const Json>(builder.TakeRoot());
         return JsonNode(std::shared_ptr<const void>(std::move(document)));
     } catch (...) {
         // Only running out of memory gets here; a reader that cannot parse reports "nothing".
@@ -132,6 +241,19 @@ std::vector<std::string> JsonNode::Keys() const {
         keys.push_back(it.key());
     }
     return keys;
+}
+
+std::vector<std::pair<std::string, JsonNode>> JsonNode::Members() const {
+    std::vector<std::pair<std::string, JsonNode>> members;
+    if (!IsObject()) {
+        return members;
+    }
+    const Json& object = *ValueOf(value_);
+    members.reserve(object.size());
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        members.emplace_back(it.key(), JsonNode(std::shared_ptr<const void>(value_, &it.value())));
+    }
+    return members;
 }
 
 int JsonNode::AsInt() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -15,8 +16,14 @@ public:
     // An invalid node ("nothing").
     JsonNode();
 
-    // Object members keep their document order. Text that does not parse gives an invalid node.
-    static JsonNode Parse(std::string_view text);
+    // Deepest nesting of arrays and objects a document may have (the root counts as 1). Nothing
+    // the game reads comes near it; a deeper text is damaged, and reading it must not run out of
+    // stack.
+    static constexpr int kMaxDepth = 64;
+
+    // Object members keep their document order. Text that does not parse, or that nests deeper
+    // than maxDepth, gives an invalid node. Linear in the text's length.
+    static JsonNode Parse(std::string_view text, int maxDepth = kMaxDepth);
 
     // True when a node exists: the text parsed, the key was present, the index was in range.
     bool IsValid() const;
@@ -37,6 +44,9 @@ public:
     size_t Count() const;
     // Object keys in document order; empty for anything else.
     std::vector<std::string> Keys() const;
+    // Object members (key and value) in document order, in one pass: looking each key up again
+    // would search the object once per key. Empty for anything else.
+    std::vector<std::pair<std::string, JsonNode>> Members() const;
 
     // Number truncated toward zero and clamped to the int range; a numeric string reads the
     // same way; a bool reads as 1 or 0; anything else 0.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -39,6 +40,65 @@ TEST(JsonWriterTest, SettingAKeyAgainKeepsItsPlace) {
     record.Set("id", "level_1");
     EXPECT_EQ(Utilities::ConvertToJsonString(record, false),
               R"({"placed_line_segments":[],"num_moves":4,"id":"level_1"})");
+
+    // The same in a map big enough to index its keys, copied on the way as records are.
+    SaveMap big;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        big.Set("k" + std::to_string(i), i);
+        expected += (i > 0 ? ",\"k" : "\"k") + std::to_string(i) +
+                    "\":" + (i == 20 ? "\"again\"" : std::to_string(i));
+    }
+    SaveMap copy = big;
+    copy.Set("k20", "again");
+    copy["new"] = true;
+    EXPECT_EQ(copy.Size(), 41u);
+    ASSERT_NE(copy.Find("k39"), nullptr);
+    EXPECT_EQ(*copy.Find("k39")->Get<long long>(), 39);
+    EXPECT_EQ(copy.Find("k40"), nullptr);
+    EXPECT_EQ(Utilities::ConvertToJsonString(copy, false), "{" + expected + ",\"new\":true}");
+    EXPECT_EQ(*big.Find("k20")->Get<long long>(), 20);
+}
+
+// The page runs on a small stack: however deep a value nests, writing it needs no more.
+TEST(JsonWriterTest, DeepNestingIsWrittenOnASmallStack) {
+    constexpr int kDepth = 5000;
+    SaveValue value = SaveMap{};
+    for (int i = 0; i < kDepth; ++i) {
+        SaveList list;
+        list.push_back(std::move(value));
+        if (i % 2 == 0) {
+            value = std::move(list);
+            continue;
+        }
+        SaveMap map;  // Set moves the value in, where a brace list would copy all of it
+        map.Set("x", std::move(list));
+        value = std::move(map);
+    }
+    struct Job {
+        const SaveValue* value;
+        std::string json;
+    } job{&value, {}};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 128 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* arg) -> void* {
+                      auto* j = static_cast<Job*>(arg);
+                      j->json = Utilities::ConvertToJsonString(*j->value, false);
+                      return nullptr;
+                  },
+                  &job),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+
+    std::string expected = "{}";
+    for (int i = 0; i < kDepth; ++i)
+        expected = i % 2 == 0 ? "[" + expected + "]" : "{\"x\":[" + expected + "]}";
+    EXPECT_EQ(job.json, expected);
 }
 
 TEST(JsonWriterTest, EveryStringRoundTripsThroughAnIndependentParser) {

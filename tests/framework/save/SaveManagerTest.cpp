@@ -1,9 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -154,6 +160,48 @@ TEST_F(SaveManagerTest, ADamagedFileIsMovedAsideAndNeverOverwritten) {
     }
 }
 
+// Nesting far deeper than any record of ours is damage: it must not take the stack down at the
+// first save (and so every save after it), it is moved aside like any damaged file.
+TEST_F(SaveManagerTest, ANestingTooDeepToReadIsMovedAsideAndOneWithinTheBoundIsKept) {
+    auto nested = [](int arrays) {
+        return R"({"game":{"a":1},"x":)" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+    };
+    struct Case {
+        int arrays;
+        bool kept;
+    };
+    for (const Case& c : {Case{100000, false}, Case{host::JsonNode::kMaxDepth, false},
+                          Case{host::JsonNode::kMaxDepth - 1, true}}) {
+        SCOPED_TRACE(c.arrays);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteFile(nested(c.arrays));
+        testsupport::LogCapture log;
+        {
+            host::Scene local;
+            SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
+            auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
+            game->id = "game";
+            game->record = {{"a", 2}};
+            manager->Register(game);
+            EXPECT_EQ(manager->LoadSave(*game).IsValid(), c.kept);
+            local.ApplicationPause(true);
+        }
+        if (c.kept) {
+            EXPECT_TRUE(BadCopies().empty());
+            EXPECT_EQ(FileText(), R"({"game":{"a":2},"x":)" + std::string(c.arrays, '[') +
+                                      std::string(c.arrays, ']') + "}");
+        } else {
+            ASSERT_EQ(BadCopies().size(), 1u);
+            EXPECT_EQ(host::Files::ReadAll(BadCopies()[0].string()), nested(c.arrays));
+            EXPECT_EQ(log.Count("[SaveManager] The save file could not be read; it was moved to " +
+                                BadCopies()[0].string() + " and the game starts with defaults."),
+                      1u);
+            EXPECT_EQ(FileText(), R"({"game":{"a":2}})");
+        }
+    }
+}
+
 // Each of these is there but cannot be read; what it holds may still be the player's progress.
 TEST_F(SaveManagerTest, AnUnreadableFileIsLeftWhereItIsAndNeverOverwritten) {
     struct Case {
@@ -166,6 +214,18 @@ TEST_F(SaveManagerTest, AnUnreadableFileIsLeftWhereItIsAndNeverOverwritten) {
          [&] { return fs::is_directory(folder / "save.json" / "inside"); }},
         {"an I/O error", "Input/output error", [&] { fs::create_symlink("/proc/self/mem", path); },
          [&] { return fs::is_symlink(path) && fs::read_symlink(path) == "/proc/self/mem"; }},
+        // Opening a pipe nobody writes to waits for ever unless it is not waited on.
+        {"a named pipe", "not a regular file", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         [&] { return fs::is_fifo(path); }},
+        {"a link to itself", "Too many levels of symbolic links",
+         [&] { fs::create_symlink("save.json", path); },
+         [&] { return fs::is_symlink(path) && fs::read_symlink(path) == "save.json"; }},
+        {"too big", "larger than 67108864 bytes",
+         [&] {
+             WriteFile(R"({"game":{"a":1}})");
+             fs::resize_file(path, SaveManager::kMaxFileBytes + 1);  // sparse: quick to make
+         },
+         [&] { return fs::file_size(path) == SaveManager::kMaxFileBytes + 1; }},
     };
     if (::geteuid() != 0)  // the superuser reads whatever the mode says
         cases.push_back({"no permission", "Permission denied",
@@ -224,17 +284,57 @@ TEST_F(SaveManagerTest, RecordsThatNobodyWroteThisRunAreKeptUnchanged) {
     EXPECT_EQ(FileText(), R"({"game":{"v":9},"gone":{"v":1},"mobile_ads_manager":)" + ads + "}");
 }
 
+// A disk that takes no more bytes: files may not grow past a few bytes while it lives.
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+        rlimit tiny = old_;
+        tiny.rlim_cur = 4;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
 TEST_F(SaveManagerTest, AFailedWriteIsAnErrorAndKeepsTheOldFile) {
     WriteFile(R"({"game":{"a":1}})");
-    fs::create_directories(path + ".tmp");  // the temporary file cannot be opened
     testsupport::LogCapture log;
-    MakeManager();
-    MakeSaveable("game", {{"a", 2}});
-    scene->ApplicationPause(true);
+    SaveManager* manager = MakeManager();
+    RecordSaveable* game = MakeSaveable("game", {{"a", 2}});
+    const std::string failed = "[SaveManager] Could not write the save file " + path + ": File too large";
+    {
+        FullDisk full;
+        scene->ApplicationPause(true);
+        EXPECT_TRUE(manager->LastSaveFailed());
+        EXPECT_EQ(log.Texts(host::LogLevel::Error), std::vector<std::string>{failed});
+
+        // A write for a change fails on the writer's thread, and is told on a later frame.
+        game->record = {{"a", 3}};
+        SaveManager::RecordChanged();
+        for (int frame = 0; frame < 2000 && log.Texts(host::LogLevel::Error).size() < 2; ++frame) {
+            scene->Tick(0.016f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(log.Texts(host::LogLevel::Error), (std::vector<std::string>{failed, failed}));
+    }
     EXPECT_EQ(FileText(), R"({"game":{"a":1}})");
-    ASSERT_EQ(log.Texts(host::LogLevel::Error).size(), 1u);
-    EXPECT_TRUE(log.Texts(host::LogLevel::Error)[0].starts_with(
-        "[SaveManager] Could not write the save file " + path));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"save.json", "tanglewire.lock"})) << "no temporary is left";
+
+    scene->ApplicationPause(true);
+    EXPECT_FALSE(manager->LastSaveFailed());
+    EXPECT_EQ(FileText(), R"({"game":{"a":3}})");
 }
 
 TEST_F(SaveManagerTest, TeardownWritesTheCurrentRecordOfEverySaveable) {
@@ -248,6 +348,138 @@ TEST_F(SaveManagerTest, TeardownWritesTheCurrentRecordOfEverySaveable) {
     later->record = {{"v", 2}};
     scene.reset();
     EXPECT_EQ(FileText(), R"({"child":{"v":2},"later":{"v":2}})");
+}
+
+std::string WaitForFile(const std::string& path, const std::string& expected) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        text = host::Files::ReadAll(path).value_or("<no file>");
+        if (text == expected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return text;
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Progress must reach the disk without waiting for a pause: a crash or a kill would lose it.
+TEST_F(SaveManagerTest, AChangedRecordIsWrittenAfterTheFrameWithoutAPause) {
+    MakeManager();
+    RecordSaveable* game = MakeSaveable("game", {{"a", 1}});
+    scene->Tick(0.016f);
+    testsupport::LogCapture log;
+    // Every change of a frame ends in one file holding the last of them.
+    for (int a = 2; a <= 5; ++a) {
+        game->record = {{"a", a}};
+        SaveManager::RecordChanged();
+    }
+    scene->Tick(0.016f);
+    EXPECT_EQ(WaitForFile(path, R"({"game":{"a":5}})"), R"({"game":{"a":5}})");
+    EXPECT_TRUE(log.Lines().empty()) << "a write that works logs nothing";
+
+    // A save of what the file holds already writes nothing: the file is the same one.
+    const ino_t written = Inode(path);
+    scene->ApplicationPause(true);
+    SaveManager::RecordChanged();
+    scene->Tick(0.016f);
+    scene->ApplicationPause(true);
+    EXPECT_EQ(Inode(path), written);
+    game->record = {{"a", 6}};
+    scene->ApplicationPause(true);
+    EXPECT_EQ(FileText(), R"({"game":{"a":6}})");
+    EXPECT_NE(Inode(path), written);
+}
+
+// A save.json that links elsewhere (the player keeps it in a synced folder, say) stays a link:
+// the file it points at is the one replaced.
+TEST_F(SaveManagerTest, ALinkedFileIsWrittenThroughTheLink) {
+    struct Case {
+        std::string name, target;
+        bool exists;
+    };
+    for (const Case& c :
+         {Case{"relative, to a file", "elsewhere/kept.json", true},
+          Case{"absolute, to a new file", (folder / "elsewhere" / "new.json").string(), false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "elsewhere");
+        const fs::path target = fs::path(c.target).is_absolute() ? fs::path(c.target) : folder / c.target;
+        if (c.exists) std::ofstream(target) << R"({"game":{"a":1}})";
+        fs::create_symlink(c.target, path);
+        {
+            host::Scene local;
+            SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
+            auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
+            game->id = "game";
+            game->record = {{"a", 2}};
+            manager->Register(game);
+            EXPECT_EQ(manager->LoadSave(*game)["a"].AsInt(), c.exists ? 1 : 0);
+            local.ApplicationPause(true);
+        }
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(fs::read_symlink(path), c.target);
+        EXPECT_EQ(host::Files::ReadAll(target.string()), R"({"game":{"a":2}})");
+    }
+}
+
+// Two copies of the game on one folder would overwrite each other's progress: the second one
+// reads the file, plays, and never writes it (nor clears what the first one may be writing).
+TEST_F(SaveManagerTest, ACopyThatFindsTheFolderTakenNeverWritesIt) {
+    WriteFile(R"({"game":{"a":1}})");
+    std::ofstream(path + ".tmp-1-1") << "{";  // a killed writer's leftover
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {  // the other copy: holds the folder until it is killed
+        int fd = ::open((folder / "tanglewire.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) _exit(1);
+        (void)!::write(ready[1], "k", 1);
+        for (;;) ::pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    testsupport::LogCapture log;
+    {
+        host::Scene local;
+        SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
+        auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
+        game->id = "game";
+        game->record = {{"a", 2}};
+        manager->Register(game);
+        EXPECT_EQ(manager->LoadSave(*game)["a"].AsInt(), 1);
+        EXPECT_FALSE(manager->IsSaving());
+        SaveManager::RecordChanged();
+        local.Tick(0.016f);
+        local.ApplicationPause(true);
+    }
+    EXPECT_EQ(log.Texts(host::LogLevel::Warning),
+              (std::vector<std::string>{
+                  "[SaveManager] Another copy of the game is using the data folder " + folder.string() +
+                      "; this copy does not save its progress.",
+                  "[SaveManager] The save file " + path +
+                      " is not written in this run: another copy of the game has its folder.",
+                  "[SaveManager] The save file " + path +
+                      " is not written in this run: another copy of the game has its folder."}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(FileText(), R"({"game":{"a":1}})");
+    EXPECT_TRUE(fs::exists(path + ".tmp-1-1"));
+
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // Once the other copy is gone the folder is free, and its leftovers with it.
+    SaveManager* manager = MakeManager();
+    MakeSaveable("game", {{"a", 3}});
+    EXPECT_TRUE(manager->IsSaving());
+    EXPECT_FALSE(fs::exists(path + ".tmp-1-1"));
+    scene->ApplicationPause(true);
+    EXPECT_EQ(FileText(), R"({"game":{"a":3}})");
 }
 
 // A process killed at any moment while saving must leave a file that loads.

@@ -1,10 +1,8 @@
 // SIGKILL at random moments while the game plays and saves, over and over on one data folder:
 // after every kill the save file still parses, and the next start loads all of it, so nothing
-// that had been saved is ever lost and progress never goes back.
+// that had been saved is ever lost and progress never goes back. And a level finished before a
+// kill, with no pause in between, is there after it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/e2e/GameSession.h"
+#include "game/e2e/HeadlessRun.h"
 
 namespace {
 
@@ -24,37 +24,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-// The game on a script file, standard output in a file; killed, or left to finish.
-class KilledRun {
-public:
-    KilledRun(const fs::path& data, const fs::path& script, const fs::path& out) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            std::freopen(out.c_str(), "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-            ::execl(TW_GAME_BINARY, TW_GAME_BINARY, "--headless", "--quiet", "--dt", "0.05", "--ads",
-                    "nofill", "--data-dir", data.c_str(), "--script", script.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    // Kills it after `delay` unless it has ended by then; true when it ran to its end.
-    bool KillAfter(std::chrono::microseconds delay) {
-        const auto until = Clock::now() + delay;
-        int status = 0;
-        while (Clock::now() < until) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_)
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
+using KilledRun = e2e::HeadlessRun;
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -63,23 +33,65 @@ std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
-// Opens the first unsolved level of the first pack and solves it and the next two, saving after
-// each (a pause is what the phone does when the player leaves); the first line dumps what loaded.
-std::string PlayScript(int solved) {
+// Opens the first unsolved level of the first pack and solves it and the next two, never
+// pausing: finishing a level is what saves it. The first line dumps what loaded.
+std::string PlayScript(int solved, const std::string& end = "quit\n") {
     std::string script = "wait 2\ndump\n";
     const int first = std::min(solved + 1, 30);
     script += e2e::OpenLevel("warm_up", first);
     for (int level = first; level < first + 3 && level <= 30; ++level) {
         if (level > first) script += "click next_level\nwait 1\n";
-        script += e2e::SolveLevel("warm_up", level) + "wait 1\npause\nresume\n";
+        script += e2e::SolveLevel("warm_up", level) + "wait 1\n";
     }
-    return script + "quit\n";
+    return script + end;
 }
 
 int Solved(const json& progress) {
     return progress.contains("completed") && progress["completed"].contains("warm_up")
                ? static_cast<int>(progress["completed"]["warm_up"].size())
                : 0;
+}
+
+// The last completed level of the pack as the save file has it, or -1.
+int SavedLastCompleted(const fs::path& save) {
+    const json file = json::parse(Slurp(save), nullptr, false);
+    if (!file.is_object() || !file.contains("game")) return -1;
+    for (const json& entry : file["game"].value("last_completed", json::array()))
+        if (entry.value("pack_id", "") == "warm_up") return entry.value("last_completed_level", -1);
+    return -1;
+}
+
+TEST(EndToEnd, LevelsFinishedBeforeAKillWithoutAPauseAreKept) {
+    const fs::path base = fs::path(TW_BINARY_DIR) / "e2e" / "EndToEnd.LevelsFinishedBeforeAKill";
+    const fs::path data = base / "data", script = base / "script.txt", out = base / "out.txt";
+    fs::remove_all(base);
+    fs::create_directories(data);
+    std::ofstream(data / "save.json") << R"({"mobile_ads_manager":{"consent_status":1}})";
+    // Three levels, then the player is still looking at the popup when the process dies.
+    std::ofstream(script) << PlayScript(0, "dump\nwait 100000\n");
+
+    KilledRun run(data, script, out);
+    // The run's second dump comes after its three levels. The save follows each level on its
+    // own, without a pause; the kill waits for it (or long enough to show that it never comes).
+    auto dumps = [&] {
+        std::vector<json> found;
+        std::istringstream lines(Slurp(out));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.back() == '}') found.push_back(json::parse(line, nullptr, false));
+        return found;
+    };
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while ((dumps().size() < 2 || SavedLastCompleted(data / "save.json") < 2) && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(run.KillAfter(std::chrono::microseconds(0)));
+    ASSERT_EQ(dumps().size(), 2u);
+    ASSERT_EQ(Solved(dumps()[1]["progress"]), 3) << "the run did not get through its levels";
+
+    std::ofstream(script) << "wait 2\ndump\nquit\n";
+    ASSERT_TRUE(KilledRun(data, script, out).KillAfter(std::chrono::seconds(60)));
+    const json loaded = json::parse(Slurp(out).substr(0, Slurp(out).find('\n')));
+    EXPECT_EQ(Solved(loaded["progress"]), 3) << loaded["progress"];
+    EXPECT_EQ(loaded["progress"]["stars"], 3) << loaded["progress"];
 }
 
 TEST(EndToEnd, KillsAtAnyMomentNeverLoseWhatWasSaved) {

@@ -106,6 +106,40 @@ TEST(JsonRead, ObjectKeysKeepDocumentOrder) {
     EXPECT_TRUE(root["zeta"].Keys().empty());
 }
 
+// A key given twice keeps its first place and its last value, in small objects and in ones big
+// enough to index their keys while they are read.
+TEST(JsonRead, AKeyGivenTwiceKeepsItsPlaceAndTakesItsLastValue) {
+    for (int filler : {0, 20}) {
+        SCOPED_TRACE(filler);
+        std::string text = R"({"first":1,"twice":{"old":true})";
+        std::vector<std::string> keys = {"first", "twice"};
+        for (int i = 0; i < filler; ++i) {
+            text += ",\"f" + std::to_string(i) + "\":" + std::to_string(i);
+            keys.push_back("f" + std::to_string(i));
+        }
+        text += R"(,"twice":[7,8],"last":0})";
+        keys.push_back("last");
+        JsonNode root = JsonNode::Parse(text);
+        EXPECT_EQ(root.Keys(), keys);
+        EXPECT_EQ(root["twice"].AsArray().size(), 2u);
+        std::vector<std::pair<std::string, JsonNode>> members = root.Members();
+        ASSERT_EQ(members.size(), keys.size());
+        EXPECT_EQ(members[1].first, "twice");
+        EXPECT_EQ(members[1].second[1].AsInt(), 8);
+        EXPECT_EQ(members.back().first, "last");
+    }
+}
+
+// Nesting is bounded, so a hostile file cannot run the reader (or what walks its tree) out of stack.
+TEST(JsonParse, NestingDeeperThanTheBoundGivesNothing) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(JsonNode::Parse(nested(JsonNode::kMaxDepth)).IsArray());
+    EXPECT_FALSE(JsonNode::Parse(nested(JsonNode::kMaxDepth + 1)).IsValid());
+    EXPECT_FALSE(JsonNode::Parse(nested(1000000)).IsValid());
+    EXPECT_FALSE(JsonNode::Parse(R"({"a":{"b":[1]}})", 2).IsValid());
+    EXPECT_TRUE(JsonNode::Parse(R"({"a":{"b":1}})", 2).IsObject());
+}
+
 TEST(JsonRead, NestedAccessByKeyAndIndex) {
     JsonNode level = JsonNode::Parse(
         R"({"rows":3,"cells":[[0,1,2],[2,1,0]],"line_coords":[[0,0,0,1],[1,1]],"meta":{"tags":["a","b"]}})");
