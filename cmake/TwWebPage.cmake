@@ -21,6 +21,8 @@ set_property(TARGET tanglewire APPEND PROPERTY LINK_DEPENDS ${tw_asset_files})
 
 file(GLOB tw_page_files CONFIGURE_DEPENDS "${tw_page_dir}/*.html" "${tw_page_dir}/*.js" "${tw_page_dir}/*.webmanifest")
 file(GLOB tw_icon_files CONFIGURE_DEPENDS "${tw_page_dir}/icons/*.png")
+# The page's own files are copied after the link, so an edit to one of them alone relinks too.
+set_property(TARGET tanglewire APPEND PROPERTY LINK_DEPENDS ${tw_page_files} ${tw_icon_files} "${tw_page_dir}/sw.js.in")
 add_custom_command(TARGET tanglewire POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${TW_WEB_OUT_DIR}/icons"
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different ${tw_page_files} "${TW_WEB_OUT_DIR}"
