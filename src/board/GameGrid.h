@@ -63,9 +63,8 @@ public:
     // Shared: a grid cell may still name a cell its line has given up until the next redraw.
     using LineCellRef = std::shared_ptr<LineCell>;
 
-    struct CellPosHash {
-        size_t operator()(const CellPos& p) const noexcept;
-    };
+    // A position's one hash, CellPos::GetHashCode.
+    using CellPosHash = std::hash<CellPos>;
 
     class PlacedLine {
     public:
@@ -73,7 +72,7 @@ public:
         std::int32_t lineIndex;
         std::vector<LineCellRef> lineSegments;
         // Exactly the interior cells, by position.
-        std::unordered_map<CellPos, LineCellRef, CellPosHash> lineSegmentMapping;
+        std::unordered_map<CellPos, LineCellRef> lineSegmentMapping;
 
         LineCell& EndCell1() const { return *lineSegments.front(); }
         LineCell& EndCell2() const { return *lineSegments.back(); }

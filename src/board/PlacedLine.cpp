@@ -5,11 +5,6 @@ namespace Larkspur::Tanglewire {
 
 GameGrid::LineCell::LineCell(int row, int col, int lineIndex_) : cellPos(row, col), lineIndex(lineIndex_) {}
 
-size_t GameGrid::CellPosHash::operator()(const CellPos& p) const noexcept {
-    // Boards are small; rows and columns fit in 16 bits each with room to spare.
-    return (static_cast<size_t>(static_cast<uint32_t>(p.row)) << 16) ^ static_cast<size_t>(static_cast<uint32_t>(p.col));
-}
-
 GameGrid::PlacedLine::PlacedLine(int lineIndex_) : lineIndex(lineIndex_) {}
 
 void GameGrid::PlacedLine::InsertLineSegment(int index, LineCellRef lineCell) {

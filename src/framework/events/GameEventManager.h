@@ -2,21 +2,19 @@
 // GameEventManager: the game's event dispatcher and its five events.
 //
 // Payloads (std::any items, exact types):
-//   "BundleSelected"        Tanglewire::BundleInfo*
-//   "PackSelected"          Tanglewire::PackInfo*
+//   "BundleSelected"        the shown bundle's catalogue record, by pointer
+//   "PackSelected"          the chosen pack's catalogue record, by pointer
 //   "ActiveLevelCompleted"  int (the final move count)
 //   "LevelStarted"          nothing
 //   "StarsIncreased"        nothing
+// The typed table is the game's: levels/GameEventDataTypes.cpp defines GetEventDataTypes beside
+// the records it names, so the framework names no game type and whoever uses the manager links
+// the catalogue.
 #include <string>
 
 #include "framework/events/EventManager.h"
 
 namespace Larkspur {
-
-namespace Tanglewire {
-class BundleInfo;
-class PackInfo;
-}  // namespace Tanglewire
 
 class GameEventManager : public EventManager<GameEventManager> {
 public:

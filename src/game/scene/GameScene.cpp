@@ -6,8 +6,6 @@
 #include "ads/ConsentPopup.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
-#include "ads/reward/NotEnoughHintsPopup.h"
-#include "ads/reward/RewardAdButtonBuilder.h"
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/log/InvokeOnMainThread.h"
@@ -55,6 +53,8 @@
 #include "screens/game/ScreenDumps.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
+#include "screens/reward/NotEnoughHintsPopup.h"
+#include "screens/reward/RewardAdButtonBuilder.h"
 
 namespace Larkspur::Tanglewire {
 

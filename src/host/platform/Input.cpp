@@ -9,7 +9,6 @@ namespace {
 struct InputState {
     std::vector<Touch> touches;
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
-    Vec2 mousePosition;
     bool backDown = false;
     std::function<bool()> backInterceptor;
 };
@@ -41,9 +40,6 @@ bool Input::GetMouseButtonUp() {
 bool Input::GetMouseButton() {
     return State().mouseHeld;
 }
-Vec2 Input::MousePosition() {
-    return State().mousePosition;
-}
 bool Input::BackKeyDown() {
     return State().backDown;
 }
@@ -53,7 +49,6 @@ void Input::PointerDown(int pointerId, Vec2 position) {
     if (pointerId == kMousePointerId) {
         s.mouseHeld = true;
         s.mouseDown = true;
-        s.mousePosition = position;
         return;
     }
     if (Touch* t = FindTouch(pointerId)) {
@@ -65,10 +60,6 @@ void Input::PointerDown(int pointerId, Vec2 position) {
 }
 
 void Input::PointerMove(int pointerId, Vec2 position) {
-    if (pointerId == kMousePointerId) {
-        State().mousePosition = position;
-        return;
-    }
     if (Touch* t = FindTouch(pointerId)) {
         t->position = position;
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -80,7 +71,6 @@ void Input::PointerUp(int pointerId, Vec2 position) {
     if (pointerId == kMousePointerId) {
         s.mouseHeld = false;
         s.mouseUp = true;
-        s.mousePosition = position;
         return;
     }
     if (Touch* t = FindTouch(pointerId)) {

@@ -1,5 +1,6 @@
 #pragma once
-// Polled input state for code that reads the pointer directly (the game's utilities), and the back key.
+// Polled input state for code that reads the pointer directly (the framework's Utilities: the
+// first touch and the mouse button, never the mouse's position), and the back key.
 // The front end (window pump or script driver) feeds it between frames; the scene clears the
 // per-frame flags at the end of every frame.
 #include <functional>
@@ -26,8 +27,7 @@ public:
     static bool GetMouseButtonDown();  // pressed this frame
     static bool GetMouseButtonUp();    // released this frame
     static bool GetMouseButton();      // held
-    static Vec2 MousePosition();
-    static bool BackKeyDown();  // the back key went down this frame
+    static bool BackKeyDown();         // the back key went down this frame
 
     // Feeding, by the front end. Pointer id -1 is the mouse; other ids are touches.
     static void PointerDown(int pointerId, Vec2 position);

@@ -7,6 +7,7 @@
 
 #include "framework/log/Utilities.h"
 #include "host/platform/Display.h"
+#include "host/platform/Input.h"
 #include "host/scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/ScratchDir.h"
@@ -110,6 +111,55 @@ TEST(UtilitiesTest, PlatformGapsReturnDefaults) {
 
     Larkspur::Texture t = Utilities::CreateTexture(2, 3, host::Color(1, 0, 0, 0.5f));
     EXPECT_EQ(t.pixels, std::vector<uint32_t>(6, 0x80FF0000u));
+}
+
+// The pointer helpers read the first touch and the mouse button; the mouse's position never.
+TEST(UtilitiesTest, PointerHelpersFollowTheFirstTouchAndTheMouseButton) {
+    using host::Input;
+    enum class Step { MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, EndFrame };
+    struct Case {
+        Step step;
+        bool down, up, none;
+        host::Vec2 position;
+    };
+    const Case cases[] = {
+        {Step::MouseDown, true, false, false, {0, 0}},    {Step::EndFrame, false, false, false, {0, 0}},
+        {Step::MouseUp, false, true, true, {0, 0}},       {Step::EndFrame, false, false, true, {0, 0}},
+        {Step::TouchDown, true, false, false, {40, 60}},  {Step::EndFrame, false, false, false, {40, 60}},
+        {Step::TouchMove, false, false, false, {41, 62}}, {Step::TouchUp, false, true, false, {43, 65}},
+        {Step::EndFrame, false, false, true, {0, 0}},
+    };
+    Input::Reset();
+    EXPECT_TRUE(Utilities::MouseNone());
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        switch (c.step) {
+            case Step::MouseDown:
+                Input::PointerDown(Input::kMousePointerId, {5, 5});
+                break;
+            case Step::MouseUp:
+                Input::PointerUp(Input::kMousePointerId, {6, 6});
+                break;
+            case Step::TouchDown:
+                Input::PointerDown(3, c.position);
+                break;
+            case Step::TouchMove:
+                Input::PointerMove(3, c.position);
+                break;
+            case Step::TouchUp:
+                Input::PointerUp(3, c.position);
+                break;
+            case Step::EndFrame:
+                Input::EndFrame();
+                break;
+        }
+        EXPECT_EQ(Utilities::MouseDown(), c.down);
+        EXPECT_EQ(Utilities::MouseUp(), c.up);
+        EXPECT_EQ(Utilities::MouseNone(), c.none);
+        EXPECT_EQ(Utilities::MousePosition(), c.position);
+    }
+    Input::Reset();
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
-#include "ads/reward/RewardAdButtonBuilder.h"
 #include "board/GameGrid.h"
 #include "board/GameGridBuilder.h"
 #include "framework/navigation/ScreenManager.h"
@@ -31,6 +30,7 @@
 #include "screens/game/PackListItemBuilder.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
+#include "screens/reward/RewardAdButtonBuilder.h"
 
 namespace Larkspur::Tanglewire::screentest {
 

@@ -1,4 +1,4 @@
-#include "ads/reward/RewardAdButton.h"
+#include "screens/reward/RewardAdButton.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,9 @@
 
 #include "framework/events/GameEventManager.h"
 #include "host/scene/Scene.h"
+#include "levels/BundleInfo.h"
+#include "levels/PackInfo.h"
 #include "support/LogCapture.h"
-
-// The framework sits below the catalogue, so this program gives the two record types bodies of its own.
-namespace Larkspur::Tanglewire {
-class BundleInfo {};
-class PackInfo {};
-}  // namespace Larkspur::Tanglewire
 
 namespace eventstest {
 

@@ -1,4 +1,4 @@
-#include "ads/reward/RewardAdButton.h"
+#include "screens/reward/RewardAdButton.h"
 
 #include "ads/MobileAdsManager.h"
 #include "framework/popups/PopupManager.h"

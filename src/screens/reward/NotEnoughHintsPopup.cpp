@@ -1,10 +1,10 @@
-#include "ads/reward/NotEnoughHintsPopup.h"
+#include "screens/reward/NotEnoughHintsPopup.h"
 
-#include "ads/reward/RewardAdButton.h"
 #include "framework/popups/PopupLayout.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
+#include "screens/reward/RewardAdButton.h"
 
 namespace Larkspur {
 

@@ -1,4 +1,8 @@
+// The payloads of the game's five events. They name the catalogue's records, so the table lives
+// here with them rather than in the framework that declares the manager.
 #include "framework/events/GameEventManager.h"
+#include "levels/BundleInfo.h"
+#include "levels/PackInfo.h"
 
 namespace Larkspur {
 

@@ -1,8 +1,7 @@
-#include "ads/reward/RewardAdButtonBuilder.h"
+#include "screens/reward/RewardAdButtonBuilder.h"
 
 #include <string>
 
-#include "ads/reward/RewardAdButton.h"
 #include "framework/popups/Popup.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/sound/ButtonSound.h"
@@ -10,6 +9,7 @@
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "screens/reward/RewardAdButton.h"
 
 namespace Larkspur {
 
