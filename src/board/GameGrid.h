@@ -63,9 +63,6 @@ public:
     // Shared: a grid cell may still name a cell its line has given up until the next redraw.
     using LineCellRef = std::shared_ptr<LineCell>;
 
-    // A position's one hash, CellPos::GetHashCode.
-    using CellPosHash = std::hash<CellPos>;
-
     class PlacedLine {
     public:
         explicit PlacedLine(int lineIndex);

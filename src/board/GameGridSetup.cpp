@@ -77,7 +77,7 @@ bool GameGrid::SavedBoardFits(const LevelSaveData& saved) const {
     const Positions& board = *saved.placedLineSegments;
     if (board.size() != solution.size()) return false;
     int rows = currentLevelData->GridRows(), cols = currentLevelData->GridCols();
-    std::unordered_set<CellPos, CellPosHash> claimed;
+    std::unordered_set<CellPos> claimed;
     for (size_t i = 0; i < board.size(); ++i) {
         const std::vector<CellPos>& path = board[i];
         const CellPos& a = solution[i].front();
