@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the rasteriser's files share: colour channels, pinned places and quick rounding,
-// and the bits of a place for hashing it.
+// Small helpers the rasteriser's stages share: pixel boxes, colour channels, pinned places and
+// quick rounding, and the bits of a place for hashing it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +8,14 @@
 #include "host/math/Vec.h"
 
 namespace host::raster {
+
+// A pixel wholly inside a shape, in the units the coverage scanner hands its sink.
+constexpr int kFullCoverage = 2 * 256 * 256;
+
+// Pixel columns and rows, half-open, top row 0.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
 
 inline uint32_t Channel(float v, float scale) {
     return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * scale + 0.5f);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 #include "host/platform/Display.h"
 #include "host/render/IconPainter.h"
@@ -32,26 +30,6 @@ Rect WorldBounds(const Affine& m, const Rect& r) {
 
 Rect Inset(const Rect& r, float by) {
     return {r.x + by, r.y + by, std::max(r.width - 2 * by, 0.0f), std::max(r.height - 2 * by, 0.0f)};
-}
-
-// Keys are the raw bytes of every input, compared as a whole.
-void PutBytes(std::vector<uint8_t>& key, const void* bytes, size_t size) {
-    if (size == 0) return;
-    size_t at = key.size();
-    key.resize(at + size);
-    std::memcpy(key.data() + at, bytes, size);
-}
-
-template <class T>
-void Put(std::vector<uint8_t>& key, const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    PutBytes(key, &value, sizeof(T));
-}
-
-template <class T>
-void PutAll(std::vector<uint8_t>& key, const std::vector<T>& values) {
-    Put(key, values.size());
-    PutBytes(key, values.data(), values.size() * sizeof(T));
 }
 
 void Grow(std::optional<Rect>& into, Vec2 lo, Vec2 hi) {
@@ -237,7 +215,7 @@ void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const st
                                                                    : Kind::None;
     }
     kind_ = p.kind;
-    MakeKey(g, toWorld, alpha, clip);
+    ReadFields(g, toWorld, alpha, clip);
     // Drawn before something it used to follow: where they overlap the order changed.
     bool reordered = !added && p.order < maxOrder_;
     if (!added) maxOrder_ = std::max(maxOrder_, p.order);
@@ -245,7 +223,7 @@ void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const st
         if (!added) AddDamage(p.bounds);
         scratchList_.Clear();
         out_ = &scratchList_;
-        Draw(g, toWorld, alpha, clip);
+        Draw(&g);
         Keep(p);
         p.key.swap(key_);
         AddDamage(p.bounds);
@@ -259,58 +237,38 @@ void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const st
     drawOrder_.push_back(&p);
 }
 
-void SceneDrawer::MakeKey(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+void SceneDrawer::ReadFields(const Graphic& g, const Affine& toWorld, float alpha,
+                             const std::optional<Rect>& clip) {
+    placed_ = {toWorld, alpha, clip, rect_, g.color, g.tint};
     key_.clear();
-    Put(key_, toWorld);
-    Put(key_, alpha);
-    Put(key_, clip.has_value());
-    if (clip) Put(key_, *clip);
-    Put(key_, g.color);
-    Put(key_, g.tint);
-    Put(key_, rect_);
-    Put(key_, kind_);
+    AppendKey(key_, placed_);
+    key_.push_back(static_cast<uint8_t>(kind_));
     if (kind_ == Kind::Image) {
-        const auto* image = static_cast<const Image*>(&g);
-        Put(key_, image->shape);
-        Put(key_, image->cornerRadius);
-        Put(key_, image->ringThickness);
-        Put(key_, image->icon);
-        Put(key_, image->fillAmount);
-        Put(key_, image->outlineWidth);
-        Put(key_, image->outlineColor);
+        image_ = FieldsOf(static_cast<const Image&>(g));
+        AppendKey(key_, image_);
     } else if (kind_ == Kind::Text) {
-        const auto* text = static_cast<const Text*>(&g);
-        Put(key_, text->fontSize);
-        Put(key_, text->bold);
-        Put(key_, text->alignment);
-        Put(key_, text->richText);
-        Put(key_, text->wrap);
-        Put(key_, text->lineSpacing);
-        Put(key_, text->minFontSize);
-        Put(key_, text->text.size());
-        PutBytes(key_, text->text.data(), text->text.size());
+        text_ = FieldsOf(static_cast<const Text&>(g));
+        AppendKey(key_, text_);
     } else if (kind_ == Kind::Mesh) {
         // The mesh is the graphic's own output; making it is cheap next to drawing it.
         scratch_.Clear();
-        static_cast<const MeshGraphic*>(&g)->PopulateMesh(scratch_);
-        PutAll(key_, scratch_.positions);
-        PutAll(key_, scratch_.colors);
-        PutAll(key_, scratch_.indices);
+        static_cast<const MeshGraphic&>(g).PopulateMesh(scratch_);
+        AppendKey(key_, scratch_);
     }
 }
 
-void SceneDrawer::Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+void SceneDrawer::Draw(const Graphic* owner) {
     if (kind_ == Kind::Image) {
-        out_->BeginTriangles(clip, &g);
-        DrawImage(static_cast<const Image&>(g), toWorld, alpha, clip);
+        out_->BeginTriangles(placed_.clip, owner);
+        DrawImage(owner);
     } else if (kind_ == Kind::Text) {
-        DrawText(static_cast<const Text&>(g), toWorld, alpha, clip);
+        DrawText(owner);
     } else if (kind_ == Kind::Mesh) {
-        Color tint = g.color * g.tint;
-        tint.a *= alpha;
+        Color tint = placed_.color * placed_.tint;
+        tint.a *= placed_.alpha;
         if (tint.a <= 0) return;
-        out_->BeginTriangles(clip, &g);
-        ShapePainter(*out_, toWorld, edges_, &shapes_).FillMesh(scratch_, tint);  // made by MakeKey
+        out_->BeginTriangles(placed_.clip, owner);
+        ShapePainter(*out_, placed_.toWorld, edges_, &shapes_).FillMesh(scratch_, tint);
     }
 }
 
@@ -399,15 +357,15 @@ double SceneDrawer::DamageArea() const {
     return area;
 }
 
-void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alpha,
-                            const std::optional<Rect>& clip) {
-    Color fill = image.color * image.tint;
-    fill.a *= alpha;
-    Color outline = image.outlineColor * image.tint;
-    outline.a *= alpha;
-    const Rect r = rect_;
+void SceneDrawer::DrawImage(const Graphic* owner) {
+    const ImageFields& image = image_;
+    Color fill = placed_.color * placed_.tint;
+    fill.a *= placed_.alpha;
+    Color outline = image.outlineColor * placed_.tint;
+    outline.a *= placed_.alpha;
+    const Rect r = placed_.rect;
     if (r.width <= 0 || r.height <= 0) return;
-    ShapePainter p(*out_, toWorld, edges_, &shapes_);
+    ShapePainter p(*out_, placed_.toWorld, edges_, &shapes_);
     float fillAmount = std::clamp(image.fillAmount, 0.0f, 1.0f);
 
     if (image.shape == ImageShape::Icon) {
@@ -459,19 +417,21 @@ void SceneDrawer::DrawImage(const Image& image, const Affine& toWorld, float alp
         // Where the target smooths outlines, the band is a command of its own: edges it shared
         // with the fill by position would count as inner edges of one shape and lose their
         // smoothing, outside and in.
-        if (edges_ == EdgeStyle::Coverage && outlined) out_->BeginTriangles(clip, &image);
+        if (edges_ == EdgeStyle::Coverage && outlined) out_->BeginTriangles(placed_.clip, owner);
     }
     if (outlined) p.FillBand(contour_, inner_, outline);
 }
 
-void SceneDrawer::DrawText(const Text& text, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
+void SceneDrawer::DrawText(const Graphic* owner) {
+    const TextFields& text = text_;
     if (text.text.empty()) return;
-    Color color = text.color * text.tint;
-    color.a *= alpha;
+    Color color = placed_.color * placed_.tint;
+    color.a *= placed_.alpha;
     if (color.a <= 0) return;
+    const Affine& toWorld = placed_.toWorld;
     float sx = toWorld.ScaleX(), sy = toWorld.ScaleY();
     if (sx <= 1e-4f || sy <= 1e-4f) return;
-    const Rect r = rect_;
+    const Rect r = placed_.rect;
     const TextStyle style = TextStyle::For(text, sy);
     if (style.pixelSize < 1) return;
     TextLayout layout = TextLayout::Build(text.text, color, style, {r.width * sx, r.height * sy});
@@ -486,7 +446,7 @@ void SceneDrawer::DrawText(const Text& text, const Affine& toWorld, float alpha,
         Vec2 local{r.xMin() + run.offset.x / sx, r.yMax() - run.offset.y / sy};
         cmd.runs.push_back({std::move(run.text), run.color, toWorld.Apply(local), run.width});
     }
-    out_->AddText(std::move(cmd), clip, &text);
+    out_->AddText(std::move(cmd), placed_.clip, owner);
 }
 
 }  // namespace host

@@ -5,7 +5,8 @@
 //
 // Every element keeps its drawn pieces (tessellated triangles, laid-out text) in the drawer,
 // with a key made of everything those pieces depend on (shape, rectangle, colours, world
-// transform, group alpha, clip). Each Update walks the tree, compares keys and remakes only the
+// transform, group alpha, clip): the drawer reads an element only through its DrawnFields, and
+// the key is written from those same fields. Each Update walks the tree, compares keys and remakes only the
 // pieces whose key changed; when nothing changed, nothing was added, removed or reordered, the
 // list is left untouched and Update says so. The world rectangles that changed (an element's
 // old and new bounds) are the frame's damage.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/DrawnFields.h"
 #include "host/render/ShapePainter.h"
 #include "host/ui/MeshGraphic.h"
 
@@ -23,8 +25,6 @@ namespace host {
 class Scene;
 class Node;
 class Graphic;
-class Image;
-class Text;
 
 class SceneDrawer {
 public:
@@ -65,10 +65,12 @@ private:
     void Walk(Node& node, const Affine& parentToWorld, const Rect& parentRect, float parentAlpha,
               const std::optional<Rect>& clip);
     void Visit(Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
-    void MakeKey(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
-    void Draw(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
-    void DrawImage(const Image& image, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
-    void DrawText(const Text& text, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
+    // Reads the graphic's fields into placed_ and its kind's fields, and writes key_ from them.
+    void ReadFields(const Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip);
+    // Draws from the fields ReadFields read; `owner` only names the commands.
+    void Draw(const Graphic* owner);
+    void DrawImage(const Graphic* owner);
+    void DrawText(const Graphic* owner);
     void Keep(Piece& piece);
     void AddDamage(const std::optional<Rect>& r);
     void MergeDamage();
@@ -79,14 +81,17 @@ private:
     std::vector<Node*> roots_;
     std::vector<Graphic*> graphics_;  // the current node's
     Rect rect_;                       // the current node's rectangle, local units
-    Kind kind_ = Kind::None;          // the current graphic's
+    Kind kind_ = Kind::None;          // the current graphic's, and its fields:
+    PlacedFields placed_;
+    ImageFields image_;
+    TextFields text_;
+    Mesh scratch_;
     std::vector<Rect> damage_;
     mutable std::vector<float> areaXs_;  // DamageArea's working buffers
     mutable std::vector<std::pair<float, float>> areaSpans_;
     std::vector<uint8_t> key_;
     DrawList scratchList_;  // one element's fresh pieces
     DrawList* out_ = nullptr;
-    Mesh scratch_;
     EdgeStyle edges_ = EdgeStyle::Feathered;
     ShapeScratch shapes_;
     std::vector<Vec2> contour_, inner_, clipped_;  // an image's outlines, local units

@@ -184,83 +184,6 @@ void SoftwareRasterizer::Clear(Color color) {
     }
 }
 
-void SoftwareRasterizer::StartTable(size_t entries) {
-    // Under half full; slots of earlier uses count as empty by their stamp, so it is never cleared.
-    slots_ = 1;
-    while (slots_ < 2 * entries + 1) slots_ *= 2;
-    if (edges_.size() < slots_) edges_.resize(slots_);
-    if (++stamp_ == 0) {
-        for (EdgeSlot& slot : edges_) slot.stamp = 0;
-        stamp_ = 1;
-    }
-}
-
-uint32_t SoftwareRasterizer::Slot(Vec2 a, Vec2 b) {
-    uint64_t p = Bits(a), q = Bits(b);
-    if (q < p) std::swap(p, q);
-    const size_t mask = slots_ - 1;
-    for (size_t i = Mix(p * 31 + q) & mask;; i = (i + 1) & mask) {
-        EdgeSlot& s = edges_[i];
-        if (s.stamp != stamp_) {
-            s = {p, q, 0, stamp_};
-            return static_cast<uint32_t>(i);
-        }
-        if (s.from == p && s.to == q) return static_cast<uint32_t>(i);
-    }
-}
-
-// An edge is on the outline when no other triangle of the command has it. A vertex whose
-// triangles close a full fan around it is inside, and so are all its edges: each neighbour turns
-// up twice in its fan, so the exclusive-or of its triangles' other corners is zero; an open fan
-// leaves its two distinct end neighbours. Only edges between two vertices that are not
-// surrounded are looked up by position (duplicated vertices share).
-void SoftwareRasterizer::FindSurrounded(const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount) {
-    vertexTurn_.assign(vertexCount, 0);
-    for (uint32_t t = 0; t + 2 < indexCount; t += 3) {
-        uint32_t a = idx[t], b = idx[t + 1], c = idx[t + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        vertexTurn_[a] ^= b ^ c;
-        vertexTurn_[b] ^= a ^ c;
-        vertexTurn_[c] ^= a ^ b;
-    }
-}
-
-void SoftwareRasterizer::FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount,
-                                     uint32_t vertexCount) {
-    // Soft-edged meshes end in clear vertices all round: then nothing needs looking up.
-    anyOutlineCandidate_ = false;
-    for (uint32_t k = 0; k < vertexCount && !anyOutlineCandidate_; ++k)
-        anyOutlineCandidate_ = vertexTurn_[k] != 0 && v[k].color.a > 0;
-    if (!anyOutlineCandidate_) return;
-    auto candidate = [&](uint32_t p, uint32_t q) {
-        return vertexTurn_[p] != 0 && vertexTurn_[q] != 0 && (v[p].color.a > 0 || v[q].color.a > 0);
-    };
-    auto valid = [&](uint32_t t) {
-        return idx[t] < vertexCount && idx[t + 1] < vertexCount && idx[t + 2] < vertexCount;
-    };
-    // Every index starts at most one edge.
-    StartTable(static_cast<size_t>(indexCount));
-    // Each triangle edge remembers its slot, so that drawing reads its count without a lookup.
-    edgeSlot_.resize(indexCount);
-    for (uint32_t t = 0; t < indexCount; t += 3) {
-        const bool whole = t + 2 < indexCount && valid(t);
-        for (uint32_t e = 0; e < 3 && t + e < indexCount; ++e) {
-            edgeSlot_[t + e] = kNoSlot;
-            if (!whole) continue;
-            const uint32_t p = idx[t + e], q = idx[t + (e + 1) % 3];
-            if (!candidate(p, q)) continue;
-            const uint32_t slot = Slot(v[p].position, v[q].position);
-            ++edges_[slot].uses;
-            edgeSlot_[t + e] = slot;
-        }
-    }
-}
-
-bool SoftwareRasterizer::IsOutline(uint32_t edge) const {
-    uint32_t slot = edgeSlot_[edge];
-    return slot != kNoSlot && edges_[slot].uses == 1;
-}
-
 void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& cmd) {
     if (cmd.kind != DrawKind::Triangles || cmd.indexCount < 3) return;
     Box box = ClipBox(cmd.clip);
@@ -315,25 +238,24 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
     }
     // Runs that share no place with another fill without the outline pass: edges inside a run
     // cancel out anyway. The pass is made once something needs it.
-    FindSurrounded(idx, cmd.indexCount, cmd.vertexCount);
-    const bool apart = RunsApart(v, idx);
+    outline_.Start(idx, cmd.indexCount, cmd.vertexCount);
+    const bool apart = outline_.RunsApart(v, idx, cmd.vertexCount, runs_);
     bool outlineFound = false;
     auto findOutline = [&] {
         if (outlineFound) return;
         outlineFound = true;
-        FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
+        outline_.FindOutline(v, idx, cmd.indexCount, cmd.vertexCount);
         for (Corner& c : corners_) {
             c.rgb = Rgb(*c.color);
             c.a256 = Channel(c.color->a, 256);
         }
     };
-    for (const Run& run : runs_) {
+    using EdgeChoice = OutlineBuilder::EdgeChoice;
+    for (const TriangleRun& run : runs_) {
         if (run.oneColour) {
-            if (apart && FillOneColour(idx, run.from, run.to, box, command, EdgeChoice::Uncancelled))
-                continue;
+            if (apart && FillOneColour(idx, run, box, command, EdgeChoice::Uncancelled)) continue;
             findOutline();
-            if (anyOutlineCandidate_ &&
-                FillOneColour(idx, run.from, run.to, box, command, EdgeChoice::Outline))
+            if (outline_.AnyOutlineCandidate() && FillOneColour(idx, run, box, command, EdgeChoice::Outline))
                 continue;
         }
         findOutline();
@@ -344,9 +266,9 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
             if ((c[0]->a256 | c[1]->a256 | c[2]->a256) == 0) continue;
             // Edge j is the one opposite corner j.
             bool aa[3] = {false, false, false};
-            if (anyOutlineCandidate_)
+            if (outline_.AnyOutlineCandidate())
                 for (uint32_t j = 0; j < 3; ++j)
-                    aa[j] = IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
+                    aa[j] = outline_.IsOutline(i + (j + 1) % 3);  // from corner j + 1 to j + 2
             Triangle(c, aa, box, command);
         }
     }
@@ -442,10 +364,7 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
         for (int ch = 0; ch < 4; ++ch) rowBase[ch] = base[ch] + dy[ch] * (yc - Y[0]) - dx[ch] * X[0];
     };
 
-    bool hidden = false;
-    for (const Occluder& o : occluders_)
-        hidden = hidden || (o.command > command && o.box.y0 <= y1 && y0 < o.box.y1 && o.box.x0 <= bx1 &&
-                            bx0 < o.box.x1);
+    const bool hidden = HiddenAnywhere(y0, y1, bx0, bx1, command);
     if (!anyAa && !hidden) {
         // The common case, kept lean: every edge sampled at pixel centres, nothing in front.
         for (int y = y0; y <= y1; ++y) {
@@ -558,6 +477,31 @@ void SoftwareRasterizer::Triangle(const Corner* (&c)[3], const bool (&aaIn)[3], 
             partial(f1 + 1, t);
         });
     }
+}
+
+bool SoftwareRasterizer::HiddenAnywhere(int y0, int y1, int x0, int x1, int64_t command) const {
+    for (const Occluder& o : occluders_)
+        if (o.command > command && o.box.y0 <= y1 && y0 < o.box.y1 && o.box.x0 <= x1 && x0 < o.box.x1)
+            return true;
+    return false;
+}
+
+bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, const TriangleRun& run, const Box& box,
+                                       int64_t command, OutlineBuilder::EdgeChoice choice) {
+    if (!outline_.RunOutline(corners_.data(), idx, run.from, run.to, choice)) return false;
+    const OutlineBounds& bounds = outline_.Bounds();
+    int row0 = 0, row1 = 0;
+    CoverageScanner::RowsOf(bounds, box, row0, row1);
+    if (row0 > row1) return true;
+
+    const Color& colour = *corners_[idx[run.from]].color;
+    // Only a later opaque rectangle over these pixels makes a row's spans worth cutting.
+    const bool hidden =
+        HiddenAnywhere(row0, row1, FastFloor(bounds.left) - 1, FastCeil(bounds.right), command);
+    ColourSpanSink sink(pixels_, pitch_, *spans_, Rgb(colour), Channel(colour.a, 256),
+                        hidden ? &occluders_ : nullptr, command);
+    scanner_.Scan(outline_.Edges(), bounds, box, sink);
+    return true;
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,

@@ -4,13 +4,19 @@
 // command, triangles sharing an edge split its pixels exactly (no seam, nothing blended twice);
 // the command's outline edges are anti-aliased by the pixel's coverage: a run of one colour by
 // the exact share of each pixel its shape covers, triangles of blended colours by the distance
-// to the edge. Keep one rasterizer per target: its working buffers are reused from frame to frame.
+// to the edge. A run of one colour goes through three stages: its outline (RasterOutline.h),
+// that outline's coverage row by row (RasterCoverage.h), and the spans that blend it
+// (RasterSink.h, over RasterSpans.h). Keep one rasterizer per target: its working buffers are reused from
+// frame to frame.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "host/math/Rect.h"
 #include "host/render/DrawList.h"
+#include "host/render/RasterCoverage.h"
+#include "host/render/RasterOutline.h"
+#include "host/render/RasterSink.h"
 #include "host/render/RasterSpans.h"
 
 namespace host {
@@ -40,54 +46,25 @@ public:
                    float degrees, Color color, const std::optional<Rect>& clip);
 
 private:
-    struct Box {
-        int x0, y0, x1, y1;  // pixel rows and columns, half-open, top row 0
-    };
-    struct Occluder {
-        Box box;
-        int64_t command;  // its index in the prepared list
-    };
-    static constexpr size_t kMaxOccluders =
-        4;  // the largest opaque rectangles; enough for backdrops and bars
-    struct EdgeSlot {
-        uint64_t from = 0, to = 0;  // the end points' coordinate bits, in a fixed order
-        uint32_t uses = 0;
-        uint32_t stamp = 0;  // the outline pass it belongs to; any other is an empty slot
-    };
-    struct Corner {
-        float x, y;    // row space: x right, y down
-        uint32_t rgb;  // its colour as 8-bit channels and opacity as 0..256
-        uint32_t a256;
-        const Color* color;
-    };
+    using Box = raster::PixelBox;
+    using Occluder = raster::Occluder;
 
     Box ClipBox(const std::optional<Rect>& clip) const;
     Box Bounds(const Vertex* v, uint32_t count) const;
     static bool Overlaps(const Box& a, const Box& b);
-    // Marks the vertices whose triangles close all round them (vertexTurn_ zero).
-    void FindSurrounded(const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
-    // After FindSurrounded: which edges no other triangle of the command has, matched by place.
-    void FindOutline(const Vertex* v, const uint32_t* idx, uint32_t indexCount, uint32_t vertexCount);
-    // Whether the command's runs share no vertex, nor any place: then none shares an edge with
-    // another.
-    bool RunsApart(const Vertex* v, const uint32_t* idx);
-    // Whether the triangle edge starting at this index of the command is on its outline.
-    bool IsOutline(uint32_t edge) const;
-    // Opens the place table for up to `entries` keys.
-    void StartTable(size_t entries);
-    uint32_t Slot(Vec2 a, Vec2 b);
-    void Triangle(const Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
-    // Which edges of a run count: those the outline pass found, or (runs that share no place with
-    // another, without that pass) every edge not seen to cancel out.
-    enum class EdgeChoice { Outline, Uncancelled };
+    void Triangle(const raster::Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
     // Fills a run of triangles of one colour as the shape their edges enclose, with each pixel's
     // share of the shape as its coverage. False (nothing drawn) when those edges do not enclose
     // exactly what the triangles cover.
-    bool FillOneColour(const uint32_t* idx, uint32_t from, uint32_t to, const Box& box, int64_t command,
-                       EdgeChoice choice);
+    bool FillOneColour(const uint32_t* idx, const raster::TriangleRun& run, const Box& box, int64_t command,
+                       raster::OutlineBuilder::EdgeChoice choice);
+    // Whether a later opaque command hides any of rows y0..y1, columns x0..x1 (inclusive).
+    bool HiddenAnywhere(int y0, int y1, int x0, int x1, int64_t command) const;
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
     template <class Span>
-    void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const;
+    void Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const {
+        raster::Unhidden(occluders_, y, x0, x1, command, span);
+    }
 
     uint32_t* pixels_;
     int width_, height_, pitch_;
@@ -97,75 +74,12 @@ private:
     const DrawList* prepared_ = nullptr;
     std::vector<Box> commandBounds_;
     std::vector<Occluder> occluders_;
-    std::vector<uint32_t> vertexTurn_;  // zero where a vertex is surrounded by its triangles
-    struct Run {
-        uint32_t from, to;  // the command's indices
-        bool oneColour;     // or a single triangle of blended colours
-    };
-    std::vector<Run> runs_;
-    std::vector<uint32_t> vertexRun_;  // the run a vertex belongs to
-    std::vector<EdgeSlot> edges_;
-    size_t slots_ = 0;  // the part of edges_ the current command uses
-    uint32_t stamp_ = 0;
-    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
-    std::vector<uint32_t> edgeSlot_;  // per index of the command: its edge's slot, or kNoSlot
-    std::vector<Corner> corners_;     // the command's vertices, worked out once for all its triangles
-    struct OutlineEdge {
-        float xa, ya, xb, yb;   // row space, ya < yb
-        float dxdy, stepsPerX;  // its slope, and the height steps it rises per column
-        float xAtRow;           // where it crosses the top of the row being made
-        int yaSub, ybSub;       // the same heights in whole steps
-        int winding;            // +1 or -1: which way it crosses a row, in its triangle's turn
-    };
-    std::vector<OutlineEdge> outline_;
-    static constexpr uint32_t kNoEdge = 0xFFFFFFFFu;
-    std::vector<uint32_t> startsAt_, nextEdge_, active_;  // edges by the first row they cross
-    // Where an outline crosses a pixel of a row: what it adds to the pixels right of it (cover),
-    // and to this one (area). A row's coverage is the running sum of its cells from the left.
-    struct Cell {
-        int x, cover, area;
-    };
-    std::vector<Cell> cells_;  // one row's
-    struct Paint {
-        int s, t;  // pixel columns, inclusive
-        uint32_t a;
-    };
-    std::vector<Paint> paints_;         // what a row with the same cells as the rows below painted
-    std::vector<double> triangleArea_;  // a run's, twice over and signed by its turn
-    std::vector<uint64_t> turned_;      // a run's triangle edges as vertex pairs, in their turn
-    // Writes the cells one piece of an outline edge crosses inside a row, from column place xa to
-    // xb, `dy` steps high (signed by its winding); columns from xEnd on change nothing drawn.
-    static Cell* AddPiece(Cell* out, float xa, float xb, int dy, float stepsPerX, int xEnd);
-    bool anyOutlineCandidate_ = false;
+    // The command being filled: its vertices worked out once, its runs, and the two stages
+    // one-colour runs go through before their spans.
+    std::vector<raster::Corner> corners_;
+    std::vector<raster::TriangleRun> runs_;
+    raster::OutlineBuilder outline_;
+    raster::CoverageScanner scanner_;
 };
-
-template <class Span>
-void SoftwareRasterizer::Unhidden(int y, int x0, int x1, int64_t command, Span&& span) const {
-    // Up to four occluders cut a run into at most five pieces; a small stack holds them.
-    struct Piece {
-        int x0, x1;
-        size_t next;
-    };
-    Piece stack[2 * kMaxOccluders + 2];
-    int top = 0;
-    stack[top++] = {x0, x1, 0};
-    while (top > 0) {
-        Piece p = stack[--top];
-        size_t k = p.next;
-        while (k < occluders_.size()) {
-            const Occluder& o = occluders_[k];
-            if (o.command > command && y >= o.box.y0 && y < o.box.y1 && p.x0 < o.box.x1 && o.box.x0 <= p.x1)
-                break;
-            ++k;
-        }
-        if (k == occluders_.size()) {
-            span(p.x0, p.x1);
-            continue;
-        }
-        const Box& b = occluders_[k].box;
-        if (p.x0 < b.x0) stack[top++] = {p.x0, b.x0 - 1, k + 1};
-        if (p.x1 >= b.x1) stack[top++] = {b.x1, p.x1, k + 1};
-    }
-}
 
 }  // namespace host

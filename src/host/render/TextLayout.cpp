@@ -77,7 +77,9 @@ float ShrunkSize(const std::string& plain, const TextStyle& style, Vec2 box, con
 
 }  // namespace
 
-TextStyle TextStyle::For(const Text& text, float scale) {
+TextStyle TextStyle::For(const Text& text, float scale) { return For(FieldsOf(text), scale); }
+
+TextStyle TextStyle::For(const TextFields& text, float scale) {
     TextStyle style;
     style.pixelSize = text.fontSize * scale;
     style.bold = text.bold;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/math/Vec.h"
+#include "host/render/DrawnFields.h"
 #include "host/render/TextMeasure.h"
 #include "host/ui/Text.h"
 
@@ -22,6 +23,7 @@ struct TextStyle {
 
     // A text element's style where one local unit is `scale` pixels.
     static TextStyle For(const Text& text, float scale);
+    static TextStyle For(const TextFields& text, float scale);
 };
 
 struct LaidOutRun {

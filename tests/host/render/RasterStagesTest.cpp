@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "host/render/DrawList.h"
+#include "host/render/RasterCoverage.h"
+#include "host/render/RasterOutline.h"
+#include "host/render/RasterSink.h"
+
+namespace {
+
+using host::Color;
+using host::Vec2;
+using host::raster::Corner;
+using host::raster::CoverageScanner;
+using host::raster::kFullCoverage;
+using host::raster::OutlineBuilder;
+using host::raster::PixelBox;
+using host::raster::TriangleRun;
+using EdgeChoice = OutlineBuilder::EdgeChoice;
+
+// One command's triangles in row space (y down), as the rasteriser hands them to its stages.
+struct Shape {
+    std::vector<host::Vertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Corner> corners;
+    Color color{1, 0, 0, 1};
+
+    uint32_t Add(Vec2 p) {
+        vertices.push_back({p, color});
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    // Two triangles sharing a diagonal, each with its own vertices: they meet by place only.
+    void Quad(float x0, float y0, float x1, float y1) {
+        uint32_t a = Add({x0, y0}), b = Add({x1, y0}), c = Add({x1, y1});
+        Triangle(a, b, c);
+        uint32_t d = Add({x0, y0}), e = Add({x1, y1}), f = Add({x0, y1});
+        Triangle(d, e, f);
+    }
+    auto Count() const { return static_cast<uint32_t>(vertices.size()); }
+    auto IndexCount() const { return static_cast<uint32_t>(indices.size()); }
+    const Corner* Corners() {
+        corners.clear();
+        for (const host::Vertex& v : vertices)
+            corners.push_back({v.position.x, v.position.y, 0, 0, &v.color});
+        return corners.data();
+    }
+    bool Outline(OutlineBuilder& b, EdgeChoice choice) {
+        b.Start(indices.data(), IndexCount(), Count());
+        b.FindOutline(vertices.data(), indices.data(), IndexCount(), Count());
+        return b.RunOutline(Corners(), indices.data(), 0, IndexCount(), choice);
+    }
+};
+
+TEST(OutlineBuilder, FindsTheEdgesNoOtherTriangleHasAndRefusesFolds) {
+    Shape quad;
+    quad.Quad(2, 1, 8, 5);
+    OutlineBuilder b;
+    ASSERT_TRUE(quad.Outline(b, EdgeChoice::Outline));
+    // Triangle edges start at indices 0..5: a-b, b-c, c-a (the diagonal), d-e (the diagonal), e-f, f-d.
+    const bool outline[6] = {true, true, false, false, true, true};
+    for (uint32_t e = 0; e < 6; ++e) EXPECT_EQ(b.IsOutline(e), outline[e]) << e;
+    // Level edges cross no row: the two upright sides are left, turned opposite ways.
+    ASSERT_EQ(b.Edges().size(), 2u);
+    EXPECT_EQ(b.Edges()[0].winding + b.Edges()[1].winding, 0);
+    EXPECT_FLOAT_EQ(b.Bounds().top, 1);
+    EXPECT_FLOAT_EQ(b.Bounds().bottom, 5);
+    EXPECT_FLOAT_EQ(b.Bounds().left, 2);
+    EXPECT_FLOAT_EQ(b.Bounds().right, 8);
+
+    // The same triangle twice, once each way round: its edges cancel, yet it covers pixels.
+    Shape folded;
+    uint32_t p = folded.Add({0, 0}), q = folded.Add({6, 0}), r = folded.Add({0, 6});
+    folded.Triangle(p, q, r);
+    folded.Triangle(p, r, q);
+    EXPECT_FALSE(folded.Outline(b, EdgeChoice::Uncancelled));
+    EXPECT_FALSE(b.AnyOutlineCandidate());  // every vertex is surrounded: no edge to look up
+}
+
+TEST(OutlineBuilder, RunsAreApartUnlessTheyShareAVertexOrAPlace) {
+    struct Case {
+        const char* name;
+        float secondX;  // where the second quad starts; the first spans 0..4
+        bool apart;
+    };
+    for (const Case& c : {Case{"apart", 6, true}, Case{"touching at a corner", 4, false}}) {
+        Shape s;
+        s.Quad(0, 0, 4, 4);
+        s.Quad(c.secondX, 4, c.secondX + 4, 8);
+        const std::vector<TriangleRun> runs{{0, 6, true}, {6, 12, true}};
+        OutlineBuilder b;
+        b.Start(s.indices.data(), s.IndexCount(), s.Count());
+        EXPECT_EQ(b.RunsApart(s.vertices.data(), s.indices.data(), s.Count(), runs), c.apart) << c.name;
+    }
+}
+
+// Keeps every span a scan hands on, by row.
+struct Recorder final : host::raster::CoverageRows {
+    struct Span {
+        int x0, x1, coverage;
+    };
+    std::map<int, std::vector<Span>> rows;
+    void Span(int y, int x0, int x1, int coverage) override { rows[y].push_back({x0, x1, coverage}); }
+    // Coverage summed over every pixel, in pixels.
+    double Total() const {
+        double sum = 0;
+        for (const auto& [y, spans] : rows)
+            for (const auto& s : spans) sum += static_cast<double>(s.x1 - s.x0 + 1) * s.coverage;
+        return sum / kFullCoverage;
+    }
+};
+
+Recorder Scan(Shape& shape, const PixelBox& box) {
+    OutlineBuilder b;
+    EXPECT_TRUE(shape.Outline(b, EdgeChoice::Outline));
+    Recorder out;
+    host::raster::CoverageRows& rows = out;  // the sink the scanner is built for besides the rasteriser's
+    CoverageScanner().Scan(b.Edges(), b.Bounds(), box, rows);
+    return out;
+}
+
+TEST(CoverageScanner, GivesEachPixelItsExactShareAndStaysInsideTheBox) {
+    Shape rect;
+    rect.Quad(2.5f, 1, 7.5f, 4);  // three rows, half a pixel cut at either side
+    Recorder r = Scan(rect, {0, 0, 16, 16});
+    EXPECT_DOUBLE_EQ(r.Total(), 15.0);
+    ASSERT_EQ(r.rows.size(), 3u);
+    for (const auto& [y, spans] : r.rows) {
+        ASSERT_EQ(spans.size(), 3u) << y;  // rows with the same cells give the same spans
+        EXPECT_EQ(spans[0].x0, 2);
+        EXPECT_EQ(spans[0].coverage, kFullCoverage / 2);
+        EXPECT_EQ(spans[1].x0, 3);
+        EXPECT_EQ(spans[1].x1, 6);
+        EXPECT_EQ(spans[1].coverage, kFullCoverage);
+        EXPECT_EQ(spans[2].x0, 7);
+        EXPECT_EQ(spans[2].coverage, kFullCoverage / 2);
+    }
+
+    Recorder clipped = Scan(rect, {0, 2, 5, 16});  // columns 0..4, rows from 2
+    EXPECT_DOUBLE_EQ(clipped.Total(), 2 * 2.5);
+    EXPECT_EQ(clipped.rows.begin()->first, 2);
+    for (const auto& [y, spans] : clipped.rows) EXPECT_LE(spans.back().x1, 4);
+
+    Shape slanted;
+    uint32_t a = slanted.Add({1.3f, 0.7f}), b = slanted.Add({13.9f, 3.2f}), c = slanted.Add({4.1f, 11.6f});
+    slanted.Triangle(a, b, c);
+    const double area = 0.5 * std::abs((13.9 - 1.3) * (11.6 - 0.7) - (3.2 - 0.7) * (4.1 - 1.3));
+    EXPECT_NEAR(Scan(slanted, {0, 0, 16, 16}).Total(), area, 0.01);
+}
+
+TEST(ColourSpanSink, BlendsByCoverageAndLeavesWhatALaterCommandHides) {
+    std::vector<uint32_t> pixels(8 * 2, 0xFF000000u);
+    const std::vector<host::raster::Occluder> hiding{{{4, 0, 6, 1}, 3}};  // row 0, columns 4..5
+    const auto& ops = host::raster::Spans(host::raster::BestSimdLevel());
+    host::raster::ColourSpanSink sink(pixels.data(), 8, ops, 0xFF0000u, 256, &hiding, 2);
+    sink.Span(0, 0, 7, kFullCoverage);
+    sink.Span(1, 0, 3, kFullCoverage / 2);
+    sink.Span(1, 4, 4, 1);  // too little to show
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixels[x], x == 4 || x == 5 ? 0xFF000000u : 0xFFFF0000u) << x;
+    EXPECT_EQ(pixels[8], host::raster::BlendPixel(0xFF000000u, 0xFF0000u, 128));
+    EXPECT_EQ(pixels[8 + 4], 0xFF000000u);
+
+    // An occluder of an earlier command hides nothing drawn after it.
+    host::raster::ColourSpanSink later(pixels.data(), 8, ops, 0x0000FFu, 256, &hiding, 3);
+    later.Span(0, 4, 5, kFullCoverage);
+    EXPECT_EQ(pixels[4], 0xFF0000FFu);
+}
+
+}  // namespace
