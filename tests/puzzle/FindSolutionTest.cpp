@@ -4,6 +4,7 @@
 
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
+#include "puzzle/TextHash.h"
 
 namespace puzzletest {
 
@@ -18,6 +19,10 @@ TEST(FindSolutionTest, TheAnswerDoesNotDependOnTheThreadCount) {
     ASSERT_EQ(one.count, 1);
     EXPECT_EQ(SolutionProblem(p, one.solutions.front()), "");
     EXPECT_EQ(FindSolution(p, 3).solutions, one.solutions);
+    // Which route settles it, after how many nodes, and with which cover: the same in every version.
+    std::string walk = std::to_string(one.nodes) + " " + std::to_string(one.guesses) + "\n";
+    walk += FormatPlainSolution(p, one.solutions.front(), boards[1].symbols);
+    EXPECT_EQ(TextHash(walk), 0x5d97c20d9ebff147ULL) << walk;
 }
 
 TEST(FindSolutionTest, ABoardWithoutASolutionIsProvenSo) {
