@@ -24,10 +24,8 @@ namespace Larkspur::Tanglewire {
 // A first full-cover solution (count 1) or a proof there is none (count 0). maxConflicts 0 means
 // no budget; outOfBudget when the budget or the stop flag ended the search first. In the result,
 // nodes counts the solver's decisions and guesses its conflicts. A malformed board counts 0.
-// The options tune the solver (benchmarks try its restart and polarity settings).
 SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts = 0,
-                           const std::atomic<bool>* stop = nullptr,
-                           const ClauseSolver::Options& options = {});
+                           const std::atomic<bool>* stop = nullptr);
 
 class LinkClauses;
 
