@@ -155,7 +155,8 @@ private:
     bool encoded_ = false;
 };
 
-SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
+SolveResult FirstSolutionByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts,
+                                   const std::atomic<bool>* stop) {
     if (!puzzle.Problem().empty()) return {};
     return LinkClauses(puzzle).Solve(maxConflicts, stop);
 }

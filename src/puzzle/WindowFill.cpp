@@ -7,6 +7,7 @@
 #include <limits>
 #include <queue>
 
+#include "puzzle/LinkFirst.h"
 #include "puzzle/Random.h"
 
 namespace Larkspur::Tanglewire {
@@ -329,7 +330,7 @@ private:
 
     bool Solve(const Window& w, std::uint64_t budget, Solution& paths) {
         if (!w.puzzle.Problem().empty()) return false;
-        const SolveResult local = CountSolutions(w.puzzle, 1, budget);
+        const SolveResult local = FirstSolutionByLinks(w.puzzle, budget);
         result_.nodes += local.nodes;
         result_.guesses += local.guesses;
         if (local.count != 1) return false;
@@ -457,7 +458,7 @@ private:
 
 }  // namespace
 
-SolveResult FillByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes) {
+SolveResult FindSolutionByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes) {
     SolveResult result;
     result.outOfBudget = true;
     if (!puzzle.Problem().empty() || puzzle.ends.empty()) return result;

@@ -7,13 +7,14 @@
 // proven, so the exact search keeps the last word.
 #include <cstdint>
 
-#include "puzzle/Solver.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire {
 
 // count 1 with the solution, or outOfBudget when the windows spent about maxNodes search nodes
 // (nodes counts them) over all tries without covering the board, or a pair cannot be joined at
 // all. The same seed gives the same solution on every platform.
-SolveResult FillByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes);
+SolveResult FindSolutionByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes);
 
 }  // namespace Larkspur::Tanglewire

@@ -10,9 +10,10 @@
 
 #include "puzzle/Generator.h"
 #include "puzzle/LinkClauses.h"
+#include "puzzle/LinkCount.h"
+#include "puzzle/LinkFirst.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
-#include "puzzle/Solver.h"
 #include "puzzle/TextHash.h"
 #include "puzzle/WindowFill.h"
 
@@ -51,10 +52,10 @@ TEST(SolveGolden, EachRouteWalksTheSameWay) {
     const TextPuzzle level = Generated(14, 18, 26, 2024, true);
     const TextPuzzle dense = Generated(40, 200, 230, 7, false);
     const Case cases[] = {
-        {"count", [&] { return Walk(level, CountSolutions(level.puzzle, 2)); }, 0x187fe94611c81f5fULL},
-        {"first", [&] { return Walk(open[0], CountSolutions(open[0].puzzle, 1)); }, 0xb751b4f71fda97d1ULL},
-        {"clauses", [&] { return Walk(dense, SolveByClauses(dense.puzzle)); }, 0x8312fea8552f09d2ULL},
-        {"windows", [&] { return Walk(wide[1], FillByWindows(wide[1].puzzle, 1, 400000)); },
+        {"count", [&] { return Walk(level, CountSolutionsByLinks(level.puzzle, 2)); }, 0x187fe94611c81f5fULL},
+        {"first", [&] { return Walk(open[0], FirstSolutionByLinks(open[0].puzzle)); }, 0xb751b4f71fda97d1ULL},
+        {"clauses", [&] { return Walk(dense, FirstSolutionByClauses(dense.puzzle)); }, 0x8312fea8552f09d2ULL},
+        {"windows", [&] { return Walk(wide[1], FindSolutionByWindows(wide[1].puzzle, 1, 400000)); },
          0xe8abe6ed7eaa0011ULL},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
-#include "puzzle/FindSolution.h"
+#include "puzzle/AllRoutes.h"
 
 #include <vector>
 
-#include "puzzle/FirstSolution.h"
 #include "puzzle/LinkClauses.h"
+#include "puzzle/LinkFirst.h"
 #include "puzzle/Parallel.h"
 #include "puzzle/WindowFill.h"
 
@@ -25,14 +25,14 @@ bool Settles(SolveResult& run, bool exact, SolveResult& total) {
 
 }  // namespace
 
-SolveResult FindSolution(const Puzzle& puzzle, int threads) {
+SolveResult FirstSolutionByAllRoutes(const Puzzle& puzzle, int threads) {
     SolveResult total;
     if (!puzzle.Problem().empty()) return total;
     ClauseSearch clauses(puzzle);
     // On a big board a node of the link search costs about what four conflicts or four window
     // nodes do, so the other routes get four times its budget.
     for (std::uint64_t round = 0, budget = 4096;; ++round, budget *= 2) {
-        SolveResult links = FirstSolution(puzzle, budget);
+        SolveResult links = FirstSolutionByLinks(puzzle, budget);
         total.nodes += links.nodes;
         total.guesses += links.guesses;
         if (Settles(links, true, total)) return total;
@@ -40,9 +40,9 @@ SolveResult FindSolution(const Puzzle& puzzle, int threads) {
         std::vector<SolveResult> runs(1 + WindowSeeds);
         RunOnThreads(1 + WindowSeeds, threads, [&](int k) {
             runs[static_cast<size_t>(k)] =
-                k == 0
-                    ? clauses.Run(4 * budget)
-                    : FillByWindows(puzzle, round * WindowSeeds + static_cast<std::uint64_t>(k), 4 * budget);
+                k == 0 ? clauses.Run(4 * budget)
+                       : FindSolutionByWindows(puzzle, round * WindowSeeds + static_cast<std::uint64_t>(k),
+                                               4 * budget);
         });
         for (size_t k = 1; k < runs.size(); ++k) {
             total.nodes += runs[k].nodes;
