@@ -8,6 +8,7 @@
 // They take turns under budgets that double each round. The first two are exact, so a board
 // without a solution is still proven so; the windows only ever find.
 #include "puzzle/Puzzle.h"
+#include "puzzle/SolveBudgets.h"
 #include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire {
@@ -17,6 +18,6 @@ namespace Larkspur::Tanglewire {
 // are judged in a fixed order once all of them are done. count 1 with the solution, or 0 when
 // there is none (or the board is malformed); nodes and guesses add up the link search's and the
 // windows' nodes.
-SolveResult FirstSolutionByAllRoutes(const Puzzle& puzzle, int threads = 1);
+SolveResult FirstSolutionByAllRoutes(const Puzzle& puzzle, int threads = 1, const SolveBudgets& budgets = {});
 
 }  // namespace Larkspur::Tanglewire

@@ -11,10 +11,10 @@ namespace Larkspur::Tanglewire {
 // narrower search settles such boards in a few hundred nodes. Its failure proves nothing, so it
 // takes turns with the exact search under a budget that doubles each round, until it is
 // exhausted (then the exact search gets all the rest) or either finds a solution.
-SolveResult FirstSolutionByLinks(const Puzzle& puzzle, std::uint64_t maxNodes) {
+SolveResult FirstSolutionByLinks(const Puzzle& puzzle, std::uint64_t maxNodes, const SolveBudgets& budgets) {
     SolveResult total;
     bool narrowAlive = true;
-    for (std::uint64_t round = 4096;; round *= 2) {
+    for (std::uint64_t round = budgets.linkFirstRound;; round *= 2) {
         for (const bool narrow : {true, false}) {
             if (narrow && !narrowAlive) continue;
             const std::uint64_t left = maxNodes == 0 ? 0 : maxNodes - total.nodes;

@@ -10,12 +10,15 @@
 #include <cstdint>
 
 #include "puzzle/Puzzle.h"
+#include "puzzle/SolveBudgets.h"
 #include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire {
 
 // count 1 with the solution, or 0 when there is none (or the board is malformed); maxNodes 0
-// means no budget. nodes and guesses add up over every search tried.
-SolveResult FirstSolutionByLinks(const Puzzle& puzzle, std::uint64_t maxNodes = 0);
+// means no budget. nodes and guesses add up over every search tried. Of the budgets it reads
+// linkFirstRound.
+SolveResult FirstSolutionByLinks(const Puzzle& puzzle, std::uint64_t maxNodes = 0,
+                                 const SolveBudgets& budgets = {});
 
 }  // namespace Larkspur::Tanglewire
