@@ -165,7 +165,7 @@ void SolveDenseByClauses(benchmark::State& state, int size, const std::vector<Pu
         solved = 0;
         for (size_t k = 0; k < boards.size(); ++k) {
             const auto start = std::chrono::steady_clock::now();
-            const SolveResult result = SolveByClauses(boards[k]);
+            const SolveResult result = FirstSolutionByClauses(boards[k]);
             times[k].push_back(Seconds(start) * 1e3);
             if (result.count == 1 && SolutionProblem(boards[k], result.solutions[0]).empty()) ++solved;
         }

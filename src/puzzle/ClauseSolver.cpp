@@ -7,6 +7,26 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
+// The restart, phase and clean-up settings, tuned on dense 40 x 40 boards (docs/history/).
+// Restarts follow the recent learnt clauses' glue in the focused stretches, and a Luby sequence
+// of this many conflicts a unit in the stable ones.
+constexpr std::uint64_t LubyUnit = 64;
+// The first focused stretch lasts this many conflicts; then stable and focused alternate, each
+// pair twice as long as the last. The stable stretches decide towards the largest conflict-free
+// assignment seen lately, which finds models sooner.
+constexpr std::uint64_t FirstModeSwitch = 2000;
+// Conflicts before the saved phases are first reset, each later gap this much longer; they reset
+// in turn to the best assignment since the last reset, the default, the best, the opposite, the
+// best, and flipped.
+constexpr std::uint64_t RephaseInterval = 1000;
+// The value a variable takes when it is first decided (later, its saved phase).
+constexpr bool DefaultPhase = false;
+// The activity decay factor (closer to 1 remembers longer).
+constexpr double Decay = 0.95;
+// Conflicts before the first clean-up of learnt clauses, and the growth per clean-up.
+constexpr std::uint64_t FirstReduce = 4000;
+constexpr std::uint64_t ReduceGrowth = 300;
+
 // 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...: the restart lengths that waste at most a log factor.
 std::uint64_t Luby(std::uint64_t index) {
     std::uint64_t size = 1;
@@ -35,7 +55,7 @@ int ClauseSolver::NewVariable() {
     assigns_.push_back(Undef);
     levels_.push_back(0);
     reasons_.push_back(NoClause);
-    phase_.push_back(options_.defaultPhase);
+    phase_.push_back(DefaultPhase);
     target_.push_back(Undef);
     best_.push_back(Undef);
     activity_.push_back(0.0);
@@ -389,10 +409,10 @@ void ClauseSolver::NoteTarget() {
 void ClauseSolver::Rephase() {
     switch (rephases_++ % 6) {
         case 1:
-            std::fill(phase_.begin(), phase_.end(), options_.defaultPhase);
+            std::fill(phase_.begin(), phase_.end(), DefaultPhase);
             break;
         case 3:
-            std::fill(phase_.begin(), phase_.end(), !options_.defaultPhase);
+            std::fill(phase_.begin(), phase_.end(), !DefaultPhase);
             break;
         case 5:
             phase_.flip();
@@ -408,9 +428,8 @@ void ClauseSolver::Rephase() {
 }
 
 bool ClauseSolver::RestartDue(std::uint64_t conflictsSinceRestart, int lubyIndex) const {
-    if (options_.glueRestarts && !stable_) return conflictsSinceRestart >= 50 && fastGlue_ > 1.2 * slowGlue_;
-    return conflictsSinceRestart >=
-           Luby(static_cast<std::uint64_t>(lubyIndex)) * static_cast<std::uint64_t>(options_.lubyUnit);
+    if (!stable_) return conflictsSinceRestart >= 50 && fastGlue_ > 1.2 * slowGlue_;
+    return conflictsSinceRestart >= Luby(static_cast<std::uint64_t>(lubyIndex)) * LubyUnit;
 }
 
 ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
@@ -421,11 +440,11 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
         unsatisfiable_ = true;
         return Answer::Unsatisfiable;
     }
-    if (nextReduce_ == 0) nextReduce_ = static_cast<std::uint64_t>(options_.firstReduce);
+    if (nextReduce_ == 0) nextReduce_ = FirstReduce;
     std::uint64_t conflicts = 0;
     std::uint64_t sinceRestart = 0;
     int lubyIndex = 0;
-    std::uint64_t modeLength = static_cast<std::uint64_t>(options_.firstModeSwitch);
+    std::uint64_t modeLength = FirstModeSwitch;
     std::uint64_t nextSwitch = modeLength;
     std::vector<Lit> learnt;
     for (;;) {
@@ -453,7 +472,7 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
                 Assign(learnt[0], c);
             }
             ++stats_.learntClauses;
-            variableBump_ /= options_.decay;
+            variableBump_ /= Decay;
             clauseBump_ /= 0.999;
             const double fastRate = std::max(1.0 / 32, 1.0 / static_cast<double>(stats_.conflicts));
             const double slowRate = std::max(1.0 / 4096, 1.0 / static_cast<double>(stats_.conflicts));
@@ -466,15 +485,14 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
             }
             continue;
         }
-        if (options_.rephaseInterval != 0 && stats_.conflicts >= nextRephase_) {
+        if (stats_.conflicts >= nextRephase_) {
             if (nextRephase_ != 0) {
                 Backtrack(0);
                 Rephase();
             }
-            nextRephase_ =
-                stats_.conflicts + (rephases_ + 1) * static_cast<std::uint64_t>(options_.rephaseInterval);
+            nextRephase_ = stats_.conflicts + (rephases_ + 1) * RephaseInterval;
         }
-        if (modeLength != 0 && conflicts >= nextSwitch) {
+        if (conflicts >= nextSwitch) {
             stable_ = !stable_;
             if (!stable_) modeLength *= 2;
             nextSwitch = conflicts + modeLength;
@@ -491,8 +509,7 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
         }
         if (stats_.conflicts >= nextReduce_) {
             ++reduceCount_;
-            nextReduce_ = stats_.conflicts + static_cast<std::uint64_t>(options_.firstReduce) +
-                          reduceCount_ * static_cast<std::uint64_t>(options_.reduceGrowth);
+            nextReduce_ = stats_.conflicts + FirstReduce + reduceCount_ * ReduceGrowth;
             ReduceLearnts();
         }
         const Lit decision = Decide();

@@ -20,28 +20,6 @@ class ClauseSolver {
 public:
     enum class Answer { Satisfiable, Unsatisfiable, Unknown };
 
-    struct Options {
-        // Restart when the recent learnt clauses' glue runs above the long-run average; else Luby.
-        bool glueRestarts = true;
-        // Alternate the glue restarts with stretches of rare (Luby) restarts that decide towards
-        // the largest conflict-free assignment seen lately, which finds models sooner; the first
-        // stretch lasts this many conflicts, each later pair twice as long. 0 keeps one mode.
-        int firstModeSwitch = 2000;
-        // Conflicts before the saved phases are first reset, each later gap this much longer; they
-        // reset in turn to the best assignment since the last reset, the default, the best, the
-        // opposite, the best, and flipped. 0 never.
-        int rephaseInterval = 1000;
-        // Conflicts per unit of the Luby sequence.
-        int lubyUnit = 64;
-        // The value a variable takes when it is first decided (later, its saved phase).
-        bool defaultPhase = false;
-        // The activity decay factor (closer to 1 remembers longer).
-        double decay = 0.95;
-        // Conflicts before the first clean-up of learnt clauses, and the growth per clean-up.
-        int firstReduce = 4000;
-        int reduceGrowth = 300;
-    };
-
     struct Stats {
         std::uint64_t conflicts = 0;
         std::uint64_t decisions = 0;
@@ -49,9 +27,6 @@ public:
         std::uint64_t restarts = 0;
         std::uint64_t learntClauses = 0;
     };
-
-    ClauseSolver() = default;
-    explicit ClauseSolver(const Options& options) : options_(options) {}
 
     // A fresh variable; its number (from 1).
     int NewVariable();
@@ -138,7 +113,6 @@ private:
     void HeapDown(size_t pos);
     bool HeapLess(std::uint32_t a, std::uint32_t b) const { return activity_[a] > activity_[b]; }
 
-    Options options_;
     Stats stats_;
     bool unsatisfiable_ = false;
 

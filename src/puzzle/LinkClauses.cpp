@@ -17,8 +17,7 @@ size_t Index(int i) {
 
 class LinkClauses : private LinkGraph {
 public:
-    LinkClauses(const Puzzle& puzzle, const ClauseSolver::Options& options)
-        : LinkGraph(puzzle), solver_(options) {
+    explicit LinkClauses(const Puzzle& puzzle) : LinkGraph(puzzle) {
         const int n = puzzle.CellCount();
         while ((1 << bits_) < static_cast<int>(puzzle.ends.size())) ++bits_;
         // Links first, so that ties in the decision order fall on them.
@@ -156,14 +155,14 @@ private:
     bool encoded_ = false;
 };
 
-SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts, const std::atomic<bool>* stop,
-                           const ClauseSolver::Options& options) {
+SolveResult FirstSolutionByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts,
+                                   const std::atomic<bool>* stop) {
     if (!puzzle.Problem().empty()) return {};
-    return LinkClauses(puzzle, options).Solve(maxConflicts, stop);
+    return LinkClauses(puzzle).Solve(maxConflicts, stop);
 }
 
 ClauseSearch::ClauseSearch(const Puzzle& puzzle) : wellFormed_(puzzle.Problem().empty()) {
-    if (wellFormed_) clauses_ = std::make_unique<LinkClauses>(puzzle, ClauseSolver::Options{});
+    if (wellFormed_) clauses_ = std::make_unique<LinkClauses>(puzzle);
 }
 
 ClauseSearch::~ClauseSearch() = default;

@@ -17,17 +17,15 @@
 
 #include "puzzle/ClauseSolver.h"
 #include "puzzle/Puzzle.h"
-#include "puzzle/Solver.h"
+#include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire {
 
 // A first full-cover solution (count 1) or a proof there is none (count 0). maxConflicts 0 means
 // no budget; outOfBudget when the budget or the stop flag ended the search first. In the result,
 // nodes counts the solver's decisions and guesses its conflicts. A malformed board counts 0.
-// The options tune the solver (benchmarks try its restart and polarity settings).
-SolveResult SolveByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts = 0,
-                           const std::atomic<bool>* stop = nullptr,
-                           const ClauseSolver::Options& options = {});
+SolveResult FirstSolutionByClauses(const Puzzle& puzzle, std::uint64_t maxConflicts = 0,
+                                   const std::atomic<bool>* stop = nullptr);
 
 class LinkClauses;
 
@@ -40,7 +38,7 @@ public:
     ClauseSearch(const ClauseSearch&) = delete;
     ClauseSearch& operator=(const ClauseSearch&) = delete;
 
-    // As SolveByClauses with moreConflicts beyond those of the earlier runs; nodes and guesses
+    // As FirstSolutionByClauses with moreConflicts beyond those of the earlier runs; nodes and guesses
     // count over all runs.
     SolveResult Run(std::uint64_t moreConflicts);
 

@@ -1,7 +1,21 @@
 #pragma once
-// The search behind the solver, shared by the exact count (Solver.cpp) and the first-solution
-// search (FirstSolution.cpp). Each of those files instantiates its own kind of search, so each
-// stays one compact unit the compiler inlines as a whole.
+// The link search, behind the exact count (LinkCount.cpp) and the first-solution search
+// (LinkFirst.cpp). Each of those files instantiates its own kinds of search, so each stays one
+// compact unit the compiler inlines as a whole.
+//
+// It searches over the links between neighbouring cells (on, off or open) and the colours each
+// cell may still take, and after every decision runs only sound rules to a fixed point, so no
+// solution is ever cut away:
+//   * degree: an end point takes one link, any other normal cell exactly two; a cell with just
+//     enough open links takes them all, a cell with too few fails (dead ends);
+//   * colour: linked cells share a colour; a link between cells with no colour in common is off;
+//   * no loops: a link that would join the two ends of one chain is off;
+//   * areas: the stretch of a line between two of its chain ends runs through one connected
+//     area of empty cells, so a cell of such an area keeps only the colours that two different
+//     chains beside the area may take (pockets no pair of line ends can fill, stranded colours
+//     and bottlenecks that cut a pair apart all fail here).
+// It then branches on the open links of the cell with the least slack, nearest the decided part
+// of the board. A path may run beside itself: only links matter, never neighbouring cells.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,7 +23,8 @@
 #include <unordered_set>
 
 #include "puzzle/Crossings.h"
-#include "puzzle/Solver.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire::linksearch {
 
@@ -138,19 +153,20 @@ Mask FirstColours(int colours) {
     return mask;
 }
 
-// What a search is for. Counting is the exact count the prover and the generator rely on, and
-// must visit exactly what it always has. The two first-solution kinds add the crossing rule and
-// the table of refuted states, which cannot change whether a solution is found; Untouched also
-// looks only for solutions where no line runs beside itself (two neighbouring cells of one line
-// are always linked): a narrower search, not an exact one.
-enum class Kind { Counting, First, Untouched };
+// What a search is for. Count is the exact count the prover and the generator rely on, and must
+// visit exactly what it always has. The two first-solution kinds add the crossing rule, the
+// probes next to the last decision and the table of refuted states, which cannot change whether
+// a solution is found. FirstExact is exact; FirstNarrow also looks only for solutions where no
+// line runs beside itself (two neighbouring cells of one line are always linked): a narrower
+// search, so only what it finds counts.
+enum class Kind { Count, FirstExact, FirstNarrow };
 
 // One search over one board; every change is logged on a trail so a failed branch is undone
 // exactly.
 template <typename Mask, Kind kind>
 class Search {
-    static constexpr bool Untouched = kind == Kind::Untouched;
-    static constexpr bool FirstOnly = kind != Kind::Counting;
+    static constexpr bool Narrow = kind == Kind::FirstNarrow;
+    static constexpr bool FirstOnly = kind != Kind::Count;
 
 public:
     Search(const Puzzle& puzzle, int limit, std::uint64_t maxNodes)
@@ -304,7 +320,7 @@ private:
                     if (shared != dom_[Index(nb.cell)] && !SetDomain(nb.cell, shared)) return false;
                 } else if (s == Open && !Any(di & dom_[Index(nb.cell)])) {
                     if (!SetLink(nb.link, Off)) return false;
-                } else if constexpr (Untouched) {
+                } else if constexpr (Narrow) {
                     // A cell of one line beside it is linked to it, and a cell beside it that is
                     // not linked is another line's.
                     if (!IsSingle(di)) continue;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "puzzle/Solver.h"
+#include "puzzle/LinkCount.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -19,7 +19,7 @@ std::string_view VerdictName(Verdict verdict) {
 }
 
 std::optional<Proof> Prove(const Puzzle& puzzle, std::uint64_t maxNodes) {
-    SolveResult result = CountSolutions(puzzle, 2, maxNodes);
+    SolveResult result = CountSolutionsByLinks(puzzle, 2, maxNodes);
     if (result.outOfBudget) return std::nullopt;
     Proof proof;
     proof.verdict = result.count == 0   ? Verdict::Unsolvable

@@ -7,6 +7,7 @@
 #include <limits>
 #include <queue>
 
+#include "puzzle/LinkFirst.h"
 #include "puzzle/Random.h"
 
 namespace Larkspur::Tanglewire {
@@ -256,8 +257,9 @@ void Splice(const Puzzle& board, const Window& w, const Solution& local, Solutio
 // doubly used, small ones first, until none is left or every one left is hopeless.
 class Filler {
 public:
-    Filler(const Puzzle& puzzle, PuzzleRandom& random, SolveResult& result)
+    Filler(const Puzzle& puzzle, PuzzleRandom& random, SolveResult& result, const SolveBudgets& budgets)
         : p_(puzzle),
+          budgets_(budgets),
           random_(random),
           result_(result),
           usage_(At(puzzle.CellCount())),
@@ -268,7 +270,7 @@ public:
     // cells left are hopeless or maxNodes window nodes are spent.
     bool Fill(Solution& paths, std::uint64_t maxNodes) {
         Router router(p_, random_);
-        if (!router.Route(paths, 400)) return false;
+        if (!router.Route(paths, budgets_.routingRounds)) return false;
         router.Untangle(paths);
         start_ = result_.nodes;
         maxNodes_ = maxNodes;
@@ -304,9 +306,6 @@ public:
 private:
     static constexpr int Sizes[] = {4, 6, 8, 10, 12, 14, 16, 20, 24, 28};
     static constexpr int WideFrom = 20;
-    // Small windows get few nodes: most settle at once or are better tried somewhere else.
-    static constexpr std::uint64_t WindowNodes = 100;
-    static constexpr std::uint64_t WideNodes = 20000;
     // How far a repaired window may change what the windows round a hopeless cell can do.
     static constexpr int Reach = 6;
 
@@ -329,7 +328,7 @@ private:
 
     bool Solve(const Window& w, std::uint64_t budget, Solution& paths) {
         if (!w.puzzle.Problem().empty()) return false;
-        const SolveResult local = CountSolutions(w.puzzle, 1, budget);
+        const SolveResult local = FirstSolutionByLinks(w.puzzle, budget, budgets_);
         result_.nodes += local.nodes;
         result_.guesses += local.guesses;
         if (local.count != 1) return false;
@@ -370,8 +369,8 @@ private:
                 const size_t pick = random_.Below(static_cast<std::uint32_t>(places.size()));
                 const auto [row, col] = places[pick];
                 places.erase(places.begin() + static_cast<std::ptrdiff_t>(pick));
-                if (Solve(Cut(p_, paths, row, col, rows, cols), size >= WideFrom ? WideNodes : WindowNodes,
-                          paths))
+                if (Solve(Cut(p_, paths, row, col, rows, cols),
+                          size >= WideFrom ? budgets_.wideWindowNodes : budgets_.smallWindowNodes, paths))
                     return true;
                 if (Spent()) return false;
             }
@@ -397,7 +396,7 @@ private:
             if (lack != 0) continue;
             const Window w =
                 Cut(p_, paths, box_[0], box_[1], box_[2] - box_[0] + 1, box_[3] - box_[1] + 1, &mask_);
-            if (Solve(w, WideNodes, paths)) return true;
+            if (Solve(w, budgets_.wideWindowNodes, paths)) return true;
             if (Spent()) return false;
         }
         return false;
@@ -443,6 +442,7 @@ private:
     }
 
     const Puzzle& p_;
+    const SolveBudgets& budgets_;
     PuzzleRandom& random_;
     SolveResult& result_;
     std::vector<int> usage_;
@@ -457,20 +457,20 @@ private:
 
 }  // namespace
 
-SolveResult FillByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes) {
+SolveResult FindSolutionByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes,
+                                  const SolveBudgets& budgets) {
     SolveResult result;
     result.outOfBudget = true;
     if (!puzzle.Problem().empty() || puzzle.ends.empty()) return result;
     PuzzleRandom random(seed);
     // A try that gets stuck tends to stay stuck on the same few cells, so tries are cut short and
-    // begun afresh from a routing laid in another order. A try needs about this many nodes to
-    // get that far.
-    const std::uint64_t perTry =
-        std::max<std::uint64_t>(20000, 64 * static_cast<std::uint64_t>(puzzle.CellCount()));
+    // begun afresh from a routing laid in another order.
+    const std::uint64_t perTry = std::max<std::uint64_t>(
+        budgets.tryNodesAtLeast, budgets.tryNodesPerCell * static_cast<std::uint64_t>(puzzle.CellCount()));
     while (result.nodes < maxNodes) {
         const std::uint64_t before = result.nodes;
         Solution paths;
-        if (Filler(puzzle, random, result).Fill(paths, std::min(perTry, maxNodes - result.nodes))) {
+        if (Filler(puzzle, random, result, budgets).Fill(paths, std::min(perTry, maxNodes - result.nodes))) {
             result.outOfBudget = false;
             result.count = 1;
             result.solutions.push_back(std::move(paths));

@@ -7,13 +7,17 @@
 // proven, so the exact search keeps the last word.
 #include <cstdint>
 
-#include "puzzle/Solver.h"
+#include "puzzle/Puzzle.h"
+#include "puzzle/SolveBudgets.h"
+#include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire {
 
 // count 1 with the solution, or outOfBudget when the windows spent about maxNodes search nodes
 // (nodes counts them) over all tries without covering the board, or a pair cannot be joined at
-// all. The same seed gives the same solution on every platform.
-SolveResult FillByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes);
+// all. The same seed gives the same solution on every platform. Of the budgets it reads the
+// windows' own and, for each window, linkFirstRound.
+SolveResult FindSolutionByWindows(const Puzzle& puzzle, std::uint64_t seed, std::uint64_t maxNodes,
+                                  const SolveBudgets& budgets = {});
 
 }  // namespace Larkspur::Tanglewire

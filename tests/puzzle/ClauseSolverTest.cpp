@@ -6,11 +6,11 @@
 
 #include "puzzle/ClauseSolver.h"
 #include "puzzle/LinkClauses.h"
+#include "puzzle/LinkFirst.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
 #include "puzzle/RandomBoards.h"
-#include "puzzle/Solver.h"
 
 namespace puzzletest {
 
@@ -165,8 +165,8 @@ TEST(LinkClausesTest, AgreesWithTheExactSearchOnRandomBoards) {
             const Puzzle p = RandomBoard(random, draw);
             if (!p.Problem().empty()) continue;
             SCOPED_TRACE(FormatPlainPuzzle(p, DefaultSymbols(p.ends.size())));
-            const int expected = CountSolutions(p, 1).count;
-            const SolveResult solved = SolveByClauses(p);
+            const int expected = FirstSolutionByLinks(p).count;
+            const SolveResult solved = FirstSolutionByClauses(p);
             ASSERT_FALSE(solved.outOfBudget);
             ASSERT_EQ(solved.count, expected);
             ASSERT_EQ(solved.solutions.size(), static_cast<size_t>(expected));
@@ -180,27 +180,27 @@ TEST(LinkClausesTest, AgreesWithTheExactSearchOnRandomBoards) {
 
 TEST(LinkClausesTest, NamedBoards) {
     // The only cover runs the line back beside itself.
-    const SolveResult touching = SolveByClauses(ParsePlainText("3 2\nA..\nA..\n")[0].puzzle);
+    const SolveResult touching = FirstSolutionByClauses(ParsePlainText("3 2\nA..\nA..\n")[0].puzzle);
     ASSERT_EQ(touching.count, 1);
     EXPECT_EQ(touching.solutions[0], (Solution{{0, 1, 2, 5, 4, 3}}));
 
     // Blocks wall off two rows of three cells with no end point: the plain clauses allow a ring
     // round them, and its cut has no link to offer.
     const Puzzle ring{2, 6, {0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {{0, 6}}};
-    EXPECT_EQ(CountSolutions(ring, 1).count, 0);
-    EXPECT_EQ(SolveByClauses(ring).count, 0);
+    EXPECT_EQ(FirstSolutionByLinks(ring).count, 0);
+    EXPECT_EQ(FirstSolutionByClauses(ring).count, 0);
 
     // Adjacent end points leave the rest free for closed loops; the answer is still a real cover.
     for (const char* text :
          {"4 4\nAA..\n....\n....\n....\n", "6 6\n......\n......\n..AA..\n......\n......\n......\n"}) {
         const Puzzle p = ParsePlainText(text)[0].puzzle;
-        const SolveResult solved = SolveByClauses(p);
-        ASSERT_EQ(solved.count, CountSolutions(p, 1).count) << text;
+        const SolveResult solved = FirstSolutionByClauses(p);
+        ASSERT_EQ(solved.count, FirstSolutionByLinks(p).count) << text;
         for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "") << text;
     }
 
     // A malformed board counts nothing and does not pretend to have run out of budget.
-    const SolveResult malformed = SolveByClauses(Puzzle{1, 3, {0, 0, 0}, {{0, 7}}});
+    const SolveResult malformed = FirstSolutionByClauses(Puzzle{1, 3, {0, 0, 0}, {{0, 7}}});
     EXPECT_EQ(malformed.count, 0);
     EXPECT_FALSE(malformed.outOfBudget);
 }
@@ -217,7 +217,7 @@ Puzzle Dense40() {
 TEST(LinkClausesTest, SolvesADenseBoardOf40By40) {
     const Puzzle p = Dense40();
     ASSERT_EQ(p.rows, 40);
-    const SolveResult solved = SolveByClauses(p);
+    const SolveResult solved = FirstSolutionByClauses(p);
     ASSERT_EQ(solved.count, 1);
     EXPECT_EQ(SolutionProblem(p, solved.solutions[0]), "");
 }
@@ -239,12 +239,12 @@ TEST(LinkClausesTest, ASearchGivenMoreConflictsGoesOnWhereItStopped) {
 
 TEST(LinkClausesTest, BudgetAndStopFlagLeaveTheAnswerOpen) {
     const Puzzle p = Dense40();
-    const SolveResult cut = SolveByClauses(p, 5);
+    const SolveResult cut = FirstSolutionByClauses(p, 5);
     EXPECT_TRUE(cut.outOfBudget);
     EXPECT_EQ(cut.count, 0);
     EXPECT_LE(cut.guesses, 5u);
     const std::atomic<bool> stop{true};
-    EXPECT_TRUE(SolveByClauses(p, 0, &stop).outOfBudget);
+    EXPECT_TRUE(FirstSolutionByClauses(p, 0, &stop).outOfBudget);
 }
 
 }  // namespace puzzletest

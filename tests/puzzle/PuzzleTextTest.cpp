@@ -3,8 +3,8 @@
 #include "host/platform/Resources.h"
 #include "host/platform/Utf8.h"
 #include "levels/LevelData.h"
+#include "puzzle/LinkFirst.h"
 #include "puzzle/PuzzleText.h"
-#include "puzzle/Solver.h"
 
 namespace puzzletest {
 
@@ -57,7 +57,7 @@ TEST(PuzzleTextTest, PlainTextIsReadAsUtf8) {
     EXPECT_EQ(read[0].symbols, (std::vector<std::string>{"é", "€", "𝄞"}));
     EXPECT_EQ(read[0].puzzle.ends, (std::vector<std::pair<int, int>>{{0, 4}, {1, 5}, {2, 6}}));
     EXPECT_EQ(FormatPlainPuzzle(read[0].puzzle, read[0].symbols), board);
-    const auto solved = CountSolutions(read[0].puzzle, 1);
+    const auto solved = FirstSolutionByLinks(read[0].puzzle);
     ASSERT_EQ(solved.count, 1);
     EXPECT_EQ(FormatPlainSolution(read[0].puzzle, solved.solutions[0], read[0].symbols), "é€𝄞𝄞\né€𝄞𝄞\n");
 
@@ -110,7 +110,7 @@ TEST(PuzzleTextTest, DefaultMarksAreDistinctSingleCharactersKeepingTheAsciiOnesF
 
 TEST(PuzzleTextTest, LevelFileRoundTripsThroughTheGamesReader) {
     const Puzzle board{2, 3, {0, 0, 0, 1, 0, 0}, {{0, 4}}};
-    const auto solved = CountSolutions(board, 1);
+    const auto solved = FirstSolutionByLinks(board);
     ASSERT_EQ(solved.count, 1);
     const std::string text = LevelFileText("puzzle_1", board, solved.solutions[0]);
     EXPECT_EQ(text,
@@ -133,7 +133,7 @@ TEST(PuzzleTextTest, LevelFileRoundTripsThroughTheGamesReader) {
 
 TEST(PuzzleTextTest, SolutionGridFillsEveryCellWithItsLine) {
     const auto puzzles = ParsePlainText("3 2\nA.A\nB.B\n");
-    const auto solved = CountSolutions(puzzles[0].puzzle, 1);
+    const auto solved = FirstSolutionByLinks(puzzles[0].puzzle);
     ASSERT_EQ(solved.count, 1);
     EXPECT_EQ(FormatPlainSolution(puzzles[0].puzzle, solved.solutions[0], puzzles[0].symbols), "AAA\nBBB\n");
     EXPECT_EQ(FormatPlainPuzzle(puzzles[0].puzzle, puzzles[0].symbols), "3 2\nA.A\nB.B\n");

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "puzzle/LinkFirst.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
-#include "puzzle/Solver.h"
 
 namespace puzzletest {
 
@@ -15,12 +15,12 @@ TEST(WindowFillTest, CoversOpenBoardsTheExactSearchDoesNotSettle) {
     ASSERT_EQ(boards.size(), 3u);
     for (const auto& board : boards) {
         SCOPED_TRACE(FormatPlainPuzzle(board.puzzle, board.symbols));
-        const SolveResult filled = FillByWindows(board.puzzle, 1, 400000);
+        const SolveResult filled = FindSolutionByWindows(board.puzzle, 1, 400000);
         ASSERT_EQ(filled.count, 1);
         EXPECT_FALSE(filled.outOfBudget);
         EXPECT_EQ(SolutionProblem(board.puzzle, filled.solutions.front()), "");
         // The same seed lays the same lines.
-        EXPECT_EQ(FillByWindows(board.puzzle, 1, 400000).solutions, filled.solutions);
+        EXPECT_EQ(FindSolutionByWindows(board.puzzle, 1, 400000).solutions, filled.solutions);
     }
 }
 
@@ -42,8 +42,8 @@ TEST(WindowFillTest, GivingUpClaimsNothing) {
         const auto parsed = ParsePlainText(c.text);
         ASSERT_EQ(parsed.size(), 1u);
         ASSERT_EQ(parsed.front().puzzle.Problem(), "");
-        ASSERT_EQ(CountSolutions(parsed.front().puzzle, 1).count, 0);
-        const SolveResult filled = FillByWindows(parsed.front().puzzle, 1, 50000);
+        ASSERT_EQ(FirstSolutionByLinks(parsed.front().puzzle).count, 0);
+        const SolveResult filled = FindSolutionByWindows(parsed.front().puzzle, 1, 50000);
         EXPECT_EQ(filled.count, 0);
         EXPECT_TRUE(filled.outOfBudget);
         EXPECT_TRUE(filled.solutions.empty());

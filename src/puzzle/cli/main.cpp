@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "host/platform/Files.h"
-#include "puzzle/FindSolution.h"
+#include "puzzle/AllRoutes.h"
 #include "puzzle/Generator.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleText.h"
-#include "puzzle/Solver.h"
+#include "puzzle/SolveResult.h"
 #include "puzzle/cli/Interrupt.h"
 #include "puzzle/cli/MaskFile.h"
 #include "puzzle/cli/Output.h"
@@ -106,7 +106,7 @@ int Solve(const std::vector<std::string>& files, const std::string& levelOut, in
         const NumberedPuzzle& item = puzzles[k];
         bar.Update(static_cast<int>(k));
         if (!Wellformed(item, status)) continue;
-        SolveResult result = FindSolution(item.text.puzzle, threads);
+        SolveResult result = FirstSolutionByAllRoutes(item.text.puzzle, threads);
         if (result.count == 0) {
             std::fprintf(stderr, "puzzle %d: unsolvable\n", item.number);
             status = ExitPuzzleFault;

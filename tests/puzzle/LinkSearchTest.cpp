@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "puzzle/BruteForce.h"
+#include "puzzle/LinkCount.h"
+#include "puzzle/LinkFirst.h"
 #include "puzzle/Prover.h"
 #include "puzzle/PuzzleFiles.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
 #include "puzzle/RandomBoards.h"
-#include "puzzle/Solver.h"
 #include "puzzle/sat/SatBaseline.h"
 
 namespace puzzletest {
@@ -22,7 +23,7 @@ Puzzle Plain(const std::string& text) {
     return puzzles[0].puzzle;
 }
 
-TEST(SolverTest, CountsMatchBruteForceAndSatOnRandomBoardsWithBlocks) {
+TEST(LinkSearchTest, CountsMatchBruteForceAndSatOnRandomBoardsWithBlocks) {
     PuzzleRandom random(17);
     int seen[3] = {0, 0, 0};
     for (int trial = 0; trial < 1000; ++trial) {
@@ -30,12 +31,12 @@ TEST(SolverTest, CountsMatchBruteForceAndSatOnRandomBoardsWithBlocks) {
         if (!p.Problem().empty()) continue;
         SCOPED_TRACE(FormatPlainPuzzle(p, DefaultSymbols(p.ends.size())));
         const int expected = BruteForceCount(p, 2);
-        const SolveResult solved = CountSolutions(p, 2);
+        const SolveResult solved = CountSolutionsByLinks(p, 2);
         ASSERT_EQ(solved.count, expected);
         EXPECT_EQ(SatCountSolutions(p).count, expected);
         for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         // The first-solution search takes other routes; it must agree on whether there is one.
-        const SolveResult first = CountSolutions(p, 1);
+        const SolveResult first = FirstSolutionByLinks(p);
         ASSERT_EQ(first.count, std::min(expected, 1));
         for (const Solution& s : first.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         ++seen[expected];
@@ -49,7 +50,7 @@ TEST(SolverTest, CountsMatchBruteForceAndSatOnRandomBoardsWithBlocks) {
 // Boards a little bigger than the table above (single columns too), often open, so that areas
 // with several chain ends around them, holes and repeated states all occur; the first-solution
 // search must still find a cover exactly when one exists.
-TEST(SolverTest, FirstSolutionAgreesWithBruteForceOnOpenBoards) {
+TEST(LinkSearchTest, FirstSolutionAgreesWithBruteForceOnOpenBoards) {
     PuzzleRandom random(41);
     int seen[2] = {0, 0};
     for (int trial = 0; trial < 1500; ++trial) {
@@ -57,7 +58,7 @@ TEST(SolverTest, FirstSolutionAgreesWithBruteForceOnOpenBoards) {
         if (!p.Problem().empty()) continue;
         SCOPED_TRACE(FormatPlainPuzzle(p, DefaultSymbols(p.ends.size())));
         const int expected = BruteForceCount(p, 1);
-        const SolveResult solved = CountSolutions(p, 1);
+        const SolveResult solved = FirstSolutionByLinks(p);
         ASSERT_EQ(solved.count, expected);
         for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         ++seen[expected];
@@ -66,7 +67,7 @@ TEST(SolverTest, FirstSolutionAgreesWithBruteForceOnOpenBoards) {
     EXPECT_GT(seen[1], 50);
 }
 
-TEST(SolverTest, NamedBoards) {
+TEST(LinkSearchTest, NamedBoards) {
     // The only cover runs the line back beside itself.
     const Puzzle touching = Plain("3 2\nA..\nA..\n");
     auto proof = Prove(touching);
@@ -92,7 +93,7 @@ TEST(SolverTest, NamedBoards) {
     EXPECT_TRUE(proof->solutions.empty());
 }
 
-TEST(SolverTest, SatBaselineCutsTheLoopsOfItsFirstModel) {
+TEST(LinkSearchTest, SatBaselineCutsTheLoopsOfItsFirstModel) {
     // Adjacent end points leave the rest of the board free for a closed loop, which the plain
     // clauses cannot forbid; some of these boards get such a model first.
     bool sawLoop = false;
@@ -101,7 +102,7 @@ TEST(SolverTest, SatBaselineCutsTheLoopsOfItsFirstModel) {
           "6 4\nAA....\n......\n......\n......\n", "6 6\n......\n......\n..AA..\n......\n......\n......\n"}) {
         const Puzzle p = Plain(text);
         const SatResult sat = SatCountSolutions(p);
-        const SolveResult exact = CountSolutions(p, 2);
+        const SolveResult exact = CountSolutionsByLinks(p, 2);
         EXPECT_EQ(sat.count, exact.count) << text;
         for (const Solution& s : sat.solutions) EXPECT_EQ(SolutionProblem(p, s), "") << text;
         sawLoop = sawLoop || sat.loopCuts > 0;
@@ -140,7 +141,7 @@ Puzzle WithFillerLines(const Puzzle& board, int fillers) {
     return p;
 }
 
-TEST(SolverTest, BoardsWithMoreThan64ColoursCountAsTheirCore) {
+TEST(LinkSearchTest, BoardsWithMoreThan64ColoursCountAsTheirCore) {
     PuzzleRandom random(29);
     for (int trial = 0; trial < 200; ++trial) {
         const Puzzle core = RandomBoard(random);
@@ -151,17 +152,17 @@ TEST(SolverTest, BoardsWithMoreThan64ColoursCountAsTheirCore) {
             const Puzzle p = WithFillerLines(core, fillers);
             SCOPED_TRACE(FormatPlainPuzzle(core, DefaultSymbols(core.ends.size())) + std::to_string(fillers));
             ASSERT_EQ(p.Problem(), "");
-            const SolveResult solved = CountSolutions(p, 2);
+            const SolveResult solved = CountSolutionsByLinks(p, 2);
             ASSERT_EQ(solved.count, expected);
             for (const Solution& s : solved.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
-            const SolveResult first = CountSolutions(p, 1);
+            const SolveResult first = FirstSolutionByLinks(p);
             ASSERT_EQ(first.count, std::min(expected, 1));
             for (const Solution& s : first.solutions) EXPECT_EQ(SolutionProblem(p, s), "");
         }
     }
 }
 
-TEST(SolverTest, MalformedBoardsAreNamedAndNeverSolved) {
+TEST(LinkSearchTest, MalformedBoardsAreNamedAndNeverSolved) {
     struct Case {
         Puzzle puzzle;
         std::string problem;
@@ -175,26 +176,26 @@ TEST(SolverTest, MalformedBoardsAreNamedAndNeverSolved) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.puzzle.Problem(), c.problem);
-        EXPECT_EQ(CountSolutions(c.puzzle, 2).count, 0);
+        EXPECT_EQ(CountSolutionsByLinks(c.puzzle, 2).count, 0);
     }
 }
 
-TEST(SolverTest, BudgetLeavesTheAnswerOpen) {
+TEST(LinkSearchTest, BudgetLeavesTheAnswerOpen) {
     const Puzzle open =
         Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n");
     EXPECT_FALSE(Prove(open, 3).has_value());
-    EXPECT_TRUE(CountSolutions(open, 2, 3).outOfBudget);
-    EXPECT_TRUE(CountSolutions(open, 1, 3).outOfBudget);
+    EXPECT_TRUE(CountSolutionsByLinks(open, 2, 3).outOfBudget);
+    EXPECT_TRUE(FirstSolutionByLinks(open, 3).outOfBudget);
 }
 
-TEST(SolverTest, OpenBoardsWithFewLongLinesFindASolution) {
+TEST(LinkSearchTest, OpenBoardsWithFewLongLinesFindASolution) {
     const auto boards = DataBoards("open.txt");
     ASSERT_EQ(boards.size(), 4u);
     for (const auto& board : boards) {
         SCOPED_TRACE(FormatPlainPuzzle(board.puzzle, board.symbols));
         // The first board needs the exact search (a line must run beside itself); the others
         // ran past this budget with the exact search alone.
-        const SolveResult solved = CountSolutions(board.puzzle, 1, 100000);
+        const SolveResult solved = FirstSolutionByLinks(board.puzzle, 100000);
         ASSERT_FALSE(solved.outOfBudget);
         ASSERT_EQ(solved.count, 1);
         EXPECT_EQ(SolutionProblem(board.puzzle, solved.solutions.front()), "");
