@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/math/FlipY.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
@@ -222,10 +223,10 @@ bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
     float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
     auto mouse = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+        return FlipY(Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}, static_cast<float>(ph));
     };
     auto finger = [&](float x, float y) {
-        return Vec2{x * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - y)};
+        return FlipY(Vec2{x * static_cast<float>(pw), y * static_cast<float>(ph)}, static_cast<float>(ph));
     };
 
     SDL_Event e;
@@ -316,7 +317,7 @@ bool SdlWindow::PresentSoftware() {
         software_->Draw(list_, drawer_.Damage());
         // World rectangles are y up; the window's rows run from the top.
         for (const Rect& r : drawer_.Damage())
-            shown.push_back({static_cast<int>(r.x), target->h - static_cast<int>(r.y + r.height),
+            shown.push_back({static_cast<int>(r.x), FlipY(static_cast<int>(r.yMax()), target->h),
                              static_cast<int>(r.width), static_cast<int>(r.height)});
     }
     for (SDL_Rect& d : shown) SDL_BlitSurface(software_->Surface(), &d, target, &d);
@@ -327,7 +328,7 @@ Color SdlWindow::ShownPixelAt(int x, int y) const {
     SDL_Surface* s = backend_ ? nullptr : SDL_GetWindowSurface(window_);
     if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4)
         return Color::Clear();
-    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch)[x];
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + FlipRow(y, s->h) * s->pitch)[x];
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};

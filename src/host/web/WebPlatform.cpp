@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/audio/Mixer.h"
+#include "host/math/FlipY.h"
 #include "host/platform/Application.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
@@ -119,7 +120,7 @@ struct Page {
                     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
                     hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
                 }
-                out << (first ? "" : ",") << '[' << lo.x << ',' << height - hi.y << ',' << hi.x - lo.x << ','
+                out << (first ? "" : ",") << '[' << lo.x << ',' << FlipY(hi.y, height) << ',' << hi.x - lo.x << ','
                     << hi.y - lo.y << ']';
                 first = false;
             }
@@ -230,11 +231,9 @@ void WebPlatform::SyncDisplay() {
     bool changed = width != Display::Width() || height != Display::Height() || dpi != Display::Dpi();
     if (changed) Display::Set(width, height, dpi);
     if (!page.fixedSafeArea) {
-        // The page gives insets from the top left; the host's origin is the bottom left.
-        auto left = static_cast<float>(m[3]), top = static_cast<float>(m[4]);
-        auto right = static_cast<float>(m[5]), bottom = static_cast<float>(m[6]);
-        Rect safe{left, bottom, static_cast<float>(width) - left - right,
-                  static_cast<float>(height) - top - bottom};
+        // The page gives insets from the edges of the canvas.
+        Rect safe = InsideInsets(static_cast<float>(m[3]), static_cast<float>(m[4]), static_cast<float>(m[5]),
+                                 static_cast<float>(m[6]), static_cast<float>(width), static_cast<float>(height));
         if (safe != Display::SafeArea()) {
             Display::SetSafeArea(safe);
             changed = true;
@@ -260,7 +259,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) {
     host::Page& page = host::Page::Get();
     if (page.router == nullptr || page.paused) return;
-    host::Vec2 p{static_cast<float>(x), static_cast<float>(host::Display::Height() - y)};
+    host::Vec2 p{static_cast<float>(x), static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
     if (phase == 0)
         page.router->Press(id, p);
     else if (phase == 1)
