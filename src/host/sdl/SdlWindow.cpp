@@ -131,7 +131,7 @@ SdlWindow::~SdlWindow() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::SyncDisplay() {
+WindowMetrics SdlWindow::Metrics() const {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     OutputSize(pw, ph);
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -139,8 +139,13 @@ void SdlWindow::SyncDisplay() {
     int index = SDL_GetWindowDisplayIndex(window_);
     if (index < 0 || SDL_GetDisplayDPI(index, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
         dpi = 96.0f * (ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
-    if (pw == Display::Width() && ph == Display::Height() && dpi == Display::Dpi()) return;
-    Display::Set(pw, ph, dpi);
+    return {pw, ph, dpi};
+}
+
+void SdlWindow::SyncDisplay() {
+    const WindowMetrics m = Metrics();
+    if (m.width == Display::Width() && m.height == Display::Height() && m.dpi == Display::Dpi()) return;
+    Display::Set(m.width, m.height, m.dpi);
     Canvas::RefreshAll();
 }
 

@@ -18,7 +18,6 @@
 #include "host/render/DrawList.h"
 #include "host/render/FrameStats.h"
 #include "host/render/SceneDrawer.h"
-#include "host/render/TextMeasure.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
@@ -170,15 +169,12 @@ std::unique_ptr<Platform> Platform::Open(const PlatformSettings& settings) {
 WebPlatform::WebPlatform(const PlatformSettings& settings) {
     Page& page = Page::Get();
     page.fonts = std::make_unique<WebFonts>(kFontDir);
-    if (page.fonts->IsLoaded()) TextMeasure::Install(page.fonts.get());
     page.surface = Surface::Open(*page.fonts);
     tw_web_renderer(page.surface->Name());
     page.drawer.SetEdgeStyle(page.surface->Edges());
-    Mixer::Install(std::make_unique<WebMixer>());
-    InstallDesktopLinkOpener();
-    Application::SetQuitHandler([] { Page::Get().Quit(); });
     // A size given at start (the page's display=WxH) is kept; otherwise the page's canvas decides.
     page.fixedDisplay = settings.sizeGiven;
+    page.fixedSafeArea = settings.safeAreaGiven;
     if (settings.sizeGiven) Display::Set(settings.width, settings.height, settings.dpi);
     SyncDisplay();
 }
@@ -186,11 +182,23 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
 WebPlatform::~WebPlatform() {
     Page& page = Page::Get();
     if (page.scene != nullptr) page.End();
-    Application::SetQuitHandler(nullptr);
-    Mixer::Install(nullptr);
-    TextMeasure::Install(nullptr);
     page.surface.reset();
     page.fonts.reset();
+}
+
+PlatformServices WebPlatform::TakeServices() {
+    const Page& page = Page::Get();
+    PlatformServices services;
+    services.width = Display::Width();
+    services.height = Display::Height();
+    services.dpi = Display::Dpi();
+    if (!page.fixedSafeArea) services.safeArea = Display::SafeArea();
+    if (page.fonts->IsLoaded()) services.textMeasure = page.fonts.get();
+    services.mixer = std::make_unique<WebMixer>();
+    services.openLink = &OpenLinkOnDesktop;
+    services.quit = [] { Page::Get().Quit(); };
+    services.dataFolder = kSaveDir;
+    return services;
 }
 
 void WebPlatform::Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
@@ -209,15 +217,16 @@ bool WebPlatform::Screenshot(Scene&, const std::string& path) {
     return false;
 }
 
-void WebPlatform::Present() {
-    Page::Get().Present();
+bool WebPlatform::Present(Scene& scene) {
+    Page& page = Page::Get();
+    return page.scene == &scene && page.Present();
 }
 
-void WebPlatform::KeepSafeArea() {
-    Page::Get().fixedSafeArea = true;
+void WebPlatform::ResizeDisplay(int width, int height) {
+    Display::Set(width, height, Display::Dpi());
 }
 
-void WebPlatform::SetScriptRunner(std::function<std::string(const std::string&)> runner) {
+void WebPlatform::AcceptScripts(ScriptRunner runner) {
     Page::Get().runScript = std::move(runner);
 }
 
