@@ -94,8 +94,8 @@ bool GameRun::PrepareScript() {
         std::cerr << "tanglewire: cannot read script " << options_.script << '\n';
         return false;
     }
-    driver_ = std::make_unique<ScriptDriver>(*scene_, *router_, services_, *log_, options_.frameStep, std::cout,
-                                             std::cerr);
+    driver_ = std::make_unique<ScriptDriver>(*scene_, *router_, services_, *log_, options_.frameStep,
+                                             std::cout, std::cerr);
     driver_->screenshot = [this](const std::string& path) { return Screenshot(path); };
     driver_->stopRequested = StopRequested;
     driver_->resize = [this](int w, int h, std::optional<host::Rect> safe) { Resize(w, h, safe); };

@@ -164,7 +164,8 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Resize(const std::vector<std:
 }
 
 host::Vec2 ScriptDriver::FromTopLeft(double x, double y) const {
-    return {static_cast<float>(x), static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
+    return {static_cast<float>(x),
+            static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
 }
 
 bool ScriptDriver::Frames(long long count) {

@@ -34,7 +34,8 @@ PlatformServices HeadlessPlatform::TakeServices() {
     return services;
 }
 
-void HeadlessPlatform::Run(Scene& scene, PointerRouter& /*router*/, const LoopSettings& loop, FrameClient& client) {
+void HeadlessPlatform::Run(Scene& scene, PointerRouter& /*router*/, const LoopSettings& loop,
+                           FrameClient& client) {
     for (int64_t n = 0; loop.maxFrames < 0 || n < loop.maxFrames; ++n) {
         if (!client.BeginFrame()) break;
         scene.Tick(loop.fixedStep);

@@ -14,13 +14,19 @@ constexpr T FlipY(T y, T height) {
     return height - y;
 }
 
-constexpr Vec2 FlipY(Vec2 p, float height) { return {p.x, FlipY(p.y, height)}; }
+constexpr Vec2 FlipY(Vec2 p, float height) {
+    return {p.x, FlipY(p.y, height)};
+}
 
 // The rectangle keeps its size; its far edge becomes its near one.
-constexpr Rect FlipY(const Rect& r, float height) { return {r.x, FlipY(r.yMax(), height), r.width, r.height}; }
+constexpr Rect FlipY(const Rect& r, float height) {
+    return {r.x, FlipY(r.yMax(), height), r.width, r.height};
+}
 
 // Row `row` of a picture `rows` tall, counted from the other end (whole pixels, not edges).
-constexpr int FlipRow(int row, int rows) { return rows - 1 - row; }
+constexpr int FlipRow(int row, int rows) {
+    return rows - 1 - row;
+}
 
 // Insets from the four edges (top-left view) as the rectangle inside them, y up.
 constexpr Rect InsideInsets(float left, float top, float right, float bottom, float width, float height) {

@@ -35,7 +35,8 @@ constexpr double kLongestStep = 0.1;
 std::unique_ptr<Platform> Platform::Open(const PlatformSettings& settings) {
     // Headless runs draw their text with the window's faces too (SDL_ttf), so layout and
     // screenshots match the window's; they start no SDL video and no audio.
-    if (settings.headless) return std::make_unique<HeadlessPlatform>(settings, std::make_unique<SdlPictures>());
+    if (settings.headless)
+        return std::make_unique<HeadlessPlatform>(settings, std::make_unique<SdlPictures>());
     return SdlPlatform::Open(settings);
 }
 

@@ -1,9 +1,9 @@
 #include "host/sdl/SdlRenderer.h"
 
-#include "host/math/FlipY.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include "host/math/FlipY.h"
 
 #include <algorithm>
 #include <cmath>

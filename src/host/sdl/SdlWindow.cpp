@@ -333,7 +333,8 @@ Color SdlWindow::ShownPixelAt(int x, int y) const {
     SDL_Surface* s = backend_ ? nullptr : SDL_GetWindowSurface(window_);
     if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4)
         return Color::Clear();
-    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + FlipRow(y, s->h) * s->pitch)[x];
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                               FlipRow(y, s->h) * s->pitch)[x];
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};

@@ -119,8 +119,8 @@ struct Page {
                     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
                     hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
                 }
-                out << (first ? "" : ",") << '[' << lo.x << ',' << FlipY(hi.y, height) << ',' << hi.x - lo.x << ','
-                    << hi.y - lo.y << ']';
+                out << (first ? "" : ",") << '[' << lo.x << ',' << FlipY(hi.y, height) << ',' << hi.x - lo.x
+                    << ',' << hi.y - lo.y << ']';
                 first = false;
             }
         }
@@ -241,8 +241,9 @@ void WebPlatform::SyncDisplay() {
     if (changed) Display::Set(width, height, dpi);
     if (!page.fixedSafeArea) {
         // The page gives insets from the edges of the canvas.
-        Rect safe = InsideInsets(static_cast<float>(m[3]), static_cast<float>(m[4]), static_cast<float>(m[5]),
-                                 static_cast<float>(m[6]), static_cast<float>(width), static_cast<float>(height));
+        Rect safe =
+            InsideInsets(static_cast<float>(m[3]), static_cast<float>(m[4]), static_cast<float>(m[5]),
+                         static_cast<float>(m[6]), static_cast<float>(width), static_cast<float>(height));
         if (safe != Display::SafeArea()) {
             Display::SetSafeArea(safe);
             changed = true;
@@ -268,7 +269,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) {
     host::Page& page = host::Page::Get();
     if (page.router == nullptr || page.paused) return;
-    host::Vec2 p{static_cast<float>(x), static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
+    host::Vec2 p{static_cast<float>(x),
+                 static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
     if (phase == 0)
         page.router->Press(id, p);
     else if (phase == 1)

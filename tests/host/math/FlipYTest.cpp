@@ -15,17 +15,18 @@ TEST(FlipYTest, PointsRectanglesAndRowsTurnOverAndBack) {
     struct PointCase {
         Vec2 topLeft, host;
     };
-    for (const PointCase& c : {PointCase{{0, 0}, {0, H}}, PointCase{{10, H}, {10, 0}}, PointCase{{540, 500.5f}, {540, 1419.5f}}}) {
+    for (const PointCase& c :
+         {PointCase{{0, 0}, {0, H}}, PointCase{{10, H}, {10, 0}}, PointCase{{540, 500.5f}, {540, 1419.5f}}}) {
         EXPECT_EQ(FlipY(c.topLeft, H), c.host);
         EXPECT_EQ(FlipY(c.host, H), c.topLeft);
     }
     struct RectCase {
         Rect topLeft, host;
     };
-    for (const RectCase& c : {RectCase{{0, 0, 1080, 100}, {0, 1820, 1080, 100}},    // a top band
-                              RectCase{{0, 1800, 1080, 120}, {0, 0, 1080, 120}},    // a bottom band
-                              RectCase{{0, 0, 1080, H}, {0, 0, 1080, H}},           // the whole display
-                              RectCase{{5, 960, 10, 0}, {5, 960, 10, 0}}}) {       // empty keeps its line
+    for (const RectCase& c : {RectCase{{0, 0, 1080, 100}, {0, 1820, 1080, 100}},  // a top band
+                              RectCase{{0, 1800, 1080, 120}, {0, 0, 1080, 120}},  // a bottom band
+                              RectCase{{0, 0, 1080, H}, {0, 0, 1080, H}},         // the whole display
+                              RectCase{{5, 960, 10, 0}, {5, 960, 10, 0}}}) {      // empty keeps its line
         EXPECT_EQ(FlipY(c.topLeft, H), c.host);
         EXPECT_EQ(FlipY(c.host, H), c.topLeft);
     }
