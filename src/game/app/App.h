@@ -1,8 +1,7 @@
 #pragma once
-// The game's front end: options, the scene builder hook, and the windowed and headless runs.
+// The game's front end: the options, the scene builder hook, and the program's entry, which
+// checks the options and starts a GameRun (the desktop's and the page's alike).
 //   tanglewire [--headless] [--script FILE] [--screenshot FILE.png] ... (see AppUsage)
-// Every run ends in order: the scene is paused, then destroyed (so every saveable writes), then
-// the platform backend (window, audio, fonts) closes. The backend runs the frame loop.
 #include <functional>
 
 #include "game/app/AppOptions.h"

@@ -63,7 +63,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
     const std::map<std::string, Handler> valued = {
         {"--dt",
          [&](const std::string& v) {
-             return ParseNumber(v, o.frameStep) && o.frameStep > 0 && o.frameStep <= 10;
+             return o.frameStepGiven = ParseNumber(v, o.frameStep) && o.frameStep > 0 && o.frameStep <= 10;
          }},
         {"--display",
          [&](const std::string& v) {

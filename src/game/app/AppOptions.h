@@ -13,6 +13,7 @@ namespace Larkspur::Tanglewire {
 struct AppOptions {
     bool headless = false;
     float frameStep = 1.0f / 60.0f;  // seconds per frame when headless or scripted
+    bool frameStepGiven = false;     // --dt was given (the page then steps by it too)
     int displayWidth = 1080;         // headless display in pixels
     int displayHeight = 1920;
     bool displayGiven = false;  // with a window: its size in points instead of 540 x 960

@@ -13,6 +13,7 @@
 #include "game/app/AppOptions.h"
 #include "game/app/AppServices.h"
 #include "game/driver/StateDump.h"
+#include "host/math/FlipY.h"
 #include "host/platform/Application.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
@@ -133,7 +134,7 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Rect(const std::string& name)
         TapReaches(router_, *found, r.Center());
     nlohmann::ordered_json line{{"name", name},
                                 {"x", Rounded(r.x)},
-                                {"y", Rounded(static_cast<float>(host::Display::Height()) - r.yMax())},
+                                {"y", Rounded(host::FlipY(r, static_cast<float>(host::Display::Height())).y)},
                                 {"w", Rounded(r.width)},
                                 {"h", Rounded(r.height)},
                                 {"active", active},
@@ -163,7 +164,8 @@ std::optional<ScriptDriver::Failure> ScriptDriver::Resize(const std::vector<std:
 }
 
 host::Vec2 ScriptDriver::FromTopLeft(double x, double y) const {
-    return {static_cast<float>(x), static_cast<float>(host::Display::Height() - y)};
+    return {static_cast<float>(x),
+            static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
 }
 
 bool ScriptDriver::Frames(long long count) {

@@ -31,7 +31,6 @@
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "game/scene/InfoPopups.h"
-#include "host/platform/LinkOpener.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/ui/Button.h"
@@ -74,7 +73,6 @@ std::string JsonString(const std::string& s) {
 
 void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& services) {
     const GameConfig config = GameConfig::Load();
-    host::InstallDesktopLinkOpener();  // headless, links are only logged
     host::LocalAdNetwork::Configure({.fill = host::ParseLocalAdFill(options.ads)});
 
     // Managers, in the order they must come alive.

@@ -5,7 +5,6 @@
 #include <string>
 #include <thread>
 
-#include "host/platform/Application.h"
 #include "host/platform/LinkOpener.h"
 #include "host/platform/Log.h"
 
@@ -31,11 +30,6 @@ void OpenLinkOnDesktop(const std::string& url) {
     }
     // Reap the opener when it ends so it leaves no zombie behind.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-}
-
-void InstallDesktopLinkOpener() {
-    if (Application::IsHeadless()) return;
-    Application::SetUrlOpener(&OpenLinkOnDesktop);
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "host/platform/Display.h"
 
+#include "host/math/FlipY.h"
+
 namespace host {
 
 namespace {
@@ -46,7 +48,7 @@ void Display::SetSafeArea(Rect safeArea) {
 }
 
 Rect Display::FromTopLeft(Rect s) {
-    return {s.x, static_cast<float>(State().height) - s.y - s.height, s.width, s.height};
+    return FlipY(s, static_cast<float>(State().height));
 }
 
 }  // namespace host

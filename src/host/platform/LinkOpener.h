@@ -13,9 +13,7 @@ bool IsOpenableLink(const std::string& url);
 // The opener's argument list for the address (the program first); nothing when it is refused.
 std::optional<std::vector<std::string>> LinkOpenerArguments(const std::string& url);
 // Starts the opener for the address and returns at once; a refused address only logs a warning.
+// The window backends hand it over as their link opener; headless runs only log links.
 void OpenLinkOnDesktop(const std::string& url);
-// Makes OpenLinkOnDesktop the application's link opener. Headless runs keep the default,
-// which only logs the address.
-void InstallDesktopLinkOpener();
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/math/FlipY.h"
 #include "host/platform/Display.h"
 #include "host/platform/Log.h"
 #include "host/render/DrawList.h"
@@ -155,7 +156,7 @@ bool OffscreenRenderer::SavePng(const std::string& path) const {
 
 Color OffscreenRenderer::PixelAt(int x, int y) const {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    int row = height_ - 1 - y;
+    int row = FlipRow(y, height_);
     uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
                                                    row * surface_->pitch)[x];
     return {static_cast<float>((v >> 16) & 0xFF) / 255.0f, static_cast<float>((v >> 8) & 0xFF) / 255.0f,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/math/Rect.h"
+#include "host/render/Picture.h"
 
 struct SDL_Surface;
 
@@ -18,18 +19,20 @@ class Scene;
 class SdlFonts;
 class SoftwareRasterizer;
 
-class OffscreenRenderer {
+class OffscreenRenderer final : public Picture {
 public:
     OffscreenRenderer(int width, int height, const SdlFonts& fonts);
-    ~OffscreenRenderer();
+    ~OffscreenRenderer() override;
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    bool IsReady() const { return surface_ != nullptr; }
+    bool IsReady() const override { return surface_ != nullptr; }
     // The pixels (ARGB, top row first), for a window that shows them.
     SDL_Surface* Surface() const { return surface_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void PaintAll(const DrawList& list) override { Draw(list); }
+    void PaintDamage(const DrawList& list, const std::vector<Rect>& damage) override { Draw(list, damage); }
 
     // Repaints every pixel.
     void Draw(const DrawList& list, Color background = Color::Black());
@@ -38,7 +41,7 @@ public:
     void Draw(const DrawList& list, const std::vector<Rect>& damage, Color background = Color::Black());
     // Builds the scene's draw list and draws it.
     void DrawScene(Scene& scene, Color background = Color::Black());
-    bool SavePng(const std::string& path) const;
+    bool SavePng(const std::string& path) const override;
     // The pixel at (x, y) in display pixels with the origin at the bottom left.
     Color PixelAt(int x, int y) const;
     // Text runs kept rendered between frames.

@@ -7,16 +7,16 @@
 #include <string>
 #include <thread>
 
-#include "host/audio/Mixer.h"
+#include "host/headless/HeadlessPlatform.h"
 #include "host/platform/Application.h"
 #include "host/platform/Display.h"
+#include "host/platform/LinkOpener.h"
 #include "host/platform/Log.h"
 #include "host/render/FrameStats.h"
-#include "host/render/TextMeasure.h"
 #include "host/scene/Scene.h"
-#include "host/sdl/OffscreenRenderer.h"
 #include "host/sdl/SdlFonts.h"
 #include "host/sdl/SdlMixer.h"
+#include "host/sdl/SdlPictures.h"
 #include "host/sdl/SdlWindow.h"
 #include "host/time/Clock.h"
 #include "host/time/FrameRequests.h"
@@ -33,45 +33,49 @@ constexpr double kLongestStep = 0.1;
 }  // namespace
 
 std::unique_ptr<Platform> Platform::Open(const PlatformSettings& settings) {
-    auto platform = std::make_unique<SdlPlatform>(settings);
-    if (!platform->IsReady()) return nullptr;
-    return platform;
+    // Headless runs draw their text with the window's faces too (SDL_ttf), so layout and
+    // screenshots match the window's; they start no SDL video and no audio.
+    if (settings.headless)
+        return std::make_unique<HeadlessPlatform>(settings, std::make_unique<SdlPictures>());
+    return SdlPlatform::Open(settings);
 }
 
-SdlPlatform::SdlPlatform(const PlatformSettings& settings) {
-    headlessDrawer_.SetEdgeStyle(EdgeStyle::Coverage);  // painted by our rasteriser, which smooths outlines
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const PlatformSettings& settings) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     // Our own SIGINT/SIGTERM handlers shut down in order; SDL must not replace them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The same fonts measure text headless and windowed, so layout matches between them.
-    fonts_ = std::make_unique<SdlFonts>();
-    if (fonts_->IsLoaded()) TextMeasure::Install(fonts_.get());
-    if (settings.headless) {
-        Display::Set(settings.width, settings.height, settings.dpi);
-        ready_ = true;
-        return;
-    }
+    platform->fonts_ = std::make_unique<SdlFonts>();
     WindowSettings window;
     window.title = settings.title;
     if (settings.sizeGiven) {
         window.width = settings.width;
         window.height = settings.height;
     }
-    window_ = SdlWindow::Open(window, *fonts_);
-    if (!window_) return;
-    if (auto mixer = SdlMixer::Open()) Mixer::Install(std::move(mixer));
-    ready_ = true;
+    platform->window_ = SdlWindow::Open(window, *platform->fonts_);
+    if (!platform->window_) return nullptr;
+    return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
-    Mixer::Install(nullptr);
-    TextMeasure::Install(nullptr);
     window_.reset();
     fonts_.reset();
     SDL_Quit();
 }
 
+PlatformServices SdlPlatform::TakeServices() {
+    PlatformServices services;
+    const WindowMetrics metrics = window_->Metrics();
+    services.width = metrics.width;
+    services.height = metrics.height;
+    services.dpi = metrics.dpi;
+    if (fonts_->IsLoaded()) services.textMeasure = fonts_.get();
+    services.mixer = SdlMixer::Open();
+    services.openLink = &OpenLinkOnDesktop;
+    return services;
+}
+
 void SdlPlatform::Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
-    if (loop.fixedStep > 0 || !window_) RunFixed(scene, router, loop, client);
+    if (loop.fixedStep > 0) RunFixed(scene, router, loop, client);
     else RunRealtime(scene, router, loop, client);
     client.LoopEnded();
 }
@@ -80,32 +84,14 @@ void SdlPlatform::RunFixed(Scene& scene, PointerRouter& router, const LoopSettin
     for (int64_t n = 0; loop.maxFrames < 0 || n < loop.maxFrames; ++n) {
         if (!client.BeginFrame()) break;
         // A closed window ends a script like a quit would, at its next check.
-        if (window_ && !window_->PumpEvents(scene, router)) Application::Quit();
+        if (!window_->PumpEvents(scene, router)) Application::Quit();
         scene.Tick(loop.fixedStep);
         Present(scene);
     }
 }
 
 bool SdlPlatform::Present(Scene& scene) {
-    if (window_) return window_->Present(scene);
-    if (!headlessDrawer_.Update(scene, headlessList_)) return false;
-    NoteDamage();
-    FrameStats::CountDrawnFrame();
-    return true;
-}
-
-void SdlPlatform::NoteDamage() {
-    if (!shots_) return;  // the first screenshot paints everything anyway
-    const auto& damage = headlessDrawer_.Damage();
-    shotDamage_.insert(shotDamage_.end(), damage.begin(), damage.end());
-    // Many frames between two screenshots: one rectangle round them all is cheaper to repaint.
-    if (shotDamage_.size() > 32) {
-        Rect all = shotDamage_.front();
-        for (const Rect& r : shotDamage_)
-            all = Rect::MinMax({std::min(all.xMin(), r.xMin()), std::min(all.yMin(), r.yMin())},
-                               {std::max(all.xMax(), r.xMax()), std::max(all.yMax(), r.yMax())});
-        shotDamage_.assign(1, all);
-    }
+    return window_->Present(scene);
 }
 
 // Frames run while something moves: drawn when it changed the picture, then paced to the
@@ -157,30 +143,16 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
               std::to_string(Time::RealtimeSinceStartup() - started) + " s");
 }
 
-void SdlPlatform::ResizeWindow(int width, int height) {
-    if (window_) window_->Resize(width, height);
+void SdlPlatform::ResizeDisplay(int width, int height) {
+    window_->Resize(width, height);
 }
 
 void SdlPlatform::SetTitle(const std::string& title) {
-    if (window_) window_->SetTitle(title);
+    window_->SetTitle(title);
 }
 
 bool SdlPlatform::Screenshot(Scene& scene, const std::string& path) {
-    if (window_) return window_->Screenshot(scene, path);
-    // Changes made since the last frame (a script's input) are in the picture too.
-    if (headlessDrawer_.Update(scene, headlessList_)) NoteDamage();
-    if (!shots_ || shots_->Width() != Display::Width() || shots_->Height() != Display::Height()) {
-        shots_ = std::make_unique<OffscreenRenderer>(Display::Width(), Display::Height(), *fonts_);
-        if (!shots_->IsReady()) {
-            shots_.reset();
-            return OffscreenRenderer::Screenshot(scene, path, *fonts_);  // logs why it cannot
-        }
-        shots_->Draw(headlessList_);
-    } else {
-        shots_->Draw(headlessList_, shotDamage_);
-    }
-    shotDamage_.clear();
-    return shots_->SavePng(path);
+    return window_->Screenshot(scene, path);
 }
 
 }  // namespace host

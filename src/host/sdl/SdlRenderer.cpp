@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include "host/math/FlipY.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,8 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
         }
         // Whole pixels that the clip touches, flipped to SDL's top-left origin.
         int x0 = static_cast<int>(std::floor(clip->xMin())), x1 = static_cast<int>(std::ceil(clip->xMax()));
-        int y0 = static_cast<int>(std::floor(height - clip->yMax())),
-            y1 = static_cast<int>(std::ceil(height - clip->yMin()));
+        int y0 = static_cast<int>(std::floor(FlipY(clip->yMax(), height))),
+            y1 = static_cast<int>(std::ceil(FlipY(clip->yMin(), height)));
         SDL_Rect r{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
         SDL_RenderSetClipRect(renderer_, &r);
     };
@@ -119,7 +120,8 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
                     // leave one-pixel gaps between neighbours. A colour step too small to see on
                     // every other vertex keeps every triangle a triangle.
                     if (software_ && (v & 1) != 0) color.b = color.b < 255 ? color.b + 1 : 254;
-                    verts.push_back({{src.position.x, height - src.position.y}, color, {0, 0}});
+                    const Vec2 at = FlipY(src.position, height);
+                    verts.push_back({{at.x, at.y}, color, {0, 0}});
                 }
                 for (uint32_t k = 0; k < c.indexCount; ++k)
                     idx.push_back(base + static_cast<int>(list.indices[c.firstIndex + k]));
@@ -161,7 +163,7 @@ void SdlRenderer::Draw(const DrawList& list, Color background) {
                 SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(e.texture, c.a);
                 const float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
-                float x = run.position.x, y = height - run.position.y;
+                float x = run.position.x, y = FlipY(run.position.y, height);
                 if (text.rotation == 0) {
                     // Whole-pixel placement keeps unscaled glyphs crisp.
                     SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e.width,

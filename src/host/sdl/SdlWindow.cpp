@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/math/FlipY.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
@@ -130,7 +131,7 @@ SdlWindow::~SdlWindow() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::SyncDisplay() {
+WindowMetrics SdlWindow::Metrics() const {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     OutputSize(pw, ph);
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -138,8 +139,13 @@ void SdlWindow::SyncDisplay() {
     int index = SDL_GetWindowDisplayIndex(window_);
     if (index < 0 || SDL_GetDisplayDPI(index, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
         dpi = 96.0f * (ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
-    if (pw == Display::Width() && ph == Display::Height() && dpi == Display::Dpi()) return;
-    Display::Set(pw, ph, dpi);
+    return {pw, ph, dpi};
+}
+
+void SdlWindow::SyncDisplay() {
+    const WindowMetrics m = Metrics();
+    if (m.width == Display::Width() && m.height == Display::Height() && m.dpi == Display::Dpi()) return;
+    Display::Set(m.width, m.height, m.dpi);
     Canvas::RefreshAll();
 }
 
@@ -226,10 +232,10 @@ bool SdlWindow::PumpEvents(Scene& scene, PointerRouter& router) {
     float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
     auto mouse = [&](int x, int y) {
-        return Vec2{static_cast<float>(x) * sx, static_cast<float>(ph) - static_cast<float>(y) * sy};
+        return FlipY(Vec2{static_cast<float>(x) * sx, static_cast<float>(y) * sy}, static_cast<float>(ph));
     };
     auto finger = [&](float x, float y) {
-        return Vec2{x * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - y)};
+        return FlipY(Vec2{x * static_cast<float>(pw), y * static_cast<float>(ph)}, static_cast<float>(ph));
     };
 
     SDL_Event e;
@@ -320,7 +326,7 @@ bool SdlWindow::PresentSoftware() {
         software_->Draw(list_, drawer_.Damage());
         // World rectangles are y up; the window's rows run from the top.
         for (const Rect& r : drawer_.Damage())
-            shown.push_back({static_cast<int>(r.x), target->h - static_cast<int>(r.y + r.height),
+            shown.push_back({static_cast<int>(r.x), FlipY(static_cast<int>(r.yMax()), target->h),
                              static_cast<int>(r.width), static_cast<int>(r.height)});
     }
     for (SDL_Rect& d : shown) SDL_BlitSurface(software_->Surface(), &d, target, &d);
@@ -331,7 +337,8 @@ Color SdlWindow::ShownPixelAt(int x, int y) const {
     SDL_Surface* s = backend_ ? nullptr : SDL_GetWindowSurface(window_);
     if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h || s->format->BytesPerPixel != 4)
         return Color::Clear();
-    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (s->h - 1 - y) * s->pitch)[x];
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                               FlipRow(y, s->h) * s->pitch)[x];
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};

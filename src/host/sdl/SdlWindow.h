@@ -25,6 +25,13 @@ class SdlFonts;
 class SdlRenderer;
 class OffscreenRenderer;
 
+// The drawable's size in pixels and the screen's density.
+struct WindowMetrics {
+    int width = 0;
+    int height = 0;
+    float dpi = 96;
+};
+
 struct WindowSettings {
     std::string title = "Tanglewire";
     int width = 540;  // window size in screen points
@@ -33,7 +40,8 @@ struct WindowSettings {
 
 class SdlWindow {
 public:
-    // Opens the window (starting SDL's video); nothing, with an error line, when it cannot.
+    // Opens the window (starting SDL's video) and sets the display from it; nothing, with an error
+    // line, when it cannot.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, const SdlFonts& fonts);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -58,7 +66,8 @@ public:
     // Draws the scene again and writes it as a PNG (without showing that frame).
     bool Screenshot(Scene& scene, const std::string& path);
 
-    // Sets the host Display from the drawable size (pixels) and the window's density.
+    WindowMetrics Metrics() const;
+    // Sets the host Display from the window's metrics when they changed.
     void SyncDisplay();
     // Asks for a drawable of `width` x `height` pixels, as a player's resize would.
     void Resize(int width, int height);

@@ -2,7 +2,6 @@
 // https addresses are let through, as on desktop.
 #include <emscripten.h>
 
-#include "host/platform/Application.h"
 #include "host/platform/LinkOpener.h"
 #include "host/platform/Log.h"
 
@@ -18,10 +17,6 @@ void OpenLinkOnDesktop(const std::string& url) {
         return;
     }
     tw_web_open_link(url.c_str());
-}
-
-void InstallDesktopLinkOpener() {
-    Application::SetUrlOpener(&OpenLinkOnDesktop);
 }
 
 }  // namespace host

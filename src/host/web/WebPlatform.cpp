@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/audio/Mixer.h"
+#include "host/math/FlipY.h"
 #include "host/platform/Application.h"
 #include "host/platform/Display.h"
 #include "host/platform/Input.h"
@@ -17,7 +18,6 @@
 #include "host/render/DrawList.h"
 #include "host/render/FrameStats.h"
 #include "host/render/SceneDrawer.h"
-#include "host/render/TextMeasure.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
@@ -119,8 +119,8 @@ struct Page {
                     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
                     hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
                 }
-                out << (first ? "" : ",") << '[' << lo.x << ',' << height - hi.y << ',' << hi.x - lo.x << ','
-                    << hi.y - lo.y << ']';
+                out << (first ? "" : ",") << '[' << lo.x << ',' << FlipY(hi.y, height) << ',' << hi.x - lo.x
+                    << ',' << hi.y - lo.y << ']';
                 first = false;
             }
         }
@@ -169,15 +169,12 @@ std::unique_ptr<Platform> Platform::Open(const PlatformSettings& settings) {
 WebPlatform::WebPlatform(const PlatformSettings& settings) {
     Page& page = Page::Get();
     page.fonts = std::make_unique<WebFonts>(kFontDir);
-    if (page.fonts->IsLoaded()) TextMeasure::Install(page.fonts.get());
     page.surface = Surface::Open(*page.fonts);
     tw_web_renderer(page.surface->Name());
     page.drawer.SetEdgeStyle(page.surface->Edges());
-    Mixer::Install(std::make_unique<WebMixer>());
-    InstallDesktopLinkOpener();
-    Application::SetQuitHandler([] { Page::Get().Quit(); });
     // A size given at start (the page's display=WxH) is kept; otherwise the page's canvas decides.
     page.fixedDisplay = settings.sizeGiven;
+    page.fixedSafeArea = settings.safeAreaGiven;
     if (settings.sizeGiven) Display::Set(settings.width, settings.height, settings.dpi);
     SyncDisplay();
 }
@@ -185,11 +182,23 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
 WebPlatform::~WebPlatform() {
     Page& page = Page::Get();
     if (page.scene != nullptr) page.End();
-    Application::SetQuitHandler(nullptr);
-    Mixer::Install(nullptr);
-    TextMeasure::Install(nullptr);
     page.surface.reset();
     page.fonts.reset();
+}
+
+PlatformServices WebPlatform::TakeServices() {
+    const Page& page = Page::Get();
+    PlatformServices services;
+    services.width = Display::Width();
+    services.height = Display::Height();
+    services.dpi = Display::Dpi();
+    if (!page.fixedSafeArea) services.safeArea = Display::SafeArea();
+    if (page.fonts->IsLoaded()) services.textMeasure = page.fonts.get();
+    services.mixer = std::make_unique<WebMixer>();
+    services.openLink = &OpenLinkOnDesktop;
+    services.quit = [] { Page::Get().Quit(); };
+    services.dataFolder = kSaveDir;
+    return services;
 }
 
 void WebPlatform::Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
@@ -208,15 +217,16 @@ bool WebPlatform::Screenshot(Scene&, const std::string& path) {
     return false;
 }
 
-void WebPlatform::Present() {
-    Page::Get().Present();
+bool WebPlatform::Present(Scene& scene) {
+    Page& page = Page::Get();
+    return page.scene == &scene && page.Present();
 }
 
-void WebPlatform::KeepSafeArea() {
-    Page::Get().fixedSafeArea = true;
+void WebPlatform::ResizeDisplay(int width, int height) {
+    Display::Set(width, height, Display::Dpi());
 }
 
-void WebPlatform::SetScriptRunner(std::function<std::string(const std::string&)> runner) {
+void WebPlatform::AcceptScripts(ScriptRunner runner) {
     Page::Get().runScript = std::move(runner);
 }
 
@@ -230,11 +240,10 @@ void WebPlatform::SyncDisplay() {
     bool changed = width != Display::Width() || height != Display::Height() || dpi != Display::Dpi();
     if (changed) Display::Set(width, height, dpi);
     if (!page.fixedSafeArea) {
-        // The page gives insets from the top left; the host's origin is the bottom left.
-        auto left = static_cast<float>(m[3]), top = static_cast<float>(m[4]);
-        auto right = static_cast<float>(m[5]), bottom = static_cast<float>(m[6]);
-        Rect safe{left, bottom, static_cast<float>(width) - left - right,
-                  static_cast<float>(height) - top - bottom};
+        // The page gives insets from the edges of the canvas.
+        Rect safe =
+            InsideInsets(static_cast<float>(m[3]), static_cast<float>(m[4]), static_cast<float>(m[5]),
+                         static_cast<float>(m[6]), static_cast<float>(width), static_cast<float>(height));
         if (safe != Display::SafeArea()) {
             Display::SetSafeArea(safe);
             changed = true;
@@ -260,7 +269,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) {
     host::Page& page = host::Page::Get();
     if (page.router == nullptr || page.paused) return;
-    host::Vec2 p{static_cast<float>(x), static_cast<float>(host::Display::Height() - y)};
+    host::Vec2 p{static_cast<float>(x),
+                 static_cast<float>(host::FlipY(y, static_cast<double>(host::Display::Height())))};
     if (phase == 0)
         page.router->Press(id, p);
     else if (phase == 1)

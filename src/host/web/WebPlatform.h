@@ -19,25 +19,26 @@ class WebFonts;
 
 class WebPlatform final : public Platform {
 public:
-    // Where the page's file system holds the font files.
+    // Where the page's file system holds the font files, and the save folder it keeps.
     static constexpr const char* kFontDir = "/fonts";
+    static constexpr const char* kSaveDir = "/save";
 
     explicit WebPlatform(const PlatformSettings& settings);
     ~WebPlatform() override;
 
+    PlatformServices TakeServices() override;
     bool HasWindow() const override { return true; }
-    // The page sizes the canvas; a script's resize changes only the game's display.
-    void ResizeWindow(int, int) override {}
+    // The page's animation frames pace every loop, fixed steps too.
+    bool PacesFixedSteps() const override { return true; }
     void Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) override;
+    // Draws the running scene now if its picture changed (a script's frames between the page's own).
+    bool Present(Scene& scene) override;
+    // The page sizes the canvas; a script's resize changes only the game's display.
+    void ResizeDisplay(int width, int height) override;
     // The page has no files to write pictures to.
     bool Screenshot(Scene& scene, const std::string& path) override;
-
-    // Keeps the safe area given at start instead of the page's insets.
-    static void KeepSafeArea();
     // What window.tanglewire.runScript(text) answers: the lines the script printed.
-    static void SetScriptRunner(std::function<std::string(const std::string& script)> runner);
-    // Draws the scene now if its picture changed (a script's frames between the page's own).
-    static void Present();
+    void AcceptScripts(ScriptRunner runner) override;
     // Reads the canvas size, pixel ratio and safe area from the page (those not fixed).
     static void SyncDisplay();
     // Calls `start` once this tab owns the page's save folder and the page has put the kept save

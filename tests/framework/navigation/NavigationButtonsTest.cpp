@@ -75,14 +75,5 @@ TEST(LinkOpenerTest, OnlyWebAddressesReachTheOpenerAsOneArgument) {
     }
 }
 
-TEST(LinkOpenerTest, HeadlessRunsKeepTheLoggingOpener) {
-    host::Application::SetHeadless(true);
-    host::InstallDesktopLinkOpener();
-    testsupport::LogCapture log;
-    host::Application::OpenURL("https://example.org");
-    host::Application::SetHeadless(false);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Application] Open link: https://example.org"});
-}
-
 }  // namespace
 }  // namespace Larkspur::navtest
