@@ -16,8 +16,9 @@ build: deps
 run: build
 	./build/release/src/game/tanglewire $(ARGS)
 
-# gcc with ASan + UBSan runs every test; clang then builds the whole tree again (warnings are
-# errors there) with the fuzz targets, and runs each fuzz target for a short smoke.
+# gcc with ASan + UBSan runs every test; clang then builds the game again (warnings are errors
+# there) with the fuzz targets, checks the tests' sources under the same warnings without building
+# their programs, and runs each fuzz target for a short smoke.
 test: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON
 	cmake --build build/test -j$(JOBS)
@@ -26,7 +27,8 @@ test: deps
 	cd build/clang && ctest --output-on-failure -j$(JOBS) -L fuzz
 
 clang: deps
-	CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DTW_FUZZ=ON -DTW_WERROR=ON -DTW_BUILD_TESTS=ON
+	CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Debug -DTW_FUZZ=ON -DTW_WERROR=ON -DTW_BUILD_TESTS=ON \
+		-DTW_TESTS_CHECK_ONLY=ON
 	cmake --build build/clang -j$(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS from its seeds; what it finds stays under build/clang/tests/fuzz/runs.

@@ -33,11 +33,20 @@ function(tw_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/ProcessDataFolder.cpp")
+  if(TW_TESTS_CHECK_ONLY)
+    # The clang build only checks the tests' sources: read with every warning, no code made.
+    add_library(${name} OBJECT ${sources} "${CMAKE_SOURCE_DIR}/tests/support/ProcessDataFolder.cpp")
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/CheckOnlyCompile.sh")
+  else()
+    add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/ProcessDataFolder.cpp")
+  endif()
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tw_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TW_ASSETS_DIR="${TW_ASSETS_DIR}"
     TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(TW_TESTS_CHECK_ONLY)
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")

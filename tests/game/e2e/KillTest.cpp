@@ -26,6 +26,11 @@ using nlohmann::json;
 
 using KilledRun = e2e::HeadlessRun;
 
+// The loop catches what takes a wide share of a run (a start that loses what it loaded, a save taken
+// for damaged), which 150 kills find. A torn write's window is microseconds, beyond any loop of whole
+// runs (300 kills missed one too); SaveManagerTest kills inside the save itself for that.
+constexpr int Kills = 150;
+
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -109,11 +114,12 @@ TEST(EndToEnd, KillsAtAnyMomentNeverLoseWhatWasSaved) {
     const auto start = Clock::now();
     ASSERT_TRUE(KilledRun(base / "calibrate", script, out).KillAfter(std::chrono::seconds(60)));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    std::uniform_int_distribution<long> delay(0, whole.count() * 6 / 5);
+    // Reaching twice this run, the delays let as many runs get to their end as in a loop twice as long.
+    std::uniform_int_distribution<long> delay(0, whole.count() * 2);
 
     std::mt19937 random(4242);
     int stars = 0, solved = 0, finished = 0, loads = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         std::ofstream(script) << PlayScript(solved);
         const int starsBefore = stars;
@@ -142,7 +148,7 @@ TEST(EndToEnd, KillsAtAnyMomentNeverLoseWhatWasSaved) {
         ASSERT_GE(savedStars, stars);
         stars = savedStars;
     }
-    std::cout << "300 kills: " << loads << " runs loaded their save, " << finished << " ran to the end, "
+    std::cout << Kills << " kills: " << loads << " runs loaded their save, " << finished << " ran to the end, "
               << stars << " stars and " << solved << " levels kept\n";
     // Kills came early and late: some runs loaded and played, some finished, and levels got solved.
     EXPECT_GT(loads, 30);
