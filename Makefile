@@ -19,6 +19,7 @@ run: build
 # gcc with ASan + UBSan runs every test; clang then builds the whole tree again (warnings are
 # errors there) with the fuzz targets, and runs each fuzz target for a short smoke.
 test: deps
+	$(MAKE) format-check
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON
 	cmake --build build/test -j$(JOBS)
 	cd build/test && ctest --output-on-failure -j$(JOBS)
@@ -61,8 +62,14 @@ web: deps
 web-serve: web
 	python3 tests/web/serve.py build/web --host $(WEB_HOST) --port $(WEB_PORT)
 
+FORMAT_FILES = find src tests bench -name '*.cpp' -o -name '*.h'
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(FORMAT_FILES) | xargs clang-format -i
+
+# The same files as `format`, changed nowhere: any line clang-format would move fails.
+.PHONY: format-check
+format-check:
+	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build
