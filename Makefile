@@ -24,6 +24,7 @@ test: deps
 	cmake --build build/test -j$(JOBS)
 	cd build/test && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) clang
+	$(MAKE) tidy
 	cd build/clang && ctest --output-on-failure -j$(JOBS) -L fuzz
 
 clang: deps
@@ -67,9 +68,16 @@ format:
 	$(FORMAT_FILES) | xargs clang-format -i
 
 # The same files as `format`, changed nowhere: any line clang-format would move fails.
-.PHONY: format-check
+.PHONY: format-check tidy
 format-check:
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
+
+# clang-tidy with the checks in .clang-tidy over the clang build's compile database; any finding
+# fails. TIDY_FILES is a pattern on paths: the game's own code by default, `TIDY_FILES=.` adds the
+# tests and the fuzz targets.
+TIDY_FILES ?= $(CURDIR)/src/
+tidy: clang
+	JOBS=$(JOBS) scripts/tidy build/clang '$(TIDY_FILES)'
 
 clean:
 	rm -rf build
