@@ -20,10 +20,12 @@ run: build
 # there) with the fuzz targets, checks the tests' sources under the same warnings without building
 # their programs, and runs each fuzz target for a short smoke.
 test: deps
+	$(MAKE) format-check
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTW_SANITIZE=ON -DTW_BUILD_TESTS=ON
 	cmake --build build/test -j$(JOBS)
 	cd build/test && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) clang
+	$(MAKE) tidy
 	cd build/clang && ctest --output-on-failure -j$(JOBS) -L fuzz
 
 clang: deps
@@ -63,8 +65,21 @@ web: deps
 web-serve: web
 	python3 tests/web/serve.py build/web --host $(WEB_HOST) --port $(WEB_PORT)
 
+FORMAT_FILES = find src tests bench -name '*.cpp' -o -name '*.h'
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(FORMAT_FILES) | xargs clang-format -i
+
+# The same files as `format`, changed nowhere: any line clang-format would move fails.
+.PHONY: format-check tidy
+format-check:
+	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
+
+# clang-tidy with the checks in .clang-tidy over the clang build's compile database; any finding
+# fails. TIDY_FILES is a pattern on paths: the game's own code by default, `TIDY_FILES=.` adds the
+# tests and the fuzz targets.
+TIDY_FILES ?= $(CURDIR)/src/
+tidy: clang
+	JOBS=$(JOBS) scripts/tidy build/clang '$(TIDY_FILES)'
 
 clean:
 	rm -rf build

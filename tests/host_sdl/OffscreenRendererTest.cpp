@@ -203,7 +203,8 @@ TEST_F(OffscreenFixture, EveryIconDrawsInsideItsSquare) {
     host::OffscreenRenderer sheet(4 * 48, 3 * 48, fonts);
     std::vector<Rect> cells;
     for (size_t i = 0; i < std::size(icons); ++i) {
-        Rect cell(static_cast<float>(i % 4) * 48, static_cast<float>(2 - i / 4) * 48, 48, 48);
+        const size_t col = i % 4, row = 2 - i / 4;  // four to a row, the first row on top
+        Rect cell(static_cast<float>(col) * 48, static_cast<float>(row) * 48, 48, 48);
         cells.push_back(cell);
         host::Image* img = MakeImage(root, {cell.x + 4, cell.y + 4, 40, 40}, Color::White(), host::ImageShape::Icon);
         img->icon = icons[i];

@@ -63,6 +63,7 @@ TEST_F(MixerFixture, PlaysStopsAndLoopsFileClipsOnTheirOwnVoices) {
     mixer->Stop(12345);  // unknown voices are ignored
     // More voices than the mixer started with channels: it makes room.
     std::vector<host::Mixer::Voice> many;
+    many.reserve(40);
     for (int i = 0; i < 40; ++i) many.push_back(mixer->Start(*clip, false, 1.0f));
     for (auto v : many) EXPECT_TRUE(mixer->IsPlaying(v));
 }

@@ -112,7 +112,7 @@ std::vector<TextPuzzle> ExpectSolvedGrids(const std::string& options, const std:
     const ToolRun run = RunTool(
         "solve " + options + " " + std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/" + name, scratch);
     EXPECT_EQ(run.status, 0) << run.err;
-    const auto puzzles = DataBoards(name);
+    auto puzzles = DataBoards(name);  // returned, so not const: it moves out
     const auto grids = SplitGrids(run.out);
     EXPECT_EQ(grids.size(), puzzles.size());
     for (size_t k = 0; k < puzzles.size() && k < grids.size(); ++k) {
@@ -384,6 +384,7 @@ pid_t StartTool(const std::vector<std::string>& args, const fs::path& err) {
     std::vector<std::string> argv{TW_LEVELS_TOOL};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
     posix_spawn_file_actions_t actions;

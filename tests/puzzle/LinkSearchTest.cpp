@@ -124,6 +124,7 @@ Puzzle WithFillerLines(const Puzzle& board, int fillers) {
     const int own = static_cast<int>(board.ends.size());
     const int total = fillers + own;
     std::vector<int> ownAt;
+    ownAt.reserve(static_cast<size_t>(own));
     for (int c = 0; c < own; ++c) ownAt.push_back(std::min(64 * c + 63, total - own + c));
     int f = 0;
     for (int colour = 0; colour < total; ++colour) {

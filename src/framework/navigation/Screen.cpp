@@ -71,7 +71,7 @@ namespace {
 // Settings shared by both kinds of tween; a show keeps no finished action (a screen shown again
 // while its hide still runs must not vanish when that tween ends), a hide ends invisible.
 void Finish(UIAnimation* anim, const Screen::TransitionInfo& info, bool show,
-            std::function<void()> makeInvisible) {
+            const std::function<void()>& makeInvisible) {
     anim->style = info.animationStyle;
     anim->animationCurve = info.animationCurve;
     anim->startOnFirstFrame = true;

@@ -17,7 +17,7 @@ constexpr float kLabelSize = 40;
 const host::Color kText = host::Color::FromHex("#F2F4F8");
 
 // A row with the label on the left and the switch on the right; only the switch takes presses.
-ToggleSlider* AddSwitchRow(const PopupLook& look, std::string name, const char* label) {
+ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const char* label) {
     host::Node* row = PopupLayout::AddContent(look, name, kRowHeight);
     const float width = row->Transform().sizeDelta.x;
 

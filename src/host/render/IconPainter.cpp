@@ -35,6 +35,7 @@ void Star(ShapePainter& p, const Unit& u, Color c) {
     Vec2 center = u(0.5f, 0.47f);
     float outer = u(0.5f), inner = outer * 0.45f;
     std::vector<Vec2> pts;
+    pts.reserve(10);
     for (int i = 0; i < 10; ++i) pts.push_back(Polar(center, i % 2 == 0 ? outer : inner, 90.0f + 36.0f * static_cast<float>(i)));
     p.FillPolygon(pts, center, c);
 }

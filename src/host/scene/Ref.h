@@ -10,7 +10,8 @@ class LifeToken {
 public:
     LifeToken() : token_(std::make_shared<char>(0)) {}
     LifeToken(const LifeToken&) : LifeToken() {}
-    LifeToken& operator=(const LifeToken&) { return *this; }
+    // Each object keeps its own token, so assigning (to itself or not) leaves it alone.
+    LifeToken& operator=(const LifeToken&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     std::weak_ptr<char> Watch() const { return token_; }
 
 private:

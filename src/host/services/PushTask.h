@@ -46,7 +46,8 @@ public:
         state_->result = std::move(result);
         End(PushTaskStatus::Completed);
     }
-    void Fail(std::string error) {
+    // Taken by value and moved in; the check misreads the move inside a template.
+    void Fail(std::string error) {  // NOLINT(performance-unnecessary-value-param)
         if (IsCompleted()) return;
         state_->error = std::move(error);
         End(PushTaskStatus::Faulted);

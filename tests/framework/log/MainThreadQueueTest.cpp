@@ -32,8 +32,8 @@ TEST(MainThreadQueueTest, ActionsFromAnotherThreadRunInOrderInOneDrain) {
     EXPECT_TRUE(ran.empty());
 
     // An action queued by an action on the main thread joins the same pass.
-    InvokeOnMainThread::Action([&](std::any) { InvokeOnMainThread::Action(record, std::string("nested")); },
-                               {});
+    InvokeOnMainThread::Action(
+        [&](const std::any&) { InvokeOnMainThread::Action(record, std::string("nested")); }, {});
     scene.Tick(0.016f);
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c", "nested"}));
     EXPECT_EQ(frames, std::vector<uint64_t>(4, 1));
@@ -43,7 +43,7 @@ TEST(MainThreadQueueTest, ActionWithoutAQueueIsDroppedWithAnError) {
     host::Scene scene;
     testsupport::LogCapture log;
     bool ran = false;
-    InvokeOnMainThread::Action([&](std::any) { ran = true; }, {});
+    InvokeOnMainThread::Action([&](const std::any&) { ran = true; }, {});
     scene.Tick(0.016f);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(log.Contains(

@@ -80,6 +80,7 @@ TEST_F(ObjectPoolTest, StartsWithHiddenObjectsAndGrowsByOneWhenAllAreInUse) {
 TEST_F(ObjectPoolTest, ReturnAllHandsObjectsOutAgainInCreationOrder) {
     ObjectPool pool(MakeTemplate(), 0, container, PoolBehaviour::Deactivate);
     std::vector<host::Node*> taken;
+    taken.reserve(4);
     for (int i = 0; i < 4; ++i) taken.push_back(pool.GetObject(user));
     taken[2]->Transform().anchoredPosition = host::Vec2(40, 80);
     ObjectPool::ReturnObjectToPool(taken[2]);

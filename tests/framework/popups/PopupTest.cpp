@@ -265,7 +265,7 @@ TEST_F(PopupFixture, HideWithActionReportsExactlyTheAction) {
 
 TEST_F(PopupFixture, CallbackMayOpenAnotherPopupWhileThisOneIsStillListed) {
     std::vector<std::string> openDuringCallback;
-    manager->Show("pack_locked", {}, [&](bool, std::vector<std::any>) {
+    manager->Show("pack_locked", {}, [&](bool, const std::vector<std::any>&) {
         openDuringCallback = manager->OpenPopupIds();
         manager->Show("level_complete");
     });

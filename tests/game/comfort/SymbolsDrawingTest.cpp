@@ -118,6 +118,7 @@ TEST_F(SymbolsDrawing, TheSixteenSymbolsAreDistinct) {
     board->SetShowSymbols(true);
     renderer.DrawScene(scene);
     std::vector<std::vector<bool>> masks;
+    masks.reserve(16);
     for (int line = 0; line < 16; ++line) masks.push_back(Mask(line));
     for (int a = 0; a < 16; ++a) {
         int inked = 0;

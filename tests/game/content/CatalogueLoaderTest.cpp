@@ -53,6 +53,8 @@ TEST(CatalogueLoaderTest, KeepsGoodEntriesAndSkipsBadOnesWithAWarning) {
     EXPECT_EQ(packs[1].unlockStarsAmount, 12);
     EXPECT_TRUE(packs[1].LevelDatas().empty());
 
+    // The long lines are split in two, not missing a comma.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     EXPECT_EQ(
         log.Texts(host::LogLevel::Warning),
         (std::vector<std::string>{
@@ -67,6 +69,7 @@ TEST(CatalogueLoaderTest, KeepsGoodEntriesAndSkipsBadOnesWithAWarning) {
             "[CatalogueLoader] Skipping bundle 1: it is not a JSON object",
             "[CatalogueLoader] Skipping bundle 2 \"Gamma\": \"packs\" is not an array",
         }));
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     EXPECT_TRUE(log.Texts(host::LogLevel::Error).empty());
 }
 

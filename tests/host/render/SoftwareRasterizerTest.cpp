@@ -89,9 +89,9 @@ TEST(SoftwareRasterizer, OutlineEdgesFadeByCoverageAndSharedEdgesLeaveNoSeam) {
     const int half = 128;  // red at half opacity over black
     for (int y = 9; y < 38; ++y)
         for (int x = 11; x < 50; ++x) ASSERT_NEAR(canvas.Red(x, y), half, 1) << x << "," << y;
-    EXPECT_NEAR(canvas.Red(10, 20), half * 3 / 4, 2);  // three quarters inside the left edge
-    EXPECT_NEAR(canvas.Red(50, 20), half * 3 / 4, 2);  // and the right one (50.75)
-    EXPECT_NEAR(canvas.Red(30, 8), half / 2, 2);       // half of the bottom row
+    EXPECT_NEAR(canvas.Red(10, 20), half * 0.75, 2);  // three quarters inside the left edge
+    EXPECT_NEAR(canvas.Red(50, 20), half * 0.75, 2);  // and the right one (50.75)
+    EXPECT_NEAR(canvas.Red(30, 8), half * 0.5, 2);    // half of the bottom row
     EXPECT_EQ(canvas.Red(9, 20), 0);
     EXPECT_EQ(canvas.Red(51, 20), 0);
     EXPECT_EQ(canvas.Red(30, 39), 0);
