@@ -73,7 +73,8 @@ void BM_DragOneCell(benchmark::State& state) {
     board->Initialize();
 
     auto solution = Solution();
-    Larkspur::Tanglewire::LevelData level(host::TextAsset::FromText("bench", LevelText(solution)), "bench", 0);
+    Larkspur::Tanglewire::LevelData level(host::TextAsset::FromText("bench", LevelText(solution)), "bench",
+                                          0);
     Larkspur::Tanglewire::LevelSaveData save;
     // Every line but the first drawn in full; the first is drawn by the benchmark.
     save.placedLineSegments = solution;

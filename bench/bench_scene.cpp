@@ -41,8 +41,12 @@ std::atomic<uint64_t> allocations{0};
     throw std::bad_alloc();
 }
 // Out of line, so the compiler does not see a free() of what its own new returned.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -145,10 +149,18 @@ void StillFrame(benchmark::State& state, bool board) {
     state.counters["drawn"] = drawn;
 }
 
-void BM_MainScreenFullFrame(benchmark::State& state) { FullFrame(state, false); }
-void BM_MainScreenStillFrame(benchmark::State& state) { StillFrame(state, false); }
-void BM_BoardFullFrame(benchmark::State& state) { FullFrame(state, true); }
-void BM_BoardStillFrame(benchmark::State& state) { StillFrame(state, true); }
+void BM_MainScreenFullFrame(benchmark::State& state) {
+    FullFrame(state, false);
+}
+void BM_MainScreenStillFrame(benchmark::State& state) {
+    StillFrame(state, false);
+}
+void BM_BoardFullFrame(benchmark::State& state) {
+    FullFrame(state, true);
+}
+void BM_BoardStillFrame(benchmark::State& state) {
+    StillFrame(state, true);
+}
 
 // The finger holds the first dot and moves between the next cell and back: every frame the
 // line grows or shrinks by one cell.

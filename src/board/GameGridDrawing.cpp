@@ -21,7 +21,8 @@ Direction GameGrid::GetConnectionDirection(const CellPos& cellPos1, const CellPo
     return Direction::None;
 }
 
-Direction GameGrid::GetConnectionDirection(const PlacedLine& placedLine, const LineCell& lineCell, int adjacentIndex) {
+Direction GameGrid::GetConnectionDirection(const PlacedLine& placedLine, const LineCell& lineCell,
+                                           int adjacentIndex) {
     if (adjacentIndex < 1) return GetConnectionDirection(lineCell.cellPos, placedLine.EndCell1().cellPos);
     if (adjacentIndex < placedLine.Count() - 1) {
         const LineCell& next = *placedLine.lineSegments[static_cast<size_t>(adjacentIndex)];
@@ -63,16 +64,16 @@ void GameGrid::DrawLines() {
 void GameGrid::DrawLine(PlacedLine& placedLine) {
     const int n = placedLine.Count();
     const bool drawPlacedImages = &placedLine != ActivePlacedLine() && n > 2;
-    DrawLineEndPoint(placedLine, placedLine.lineSegments.front(), n >= 3 ? placedLine.lineSegments[1].get() : nullptr,
-                     drawPlacedImages);
+    DrawLineEndPoint(placedLine, placedLine.lineSegments.front(),
+                     n >= 3 ? placedLine.lineSegments[1].get() : nullptr, drawPlacedImages);
     DrawLineEndPoint(placedLine, placedLine.lineSegments.back(),
                      n >= 3 ? placedLine.lineSegments[static_cast<size_t>(n - 2)].get() : nullptr,
                      drawPlacedImages && placedLine.EndCell2().isEndConnected);
     for (int i = 1; i <= n - 2; ++i) DrawLineSegment(placedLine, i, drawPlacedImages);
 }
 
-void GameGrid::DrawLineEndPoint(PlacedLine& placedLine, const LineCellRef& endCell, const LineCell* lineSegmentCell,
-                                bool drawPlacedImages) {
+void GameGrid::DrawLineEndPoint(PlacedLine& placedLine, const LineCellRef& endCell,
+                                const LineCell* lineSegmentCell, bool drawPlacedImages) {
     Direction d = Direction::None;
     if (lineSegmentCell != nullptr && endCell->isEndConnected && !lineSegmentCell->isCut)
         d = GetConnectionDirection(endCell->cellPos, lineSegmentCell->cellPos);
@@ -80,7 +81,8 @@ void GameGrid::DrawLineEndPoint(PlacedLine& placedLine, const LineCellRef& endCe
     if (cell == nullptr) return;
     cell->lineCell = endCell;
     GridCell& view = *cell->gridCell;
-    view.SetLineSegment(true, d == Direction::Top, d == Direction::Bottom, d == Direction::Left, d == Direction::Right);
+    view.SetLineSegment(true, d == Direction::Top, d == Direction::Bottom, d == Direction::Left,
+                        d == Direction::Right);
     host::Color color = GetLineColor(placedLine.lineIndex);
     view.SetColor(color);
     if (drawPlacedImages) view.SetPlaced(color);
@@ -105,7 +107,9 @@ void GameGrid::DrawLineSegment(PlacedLine& placedLine, int segmentIndex, bool dr
     if (drawPlacedImages) view.SetPlaced(color);
 }
 
-int GameGrid::NumMoves() const { return currentLevelSaveData != nullptr ? currentLevelSaveData->numMoves : 0; }
+int GameGrid::NumMoves() const {
+    return currentLevelSaveData != nullptr ? currentLevelSaveData->numMoves : 0;
+}
 
 void GameGrid::SetNumMoves(int amount) {
     if (currentLevelSaveData != nullptr) currentLevelSaveData->numMoves = amount;
@@ -125,7 +129,8 @@ int GameGrid::FillPercent(int filled, int toFill) {
 void GameGrid::UpdateFillText() {
     int sum = 0;
     for (const PlacedLine& line : placedLines) sum += line.Count() - 2;
-    if (fillAmountText != nullptr) fillAmountText->text = std::to_string(FillPercent(sum, totalBlankCells)) + "%";
+    if (fillAmountText != nullptr)
+        fillAmountText->text = std::to_string(FillPercent(sum, totalBlankCells)) + "%";
 }
 
 void GameGrid::UpdateLinesText() {
@@ -139,7 +144,8 @@ void GameGrid::UpdateLinesText() {
 std::optional<host::Vec2> GameGrid::CellScreenCenter(int row, int col) const {
     if (row < 0 || row >= static_cast<int>(grid.size())) return std::nullopt;
     const auto& cells = grid[static_cast<size_t>(row)];
-    if (col < 0 || col >= static_cast<int>(cells.size()) || cells[static_cast<size_t>(col)].gridCell == nullptr)
+    if (col < 0 || col >= static_cast<int>(cells.size()) ||
+        cells[static_cast<size_t>(col)].gridCell == nullptr)
         return std::nullopt;
     const host::RectTransform& t = cells[static_cast<size_t>(col)].gridCell->RectT();
     return t.TransformPoint(t.GetRect().Center());

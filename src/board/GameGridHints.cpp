@@ -20,7 +20,8 @@ void GameGrid::ShowHint() {
         if (!line.IsConnected()) candidates.push_back(&line);
     if (candidates.empty())
         for (PlacedLine& line : placedLines) candidates.push_back(&line);
-    PlacedLine& line = *candidates[static_cast<size_t>(host::Random::Range(0, static_cast<int>(candidates.size())))];
+    PlacedLine& line =
+        *candidates[static_cast<size_t>(host::Random::Range(0, static_cast<int>(candidates.size())))];
     const int index = line.lineIndex;
 
     ShowLineForHint(line);
@@ -47,7 +48,8 @@ void GameGrid::ShowLineForHint(PlacedLine& lineToShow) {
         std::swap(lineToShow.lineSegments.front(), lineToShow.lineSegments.back());
     for (int k = 1; k + 1 < static_cast<int>(solution.size()); ++k) {
         const CellPos& p = solution[static_cast<size_t>(k)];
-        if (Cell* cell = CellAt(p); cell != nullptr && cell->lineCell && cell->lineCell->lineIndex != lineToShow.lineIndex)
+        if (Cell* cell = CellAt(p);
+            cell != nullptr && cell->lineCell && cell->lineCell->lineIndex != lineToShow.lineIndex)
             ClearUnconnectedOrShortestPath(LineCellRef(cell->lineCell), true);
         lineToShow.InsertLineSegment(k, std::make_shared<LineCell>(p.row, p.col, lineToShow.lineIndex));
     }
@@ -61,7 +63,8 @@ void GameGrid::ResetBoard() {
     if (isPointerActive || currentLevelData == nullptr) return;
     ClearAllLineSegments();
     ResetGridCells();
-    for (int index : currentLevelSaveData->hintLineIndices) ShowLineForHint(placedLines[static_cast<size_t>(index)]);
+    for (int index : currentLevelSaveData->hintLineIndices)
+        ShowLineForHint(placedLines[static_cast<size_t>(index)]);
     currentLevelSaveData->placedLineSegments = GetPlacedLineSegmentCellPositions();
     currentLevelData->undoPlacedLineSegments.reset();
     lastChangedLineIndex = -1;

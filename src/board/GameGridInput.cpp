@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "board/BoardTheme.h"
 #include "board/EndSymbol.h"
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
-#include "board/BoardTheme.h"
 #include "framework/sound/SoundManager.h"
 #include "host/scene/Node.h"
 #include "host/ui/Image.h"
@@ -97,7 +97,8 @@ bool GameGrid::ScreenToContainer(host::Vec2 screen, host::Vec2& local) const {
 
 bool GameGrid::GetCellPos(host::Vec2 screen, std::optional<CellPos>& cellPos) const {
     host::Vec2 local;
-    if (currentLevelData == nullptr || currentCellSize <= 0 || !ScreenToContainer(screen, local)) return false;
+    if (currentLevelData == nullptr || currentCellSize <= 0 || !ScreenToContainer(screen, local))
+        return false;
     const int rows = currentLevelData->GridRows(), cols = currentLevelData->GridCols();
     int row = static_cast<int>(std::floor(-local.y / currentCellSize + static_cast<float>(rows) * 0.5f));
     int col = static_cast<int>(std::floor(local.x / currentCellSize + static_cast<float>(cols) * 0.5f));
@@ -161,14 +162,18 @@ void GameGrid::MoveToNextCellPos(CellPos fromPos, const CellPos& toPos, int line
         bool canRow = dr != 0 && CanMove(fromPos, sr, 0);
         bool canCol = dc != 0 && CanMove(fromPos, 0, sc);
         CellPos next = fromPos;
-        if (canRow && (std::abs(dr) > std::abs(dc) || !canCol)) next = CellPos(fromPos.row + sr, fromPos.col);
-        else if (canCol) next = CellPos(fromPos.row, fromPos.col + sc);
-        else return;
+        if (canRow && (std::abs(dr) > std::abs(dc) || !canCol))
+            next = CellPos(fromPos.row + sr, fromPos.col);
+        else if (canCol)
+            next = CellPos(fromPos.row, fromPos.col + sc);
+        else
+            return;
         Cell* cell = CellAt(next);
         if (cell->lineCell && cell->lineCell->lineIndex == lineIndex) {
             ClearUnconnectedOrShortestPath(cell->lineCell, false);
         } else {
-            line->InsertLineSegment(line->Count() - 1, std::make_shared<LineCell>(next.row, next.col, lineIndex));
+            line->InsertLineSegment(line->Count() - 1,
+                                    std::make_shared<LineCell>(next.row, next.col, lineIndex));
         }
         fromPos = line->lineSegments[line->lineSegments.size() - 2]->cellPos;
     }
@@ -182,7 +187,8 @@ bool GameGrid::CanMove(const CellPos& fromPos, int rowInc, int colInc) {
 }
 
 void GameGrid::ClearUnconnectedOrShortestPath(const LineCellRef& lineCell, bool clearLineCellAlso) {
-    if (!lineCell || lineCell->lineIndex < 0 || lineCell->lineIndex >= static_cast<int>(placedLines.size())) return;
+    if (!lineCell || lineCell->lineIndex < 0 || lineCell->lineIndex >= static_cast<int>(placedLines.size()))
+        return;
     PlacedLine& line = placedLines[static_cast<size_t>(lineCell->lineIndex)];
     int n = line.Count();
     int i = 0;

@@ -20,7 +20,8 @@ void GameGrid::UpdateActiveLineCuts() {
         // Marks are rebuilt from scratch each step, so a line heals once the finger leaves it.
         int first = -1, last = -1;
         for (int j = 1; j <= n - 2; ++j) {
-            if (active->lineSegmentMapping.count(line.lineSegments[static_cast<size_t>(j)]->cellPos) == 0) continue;
+            if (active->lineSegmentMapping.count(line.lineSegments[static_cast<size_t>(j)]->cellPos) == 0)
+                continue;
             if (first < 0) first = j;
             last = j;
         }
@@ -28,14 +29,19 @@ void GameGrid::UpdateActiveLineCuts() {
         if (first >= 0) {
             const bool connected = line.EndCell2().isEndConnected;
             if (first == last) {
-                if (connected && first < n / 2) from = 1, to = first;
-                else from = first, to = n - 2;
+                if (connected && first < n / 2)
+                    from = 1, to = first;
+                else
+                    from = first, to = n - 2;
             } else {
-                if (connected && first < n - 1 - last) from = 1, to = last;
-                else from = first, to = n - 2;
+                if (connected && first < n - 1 - last)
+                    from = 1, to = last;
+                else
+                    from = first, to = n - 2;
             }
         }
-        for (int j = 1; j <= n - 2; ++j) line.lineSegments[static_cast<size_t>(j)]->isCut = j >= from && j <= to;
+        for (int j = 1; j <= n - 2; ++j)
+            line.lineSegments[static_cast<size_t>(j)]->isCut = j >= from && j <= to;
     }
 }
 
@@ -99,7 +105,8 @@ bool GameGrid::CheckLineChanged(const std::vector<CellPos>& a, const std::vector
 void GameGrid::CheckForLineConnections() {
     for (PlacedLine& line : placedLines) {
         const int n = line.Count();
-        if (n > 2 && AreCellsAdjacent(line.lineSegments[static_cast<size_t>(n - 2)]->cellPos, line.EndCell2().cellPos))
+        if (n > 2 &&
+            AreCellsAdjacent(line.lineSegments[static_cast<size_t>(n - 2)]->cellPos, line.EndCell2().cellPos))
             line.EndCell2().isEndConnected = true;
     }
 }
@@ -117,7 +124,8 @@ bool GameGrid::CheckLevelComplete() const {
 void GameGrid::SendLevelCompleted() {
     GameEventManager* events = GameEventManager::Instance();
     if (events == nullptr) return;
-    events->SendEvent(GameEventManager::EventId_ActiveLevelCompleted, {std::any(static_cast<int>(NumMoves()))});
+    events->SendEvent(GameEventManager::EventId_ActiveLevelCompleted,
+                      {std::any(static_cast<int>(NumMoves()))});
 }
 
 void GameGrid::UndoLastMove() {
@@ -155,13 +163,15 @@ std::string GameGrid::PrintPlacedLine(const PlacedLine& line) {
 void GameGrid::PrintLines(const Positions* lines) {
     if (lines == nullptr) return;
     std::string out = "Cell positions";
-    for (size_t i = 0; i < lines->size(); ++i) out += "\n" + std::to_string(i) + " : " + PrintLine((*lines)[i]);
+    for (size_t i = 0; i < lines->size(); ++i)
+        out += "\n" + std::to_string(i) + " : " + PrintLine((*lines)[i]);
     host::Log::Info(out);
 }
 
 void GameGrid::PrintPlacedLines() const {
     std::string out = "placed Lines";
-    for (size_t i = 0; i < placedLines.size(); ++i) out += "\n" + std::to_string(i) + " : " + PrintPlacedLine(placedLines[i]);
+    for (size_t i = 0; i < placedLines.size(); ++i)
+        out += "\n" + std::to_string(i) + " : " + PrintPlacedLine(placedLines[i]);
     host::Log::Info(out);
 }
 

@@ -8,9 +8,10 @@
 namespace Larkspur::Tanglewire {
 
 std::array<host::Graphic*, 15> GridCell::Pieces() const {
-    return {endUnConnected,    endTop,          endBottom,        endLeft,           endRight,
-            straightVertical,  straightHorizontal, unconnectedTop, unconnectedBottom, unconnectedLeft,
-            unconnectedRight,  cornerTopLeft,   cornerTopRight,   cornerBottomLeft,  cornerBottomRight};
+    return {endUnConnected,    endTop,           endBottom,          endLeft,
+            endRight,          straightVertical, straightHorizontal, unconnectedTop,
+            unconnectedBottom, unconnectedLeft,  unconnectedRight,   cornerTopLeft,
+            cornerTopRight,    cornerBottomLeft, cornerBottomRight};
 }
 
 std::vector<host::Graphic*> GridCell::AllLineSegements() const {
@@ -27,7 +28,8 @@ void GridCell::Show(host::Graphic* layer, bool shown) {
     if (layer != nullptr && layer->Enabled() != shown) layer->SetEnabled(shown);
 }
 
-void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank, bool rightBlank) {
+void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank,
+                     bool rightBlank) {
     bool drawn = !isBlank;
     Show(background, drawn);
     Show(block, isBlock);
@@ -87,7 +89,9 @@ void GridCell::SetSymbol(int shape, host::Color tone) {
     Commit();
 }
 
-void GridCell::SetHint(bool isShownForHint) { Show(hint, isShownForHint); }
+void GridCell::SetHint(bool isShownForHint) {
+    Show(hint, isShownForHint);
+}
 
 void GridCell::ClearLineSegment() {
     wanted_ = 0;

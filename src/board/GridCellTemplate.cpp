@@ -14,7 +14,8 @@ namespace {
 constexpr float kSize = 100;  // the root's side; layer offsets below are in hundredths of a cell
 
 // A child stretched over the root, then pushed in (positive) or out (negative) on each side.
-host::Node* Layer(host::Node& root, const char* name, float inLeft, float inBottom, float inRight, float inTop) {
+host::Node* Layer(host::Node& root, const char* name, float inLeft, float inBottom, float inRight,
+                  float inTop) {
     host::Node* n = root.CreateChild(name);
     host::RectTransform& t = n->Transform();
     t.StretchToParent();
@@ -40,7 +41,8 @@ host::Image* Box(host::Node& root, const char* name, host::Color color, float l,
     return img;
 }
 
-LinePiece* Piece(host::Node& root, const char* name, bool top, bool bottom, bool left, bool right, float disc) {
+LinePiece* Piece(host::Node& root, const char* name, bool top, bool bottom, bool left, bool right,
+                 float disc) {
     auto* piece = Paint<LinePiece>(Layer(root, name, 0, 0, 0, 0), host::Color::White());
     piece->top = top;
     piece->bottom = bottom;
@@ -69,8 +71,8 @@ OutlineCorner* Corner(host::Node& root, const char* name, float ax, float ay) {
 }
 
 // A band just outside one side of the cell, so sides of neighbouring cells join without seams.
-OutlineSide* Side(host::Node& root, const char* name, float l, float b, float r, float t, const host::Graphic* start,
-                  const host::Graphic* end) {
+OutlineSide* Side(host::Node& root, const char* name, float l, float b, float r, float t,
+                  const host::Graphic* start, const host::Graphic* end) {
     auto* side = Paint<OutlineSide>(Layer(root, name, l, b, r, t), BoardTheme::kOutline);
     side->startCorner = start;
     side->endCorner = end;
@@ -95,10 +97,12 @@ GridCell* Build(host::Node& root) {
     cell->topRightCorner = Corner(root, "topRightCorner", 1, 1);
     cell->bottomLeftCorner = Corner(root, "bottomLeftCorner", 0, 0);
     cell->bottomRightCorner = Corner(root, "bottomRightCorner", 1, 0);
-    cell->topBorder = Side(root, "topBorder", 0, kSize, 0, -kOutline, cell->topLeftCorner, cell->topRightCorner);
+    cell->topBorder =
+        Side(root, "topBorder", 0, kSize, 0, -kOutline, cell->topLeftCorner, cell->topRightCorner);
     cell->bottomBorder =
         Side(root, "bottomBorder", 0, -kOutline, 0, kSize, cell->bottomLeftCorner, cell->bottomRightCorner);
-    cell->leftBorder = Side(root, "leftBorder", -kOutline, 0, kSize, 0, cell->bottomLeftCorner, cell->topLeftCorner);
+    cell->leftBorder =
+        Side(root, "leftBorder", -kOutline, 0, kSize, 0, cell->bottomLeftCorner, cell->topLeftCorner);
     cell->rightBorder =
         Side(root, "rightBorder", kSize, 0, -kOutline, 0, cell->bottomRightCorner, cell->topRightCorner);
 
@@ -106,10 +110,12 @@ GridCell* Build(host::Node& root) {
     const float blockInset = gap + 10;
     cell->block = Box(root, "block", BoardTheme::kBlockMark, blockInset, blockInset, blockInset, blockInset,
                       radius * 0.7f);
-    cell->placed = Box(root, "placed", host::Color(1, 1, 1, BoardTheme::kPlacedAlpha), gap, gap, gap, gap, radius);
+    cell->placed =
+        Box(root, "placed", host::Color(1, 1, 1, BoardTheme::kPlacedAlpha), gap, gap, gap, gap, radius);
 
     const float ringInset = (1 - BoardTheme::kHintRingDiameter) * kSize * 0.5f;
-    auto* ring = Paint<host::Image>(Layer(root, "hint", ringInset, ringInset, ringInset, ringInset), host::Color::White());
+    auto* ring = Paint<host::Image>(Layer(root, "hint", ringInset, ringInset, ringInset, ringInset),
+                                    host::Color::White());
     ring->shape = host::ImageShape::Ring;
     ring->ringThickness = BoardTheme::kHintRingThickness * kSize;
     cell->hint = ring;

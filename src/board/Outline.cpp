@@ -52,7 +52,8 @@ void OutlineCorner::PopulateMesh(host::Mesh& mesh) const {
         float t = 1.5707963f * static_cast<float>(i) / kSegments;
         host::Vec2 dir{sx * std::cos(t), sy * std::sin(t)};
         uint32_t ring[4] = {mesh.AddVertex(centre + dir * std::max(0.0f, inner - feather), kClear),
-                            mesh.AddVertex(centre + dir * inner, kSolid), mesh.AddVertex(centre + dir * outer, kSolid),
+                            mesh.AddVertex(centre + dir * inner, kSolid),
+                            mesh.AddVertex(centre + dir * outer, kSolid),
                             mesh.AddVertex(centre + dir * (outer + feather), kClear)};
         if (i > 0) {
             for (int k = 0; k < 3; ++k) {

@@ -15,7 +15,8 @@ std::string LevelText(const std::vector<std::string>& rows, const std::vector<st
     std::string cells;
     for (const std::string& row : rows) {
         std::string r;
-        for (char ch : row) r += std::string(r.empty() ? "" : ",") + (ch == '#' ? "1" : ch == ' ' ? "2" : "0");
+        for (char ch : row)
+            r += std::string(r.empty() ? "" : ",") + (ch == '#' ? "1" : ch == ' ' ? "2" : "0");
         cells += (cells.empty() ? "[" : ",[") + r + "]";
     }
     std::string coords;
@@ -24,8 +25,9 @@ std::string LevelText(const std::vector<std::string>& rows, const std::vector<st
         for (int v : line) l += (l.empty() ? "" : ",") + std::to_string(v);
         coords += (coords.empty() ? "[" : ",[") + l + "]";
     }
-    return "test-level\n{\"rows\":" + std::to_string(rows.size()) + ",\"cols\":" + std::to_string(rows[0].size()) +
-           ",\"cells\":[" + cells + "],\"line_coords\":[" + coords + "]}";
+    return "test-level\n{\"rows\":" + std::to_string(rows.size()) +
+           ",\"cols\":" + std::to_string(rows[0].size()) + ",\"cells\":[" + cells + "],\"line_coords\":[" +
+           coords + "]}";
 }
 
 BoardTest::BoardTest(bool startEvents) {
@@ -33,10 +35,11 @@ BoardTest::BoardTest(bool startEvents) {
     host::Node* canvas = scene.CreateNode("canvas");
     canvas->AddComponent<host::Canvas>();
     events = scene.CreateNode("events")->AddComponent<Larkspur::GameEventManager>();
-    events->RegisterEventHandler(Larkspur::GameEventManager::EventId_ActiveLevelCompleted,
-                                 Larkspur::EventHandler([this](const std::string&, const Larkspur::EventData& data) {
-                                     completions.push_back(std::any_cast<int>(data.at(0)));
-                                 }));
+    events->RegisterEventHandler(
+        Larkspur::GameEventManager::EventId_ActiveLevelCompleted,
+        Larkspur::EventHandler([this](const std::string&, const Larkspur::EventData& data) {
+            completions.push_back(std::any_cast<int>(data.at(0)));
+        }));
 
     host::Node* area = canvas->CreateChild("board");
     area->Transform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 1000});
@@ -73,9 +76,15 @@ host::Vec2 BoardTest::At(int row, int col) const {
     return p.value_or(host::Vec2{});
 }
 
-void BoardTest::Press(int row, int col, int pointer) { router.Press(pointer, At(row, col)); }
-void BoardTest::Move(int row, int col, int pointer) { router.Move(pointer, At(row, col)); }
-void BoardTest::Release(int row, int col, int pointer) { router.Release(pointer, At(row, col)); }
+void BoardTest::Press(int row, int col, int pointer) {
+    router.Press(pointer, At(row, col));
+}
+void BoardTest::Move(int row, int col, int pointer) {
+    router.Move(pointer, At(row, col));
+}
+void BoardTest::Release(int row, int col, int pointer) {
+    router.Release(pointer, At(row, col));
+}
 
 void BoardTest::Draw(std::initializer_list<CellPos> cells) {
     const CellPos* first = cells.begin();

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,9 @@ protected:
     void Draw(std::initializer_list<CellPos> cells);
 
     Path PathOf(int line) const;
-    const GameGrid::PlacedLine& Line(int line) const { return board->PlacedLines()[static_cast<size_t>(line)]; }
+    const GameGrid::PlacedLine& Line(int line) const {
+        return board->PlacedLines()[static_cast<size_t>(line)];
+    }
     GridCell& View(int row, int col) const;
     int Moves() const { return save.numMoves; }
 
@@ -70,5 +72,7 @@ protected:
 
 namespace Larkspur::Tanglewire {
 // Readable positions in test failures.
-inline void PrintTo(const CellPos& p, std::ostream* os) { *os << p.ToString(); }
+inline void PrintTo(const CellPos& p, std::ostream* os) {
+    *os << p.ToString();
+}
 }  // namespace Larkspur::Tanglewire

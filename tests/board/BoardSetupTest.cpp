@@ -9,7 +9,8 @@ namespace boardtest {
 namespace {
 
 // Two lines on 3 x 3: line 0 along the top and right edges, line 1 from the centre round the left.
-const std::string kThree = LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2, 1, 2, 2, 2}, {1, 1, 1, 0, 2, 0, 2, 1}});
+const std::string kThree =
+    LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2, 1, 2, 2, 2}, {1, 1, 1, 0, 2, 0, 2, 1}});
 
 using LevelSetup = BoardTest;
 
@@ -122,7 +123,8 @@ TEST_F(LevelSetup, SavedBoardThatDoesNotMatchItsLevelIsDroppedWithAWarning) {
                                  "[GameGrid] The saved board of level " + level->DisplayName() +
                                      " does not match the level; the level starts empty"))
             << c.what;
-        EXPECT_EQ(*save.placedLineSegments, (std::vector<Path>{{{0, 0}, {2, 2}}, {{1, 1}, {2, 1}}})) << c.what;
+        EXPECT_EQ(*save.placedLineSegments, (std::vector<Path>{{{0, 0}, {2, 2}}, {{1, 1}, {2, 1}}}))
+            << c.what;
         EXPECT_TRUE(save.hintLineIndices.empty()) << c.what;
         EXPECT_EQ(moves->text, "0") << c.what;
         EXPECT_EQ(board->PlacedLines().size(), 2u) << c.what;

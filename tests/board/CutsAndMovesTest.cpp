@@ -26,17 +26,41 @@ struct CutCase {
 
 TEST_F(Committing, CrossedLinesAreMarkedThenCutOnRelease) {
     const CutCase cases[] = {
-        {"connected, crossed in its first half", kConnected, {{0, 2}, {1, 2}, {2, 2}}, {1, 2},
-         {{1, 7}, {1, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 0}}, true, false},
-        {"connected, crossed in its second half", kConnected, {{0, 5}, {1, 5}, {2, 5}}, {5, 6},
-         {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 7}}, true, false},
-        {"unconnected, crossed", kOpen, {{0, 2}, {1, 2}, {2, 2}}, {2, 3, 4}, {{1, 0}, {1, 1}, {1, 7}}, true, false},
-        {"connected, two crossings nearer its start", kConnected,
-         {{0, 2}, {1, 2}, {2, 2}, {2, 3}, {2, 4}, {1, 4}, {0, 4}}, {1, 2, 3, 4}, {{1, 7}, {1, 6}, {1, 5}, {1, 0}},
-         true, false},
-        {"connected, two crossings nearer its end", kConnected,
-         {{0, 5}, {0, 4}, {1, 4}, {2, 4}, {2, 5}, {2, 6}, {1, 6}, {0, 6}}, {4, 5, 6},
-         {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 7}}, true, false},
+        {"connected, crossed in its first half",
+         kConnected,
+         {{0, 2}, {1, 2}, {2, 2}},
+         {1, 2},
+         {{1, 7}, {1, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 0}},
+         true,
+         false},
+        {"connected, crossed in its second half",
+         kConnected,
+         {{0, 5}, {1, 5}, {2, 5}},
+         {5, 6},
+         {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 7}},
+         true,
+         false},
+        {"unconnected, crossed",
+         kOpen,
+         {{0, 2}, {1, 2}, {2, 2}},
+         {2, 3, 4},
+         {{1, 0}, {1, 1}, {1, 7}},
+         true,
+         false},
+        {"connected, two crossings nearer its start",
+         kConnected,
+         {{0, 2}, {1, 2}, {2, 2}, {2, 3}, {2, 4}, {1, 4}, {0, 4}},
+         {1, 2, 3, 4},
+         {{1, 7}, {1, 6}, {1, 5}, {1, 0}},
+         true,
+         false},
+        {"connected, two crossings nearer its end",
+         kConnected,
+         {{0, 5}, {0, 4}, {1, 4}, {2, 4}, {2, 5}, {2, 6}, {1, 6}, {0, 6}},
+         {4, 5, 6},
+         {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 7}},
+         true,
+         false},
     };
     for (const CutCase& c : cases) {
         save = LevelSaveData{};
@@ -76,7 +100,8 @@ TEST_F(Committing, CutCellsGiveUpTheirCellButKeepTheirTint) {
 }
 
 // The 3 x 3 level with lines 0 (top and right edges) and 1 (centre round the left).
-const std::string kThree = LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2, 1, 2, 2, 2}, {1, 1, 1, 0, 2, 0, 2, 1}});
+const std::string kThree =
+    LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2, 1, 2, 2, 2}, {1, 1, 1, 0, 2, 0, 2, 1}});
 
 TEST_F(Committing, ConsecutiveChangesOfOneLineCountOnceAndUndoGoesBackOneStep) {
     Load(kThree);

@@ -15,7 +15,9 @@ using Larkspur::Tanglewire::GridCell;
 using Layer = host::Graphic* GridCell::*;
 
 struct CellView : ::testing::Test {
-    CellView() { cell = Larkspur::Tanglewire::MakeGridCellTemplate().Instantiate()->GetComponent<GridCell>(); }
+    CellView() {
+        cell = Larkspur::Tanglewire::MakeGridCellTemplate().Instantiate()->GetComponent<GridCell>();
+    }
 
     // Every layer that is shown, by name.
     std::vector<std::string> Shown() const {
@@ -78,8 +80,8 @@ TEST_F(CellView, ColourTintAndClearingKeepTheirLayers) {
 TEST_F(CellView, SetupShowsCellGridLinesAndOutline) {
     // Top-left corner of a full grid.
     cell->Setup(false, false, true, false, true, false);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"background", "bottomLine", "leftBorder", "rightLine", "topBorder",
-                                                 "topLeftCorner"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"background", "bottomLine", "leftBorder", "rightLine",
+                                                 "topBorder", "topLeftCorner"}));
     // A block keeps its frame and adds the mark; a blank cell shows nothing at all.
     cell->Setup(false, true, false, false, false, false);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"background", "block", "bottomLine", "leftLine", "rightLine",

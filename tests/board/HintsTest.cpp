@@ -16,7 +16,9 @@ using Hints = BoardTest;
 const std::string kRows =
     LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2}, {1, 0, 1, 1, 1, 2}, {2, 0, 2, 1, 2, 2}});
 
-int LastHint(const LevelSaveData& save) { return save.hintLineIndices.back(); }
+int LastHint(const LevelSaveData& save) {
+    return save.hintLineIndices.back();
+}
 
 TEST_F(Hints, PickAmongOpenLinesOrAnyLineWhenAllAreJoined) {
     std::set<int> picked;
@@ -30,7 +32,8 @@ TEST_F(Hints, PickAmongOpenLinesOrAnyLineWhenAllAreJoined) {
     EXPECT_EQ(picked, (std::set<int>{1, 2}));
 
     // Both lines joined, line 1 the short way: a hint on it takes the solution's way round.
-    const std::string level = LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2}, {1, 0, 2, 0, 2, 1, 2, 2, 1, 2}});
+    const std::string level =
+        LevelText({"...", "...", "..."}, {{0, 0, 0, 1, 0, 2}, {1, 0, 2, 0, 2, 1, 2, 2, 1, 2}});
     picked.clear();
     for (uint64_t seed = 1; seed <= 24; ++seed) {
         host::Random::Seed(seed);
@@ -48,8 +51,8 @@ TEST_F(Hints, PickAmongOpenLinesOrAnyLineWhenAllAreJoined) {
 
 TEST_F(Hints, AHintCutsThroughAJoinedLineKeepingItsLongerSide) {
     // Line 0 joined along row 1; line 1's solution crosses it at (1,2), in its first half.
-    const std::string level = LevelText({"......", "......", "......"},
-                                        {{1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 1, 5}, {0, 2, 1, 2, 2, 2}});
+    const std::string level =
+        LevelText({"......", "......", "......"}, {{1, 0, 1, 1, 1, 2, 1, 3, 1, 4, 1, 5}, {0, 2, 1, 2, 2, 2}});
     LoadWith(level, {{{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}, {{0, 2}, {2, 2}}});
     board->ShowHint();
     EXPECT_EQ(save.hintLineIndices, std::vector<int>{1});

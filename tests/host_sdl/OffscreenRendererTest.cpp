@@ -29,7 +29,8 @@ using host::Rect;
 const Color kBg = Color::FromHex("#0F1420");
 
 bool Near(Color a, Color b, float tolerance = 0.02f) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
 }
 
 struct OffscreenFixture : ::testing::Test {
@@ -41,7 +42,8 @@ struct OffscreenFixture : ::testing::Test {
     }
     ~OffscreenFixture() override { host::Display::Set(1080, 1920, 320); }
 
-    host::Image* MakeImage(host::Node* parent, Rect rect, Color color, host::ImageShape shape = host::ImageShape::Rect) {
+    host::Image* MakeImage(host::Node* parent, Rect rect, Color color,
+                           host::ImageShape shape = host::ImageShape::Rect) {
         host::Node* n = parent->CreateChild("image");
         n->Transform().Place({0, 0}, {0, 0}, rect.Min(), rect.Size());
         auto* img = n->AddComponent<host::Image>();
@@ -62,7 +64,8 @@ struct OffscreenFixture : ::testing::Test {
     int CountNear(Rect r, Color c, float tolerance = 0.15f) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += Near(target.PixelAt(x, y), c, tolerance);
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                n += Near(target.PixelAt(x, y), c, tolerance);
         return n;
     }
 
@@ -81,7 +84,7 @@ TEST_F(OffscreenFixture, FillsShapesWithSoftEdgesInWorldPlaces) {
     Draw();
 
     EXPECT_TRUE(Near(target.PixelAt(50, 40), Color(1, 0, 0)));
-    EXPECT_TRUE(Near(target.PixelAt(50, 61), kBg));   // just above the rectangle (y grows upward)
+    EXPECT_TRUE(Near(target.PixelAt(50, 61), kBg));  // just above the rectangle (y grows upward)
     EXPECT_TRUE(Near(target.PixelAt(140, 140), Color(0, 1, 0)));
     EXPECT_TRUE(Near(target.PixelAt(102, 102), kBg));  // the circle's bounding corner is empty
     EXPECT_TRUE(Near(target.PixelAt(21, 151), kBg));   // so is the pill's
@@ -89,7 +92,8 @@ TEST_F(OffscreenFixture, FillsShapesWithSoftEdgesInWorldPlaces) {
     // Somewhere on the circle's rim a pixel is part covered: anti-aliased, not stair-stepped.
     int blended = 0;
     for (int x = 100; x < 140; ++x) {
-        Color c = target.PixelAt(x, 140 + static_cast<int>(std::sqrt(std::max(0.0f, 1600.0f - (x - 140.0f) * (x - 140.0f)))));
+        Color c = target.PixelAt(
+            x, 140 + static_cast<int>(std::sqrt(std::max(0.0f, 1600.0f - (x - 140.0f) * (x - 140.0f)))));
         blended += c.g > kBg.g + 0.1f && c.g < 0.9f;
     }
     EXPECT_GT(blended, 5);
@@ -175,9 +179,9 @@ TEST_F(OffscreenFixture, WritesTheDisplayAsAPng) {
     EXPECT_EQ(rgba->w, kSize);
     EXPECT_EQ(rgba->h, kSize);
     auto* px = static_cast<const Uint8*>(rgba->pixels);
-    EXPECT_GT(px[0], 240);                 // top left: red half
-    EXPECT_LT(px[(kSize - 1) * 4], 40);    // top right: the black clear colour
-    
+    EXPECT_GT(px[0], 240);               // top left: red half
+    EXPECT_LT(px[(kSize - 1) * 4], 40);  // top right: the black clear colour
+
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     EXPECT_FALSE(host::OffscreenRenderer::Screenshot(scene, "/nonexistent-folder/x.png", fonts));
@@ -196,9 +200,10 @@ TEST_F(OffscreenFixture, WritesTheDisplayAsAPng) {
 // Every icon paints a fair share of its own square and nothing outside it. The sheet is kept
 // in the build folder to look at.
 TEST_F(OffscreenFixture, EveryIconDrawsInsideItsSquare) {
-    const host::Icon icons[] = {host::Icon::Star, host::Icon::Lock,  host::Icon::Play,      host::Icon::Check,
-                                host::Icon::BackArrow, host::Icon::Gear, host::Icon::Lightbulb, host::Icon::Undo,
-                                host::Icon::Reset, host::Icon::Close, host::Icon::Gift,      host::Icon::Film};
+    const host::Icon icons[] = {host::Icon::Star,      host::Icon::Lock,      host::Icon::Play,
+                                host::Icon::Check,     host::Icon::BackArrow, host::Icon::Gear,
+                                host::Icon::Lightbulb, host::Icon::Undo,      host::Icon::Reset,
+                                host::Icon::Close,     host::Icon::Gift,      host::Icon::Film};
     host::Display::Set(4 * 48, 3 * 48, 96);
     host::OffscreenRenderer sheet(4 * 48, 3 * 48, fonts);
     std::vector<Rect> cells;
@@ -206,7 +211,8 @@ TEST_F(OffscreenFixture, EveryIconDrawsInsideItsSquare) {
         const size_t col = i % 4, row = 2 - i / 4;  // four to a row, the first row on top
         Rect cell(static_cast<float>(col) * 48, static_cast<float>(row) * 48, 48, 48);
         cells.push_back(cell);
-        host::Image* img = MakeImage(root, {cell.x + 4, cell.y + 4, 40, 40}, Color::White(), host::ImageShape::Icon);
+        host::Image* img =
+            MakeImage(root, {cell.x + 4, cell.y + 4, 40, 40}, Color::White(), host::ImageShape::Icon);
         img->icon = icons[i];
     }
     sheet.DrawScene(scene, Color::Black());
@@ -216,7 +222,8 @@ TEST_F(OffscreenFixture, EveryIconDrawsInsideItsSquare) {
         for (int y = static_cast<int>(cells[i].y); y < static_cast<int>(cells[i].yMax()); ++y)
             for (int x = static_cast<int>(cells[i].x); x < static_cast<int>(cells[i].xMax()); ++x) {
                 bool lit = sheet.PixelAt(x, y).r > 0.3f;
-                bool edge = x < cells[i].x + 3 || x >= cells[i].xMax() - 3 || y < cells[i].y + 3 || y >= cells[i].yMax() - 3;
+                bool edge = x < cells[i].x + 3 || x >= cells[i].xMax() - 3 || y < cells[i].y + 3 ||
+                            y >= cells[i].yMax() - 3;
                 (edge ? border : inside) += lit;
             }
         EXPECT_GT(inside, 40 * 40 / 8) << "icon " << i;

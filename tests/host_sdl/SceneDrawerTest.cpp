@@ -59,7 +59,8 @@ struct DrawFixture : ::testing::Test {
     Color FirstSolidColor(const host::Graphic* g) const {
         for (const host::DrawCommand* c : list.CommandsOf(g))
             for (uint32_t i = 0; i < c->vertexCount; ++i)
-                if (list.vertices[c->firstVertex + i].color.a > 0) return list.vertices[c->firstVertex + i].color;
+                if (list.vertices[c->firstVertex + i].color.a > 0)
+                    return list.vertices[c->firstVertex + i].color;
         return Color::Clear();
     }
 
@@ -178,8 +179,8 @@ TEST_F(DrawFixture, FillAmountCutsFromTheLeftAndOutlinesFollowTheShape) {
 }
 
 TEST_F(DrawFixture, EveryShapeHasASoftEdgeOutsideItsSolidPart) {
-    const host::ImageShape shapes[] = {host::ImageShape::Rect, host::ImageShape::RoundedRect, host::ImageShape::Ellipse,
-                                       host::ImageShape::Ring};
+    const host::ImageShape shapes[] = {host::ImageShape::Rect, host::ImageShape::RoundedRect,
+                                       host::ImageShape::Ellipse, host::ImageShape::Ring};
     for (host::ImageShape shape : shapes) {
         host::Image* img = MakeImage(root, {100, 100, 100, 100});
         img->shape = shape;

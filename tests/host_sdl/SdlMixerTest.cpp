@@ -80,7 +80,8 @@ TEST_F(MixerFixture, InMemoryClipsPlaySilentlyAndMissingFilesAreRefused) {
     host::AudioClip gone("gone", "/nonexistent/gone.wav", 1.0f, 1, 22050);
     EXPECT_EQ(mixer->Start(gone, false, 1.0f), host::Mixer::kNoVoice);
     ASSERT_FALSE(log.Texts(host::LogLevel::Error).empty());
-    EXPECT_EQ(log.Texts(host::LogLevel::Error)[0].rfind("[SdlMixer] Could not load /nonexistent/gone.wav", 0), 0u);
+    EXPECT_EQ(log.Texts(host::LogLevel::Error)[0].rfind("[SdlMixer] Could not load /nonexistent/gone.wav", 0),
+              0u);
 }
 
 }  // namespace

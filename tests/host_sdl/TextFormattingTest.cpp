@@ -41,7 +41,8 @@ TEST(RichTextTest, ColourTagsBecomeSpans) {
 }
 
 TEST(RichTextTest, NestedTagsRestoreOuterColourAndKeepElementAlpha) {
-    auto rich = host::RichText::Parse("a<color=#00FF0080>b<color=#0000FF>c</color>d</color>e", kWhite.WithAlpha(0.5f));
+    auto rich = host::RichText::Parse("a<color=#00FF0080>b<color=#0000FF>c</color>d</color>e",
+                                      kWhite.WithAlpha(0.5f));
     EXPECT_EQ(rich.ColorAt(0), kWhite.WithAlpha(0.5f));
     Color green = rich.ColorAt(1);
     EXPECT_FLOAT_EQ(green.g, 1);
@@ -65,8 +66,8 @@ host::TextStyle Style(host::TextAnchor a, bool wrap = true) {
 TEST(TextLayoutTest, WrapsAtSpacesAndKeepsLongWordsWhole) {
     MonoMeasure m;
     // 5 px per character in a 50 px box: ten characters a line.
-    auto layout = host::TextLayout::Build("one two three fourteenchars x\nnext", kWhite, Style(host::TextAnchor::UpperLeft),
-                                          {50, 100}, m);
+    auto layout = host::TextLayout::Build("one two three fourteenchars x\nnext", kWhite,
+                                          Style(host::TextAnchor::UpperLeft), {50, 100}, m);
     std::vector<std::string> lines;
     for (auto& r : layout.runs) lines.push_back(r.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "fourteenchars", "x", "next"}));
@@ -74,7 +75,8 @@ TEST(TextLayoutTest, WrapsAtSpacesAndKeepsLongWordsWhole) {
     EXPECT_FLOAT_EQ(layout.runs[4].offset.y, 40);
     EXPECT_FLOAT_EQ(layout.size.x, 65);  // the long word overflows the box
 
-    auto single = host::TextLayout::Build("one two three", kWhite, Style(host::TextAnchor::UpperLeft, false), {20, 10}, m);
+    auto single = host::TextLayout::Build("one two three", kWhite, Style(host::TextAnchor::UpperLeft, false),
+                                          {20, 10}, m);
     EXPECT_EQ(single.lineCount, 1);
 }
 
@@ -114,9 +116,11 @@ TEST(TextLayoutTest, AlignsInAllNineAnchors) {
     };
     // "abcd" is 20 x 10 in a 100 x 50 box.
     const Case cases[] = {
-        {host::TextAnchor::UpperLeft, 0, 0},     {host::TextAnchor::UpperCenter, 40, 0},  {host::TextAnchor::UpperRight, 80, 0},
-        {host::TextAnchor::MiddleLeft, 0, 20},   {host::TextAnchor::MiddleCenter, 40, 20}, {host::TextAnchor::MiddleRight, 80, 20},
-        {host::TextAnchor::LowerLeft, 0, 40},    {host::TextAnchor::LowerCenter, 40, 40},  {host::TextAnchor::LowerRight, 80, 40},
+        {host::TextAnchor::UpperLeft, 0, 0},      {host::TextAnchor::UpperCenter, 40, 0},
+        {host::TextAnchor::UpperRight, 80, 0},    {host::TextAnchor::MiddleLeft, 0, 20},
+        {host::TextAnchor::MiddleCenter, 40, 20}, {host::TextAnchor::MiddleRight, 80, 20},
+        {host::TextAnchor::LowerLeft, 0, 40},     {host::TextAnchor::LowerCenter, 40, 40},
+        {host::TextAnchor::LowerRight, 80, 40},
     };
     for (const Case& c : cases) {
         auto layout = host::TextLayout::Build("abcd", kWhite, Style(c.anchor), {100, 50}, m);

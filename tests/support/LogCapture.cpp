@@ -5,11 +5,14 @@
 namespace testsupport {
 
 LogCapture::LogCapture() {
-    handle_ = host::Log::Subscribe(
-        [this](host::LogLevel level, const std::string& text, const std::string&) { lines_.push_back({level, text}); });
+    handle_ = host::Log::Subscribe([this](host::LogLevel level, const std::string& text, const std::string&) {
+        lines_.push_back({level, text});
+    });
 }
 
-LogCapture::~LogCapture() { host::Log::Unsubscribe(handle_); }
+LogCapture::~LogCapture() {
+    host::Log::Unsubscribe(handle_);
+}
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> out;
@@ -24,14 +27,18 @@ std::vector<std::string> LogCapture::Texts(host::LogLevel level) const {
     return out;
 }
 
-bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+bool LogCapture::Contains(const std::string& text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(host::LogLevel level, const std::string& text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](auto& l) { return l.level == level && l.text == text; });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](auto& l) { return l.level == level && l.text == text; });
 }
 
 size_t LogCapture::Count(const std::string& text) const {
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](auto& l) { return l.text == text; }));
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [&](auto& l) { return l.text == text; }));
 }
 
 }  // namespace testsupport

@@ -13,7 +13,8 @@ namespace {
 struct ProcessDataFolder {
     std::filesystem::path folder;
     ProcessDataFolder() {
-        folder = std::filesystem::path(TW_BINARY_DIR) / "test-data" / ("process-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::path(TW_BINARY_DIR) / "test-data" / ("process-" + std::to_string(::getpid()));
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
         host::Application::SetPersistentDataPath(folder.string());

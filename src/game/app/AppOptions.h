@@ -26,7 +26,7 @@ struct AppOptions {
     bool framesGiven = false;
     std::string levelFile;
     std::optional<uint64_t> seed;
-    std::string ads = "fill";  // fill | nofill | error
+    std::string ads = "fill";       // fill | nofill | error
     std::optional<CivilDate> date;  // the daily puzzle's day; the device's date when unset
     bool quiet = false;
     bool help = false;

@@ -88,7 +88,8 @@ void GameRun::BuildScene() {
     if (SceneBuilder builder = CurrentSceneBuilder()) builder(*scene_, options_, services_);
     // The log says so too, but a player sees the window, not the log.
     if (SaveManager::Exists() && SaveManager::Instance()->IsFolderTaken())
-        platform_->SetTitle(host::PlatformSettings{}.title + " (not saving: another copy of the game is open)");
+        platform_->SetTitle(host::PlatformSettings{}.title +
+                            " (not saving: another copy of the game is open)");
     platform_->AcceptScripts([this](const std::string& text) { return RunScriptText(text); });
 }
 

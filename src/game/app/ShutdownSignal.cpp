@@ -8,7 +8,9 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 volatile std::sig_atomic_t received = 0;
-void OnSignal(int) { received = 1; }
+void OnSignal(int) {
+    received = 1;
+}
 }  // namespace
 
 void ShutdownSignal::Install() {
@@ -21,6 +23,8 @@ void ShutdownSignal::Install() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool ShutdownSignal::Received() { return received != 0; }
+bool ShutdownSignal::Received() {
+    return received != 0;
+}
 
 }  // namespace Larkspur::Tanglewire

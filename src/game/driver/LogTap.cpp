@@ -9,7 +9,9 @@ LogTap::LogTap() {
     });
 }
 
-LogTap::~LogTap() { host::Log::Unsubscribe(handle_); }
+LogTap::~LogTap() {
+    host::Log::Unsubscribe(handle_);
+}
 
 std::vector<LogTap::Entry> LogTap::Take() {
     std::lock_guard lock(mutex_);

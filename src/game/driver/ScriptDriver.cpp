@@ -173,9 +173,12 @@ bool ScriptDriver::Frames(long long count) {
     return !stopped_;
 }
 
-void ScriptDriver::Later(std::function<void()> action) { steps_.push_back({std::move(action), 0}); }
+void ScriptDriver::Later(std::function<void()> action) {
+    steps_.push_back({std::move(action), 0});
+}
 
-std::optional<host::Vec2> ScriptDriver::Cell(const std::string& row, const std::string& col, std::string& reason) const {
+std::optional<host::Vec2> ScriptDriver::Cell(const std::string& row, const std::string& col,
+                                             std::string& reason) const {
     int r = 0, c = 0;
     if (!Number(row, r) || !Number(col, c)) {
         reason = "bad cell '" + row + "," + col + "'";

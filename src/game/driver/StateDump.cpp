@@ -27,10 +27,13 @@ Json Section(const char* name, const AppServices::JsonProvider& provider, Json f
 
 const char* LevelName(host::LogLevel level) {
     switch (level) {
-        case host::LogLevel::Info: return "info";
-        case host::LogLevel::Warning: return "warning";
+        case host::LogLevel::Info:
+            return "info";
+        case host::LogLevel::Warning:
+            return "warning";
         case host::LogLevel::Error:
-        case host::LogLevel::Exception: return "error";
+        case host::LogLevel::Exception:
+            return "error";
     }
     return "info";
 }
@@ -52,7 +55,8 @@ std::string BuildStateDump(const AppServices& services, LogTap& log) {
         extra.emplace_back(name, Section(name.c_str(), provider, nullptr));
     // Taken last so that warnings about the sections above land in this dump.
     Json lines = Json::array();
-    for (const LogTap::Entry& e : log.Take()) lines.push_back({{"level", LevelName(e.level)}, {"text", e.text}});
+    for (const LogTap::Entry& e : log.Take())
+        lines.push_back({{"level", LevelName(e.level)}, {"text", e.text}});
     dump["log"] = std::move(lines);
     for (auto& [name, value] : extra) dump[name] = std::move(value);
     // Texts from outside may hold invalid UTF-8; replace rather than fail the dump.

@@ -25,13 +25,18 @@ Json Flat(const std::vector<CellPos>& path) {
 
 const char* StateName(GameGrid::DrawState state) {
     switch (state) {
-        case GameGrid::DrawState::Active: return "Active";
-        case GameGrid::DrawState::Disabled: return "Disabled";
-        default: return "None";
+        case GameGrid::DrawState::Active:
+            return "Active";
+        case GameGrid::DrawState::Disabled:
+            return "Disabled";
+        default:
+            return "None";
     }
 }
 
-Json TextOf(const host::Text* text) { return text != nullptr ? Json(text->text) : Json(nullptr); }
+Json TextOf(const host::Text* text) {
+    return text != nullptr ? Json(text->text) : Json(nullptr);
+}
 
 }  // namespace
 
@@ -40,7 +45,8 @@ std::string BoardDumpJson(const GameGrid& board, int eventsSinceSetup) {
     const LevelSaveData* save = board.CurrentLevelSaveData();
     if (level == nullptr || save == nullptr) return "null";
     Json lines = Json::array(), connected = Json::array();
-    for (const std::vector<CellPos>& path : board.GetPlacedLineSegmentCellPositions()) lines.push_back(Flat(path));
+    for (const std::vector<CellPos>& path : board.GetPlacedLineSegmentCellPositions())
+        lines.push_back(Flat(path));
     for (const GameGrid::PlacedLine& line : board.PlacedLines()) connected.push_back(line.IsConnected());
     Json saved = nullptr;
     if (save->placedLineSegments) {

@@ -2,10 +2,10 @@
 
 #include "ads/ConsentPopup.h"
 #include "board/GameGrid.h"
+#include "framework/popups/PopupManager.h"
 #include "framework/widgets/SettingsPopup.h"
 #include "host/scene/Ref.h"
 #include "progress/Preferences.h"
-#include "framework/popups/PopupManager.h"
 
 namespace Larkspur::Tanglewire {
 

@@ -15,7 +15,8 @@ GameConfig GameConfig::Load() {
     }
     host::JsonNode json = host::JsonNode::Parse(*text);
     if (!json.IsObject()) {
-        host::Log::Warning("[GameConfig] The Game settings asset is not a JSON object; using the built-in values.");
+        host::Log::Warning(
+            "[GameConfig] The Game settings asset is not a JSON object; using the built-in values.");
         return config;
     }
     auto readInt = [&](const char* key, std::int32_t& field) {

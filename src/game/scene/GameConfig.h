@@ -17,9 +17,9 @@ struct GameConfig {
     std::int32_t rewardHints = 3;
     float screenTransitionSeconds = 0.35f;
     float popupSeconds = 0.35f;
-    std::vector<host::Color> lineColors;  // empty: the board's default palette
+    std::vector<host::Color> lineColors;                               // empty: the board's default palette
     std::string rateUsUrl = "https://larkspur.games/tanglewire/rate";  // the game's own store page
-    std::string moreGamesUrl = "https://larkspur.games/games";          // the publisher's page
+    std::string moreGamesUrl = "https://larkspur.games/games";         // the publisher's page
 
     static GameConfig Load();
 };

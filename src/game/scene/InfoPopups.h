@@ -14,7 +14,7 @@ class Popup;
 namespace Larkspur::Tanglewire {
 
 // Builds the popup inactive under `parent` (the popups' layer) and returns it for registering.
-Popup* BuildInfoPopup(host::Node& parent, const std::string& id, const std::string& title, const std::string& body,
-                      const std::string& buttonLabel = "OK");
+Popup* BuildInfoPopup(host::Node& parent, const std::string& id, const std::string& title,
+                      const std::string& body, const std::string& buttonLabel = "OK");
 
 }  // namespace Larkspur::Tanglewire

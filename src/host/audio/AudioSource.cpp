@@ -58,8 +58,10 @@ float AudioSource::Time() const {
 
 void AudioSource::Update() {
     if (!pending_) return;
-    if (host::Time::Now() >= startAt_) StartNow();
-    else FrameRequests::At(startAt_);
+    if (host::Time::Now() >= startAt_)
+        StartNow();
+    else
+        FrameRequests::At(startAt_);
 }
 
 void AudioSource::OnDisable() {

@@ -41,7 +41,9 @@ std::string Application::PersistentDataPath() {
     return s.dataPath;
 }
 
-void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
 
 void Application::Quit() {
     if (State().quitHandler) {
@@ -50,9 +52,15 @@ void Application::Quit() {
     }
     State().quitRequested = true;
 }
-void Application::SetQuitHandler(QuitHandler handler) { State().quitHandler = std::move(handler); }
-bool Application::IsQuitRequested() { return State().quitRequested; }
-void Application::ClearQuitRequest() { State().quitRequested = false; }
+void Application::SetQuitHandler(QuitHandler handler) {
+    State().quitHandler = std::move(handler);
+}
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
+void Application::ClearQuitRequest() {
+    State().quitRequested = false;
+}
 
 void Application::OpenURL(const std::string& url) {
     if (State().opener) {
@@ -62,9 +70,15 @@ void Application::OpenURL(const std::string& url) {
     Log::Info("[Application] Open link: " + url);
 }
 
-void Application::SetUrlOpener(UrlOpener opener) { State().opener = std::move(opener); }
+void Application::SetUrlOpener(UrlOpener opener) {
+    State().opener = std::move(opener);
+}
 
-bool Application::IsHeadless() { return State().headless; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
+bool Application::IsHeadless() {
+    return State().headless;
+}
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
 
 }  // namespace host

@@ -16,7 +16,9 @@ void Platform::Wake() {
     if (WakeFn fn = wakeHandler.load(std::memory_order_acquire)) fn();
 }
 
-void Platform::SetWakeHandler(WakeFn handler) { wakeHandler.store(handler, std::memory_order_release); }
+void Platform::SetWakeHandler(WakeFn handler) {
+    wakeHandler.store(handler, std::memory_order_release);
+}
 
 InstalledServices::InstalledServices(PlatformServices services) {
     Display::Set(services.width, services.height, services.dpi);

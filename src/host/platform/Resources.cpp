@@ -24,7 +24,9 @@ std::string Resources::Root() {
     return TW_DEFAULT_ASSETS_DIR;
 }
 
-void Resources::SetRoot(std::string folder) { RootOverride() = std::move(folder); }
+void Resources::SetRoot(std::string folder) {
+    RootOverride() = std::move(folder);
+}
 
 std::string Resources::PathOf(std::string_view relativePath) {
     return (std::filesystem::path(Root()) / std::filesystem::path(relativePath)).string();
@@ -65,20 +67,28 @@ TextAsset TextAsset::FromFile(std::string path) {
 
 std::string TextAsset::Text() const {
     switch (kind_) {
-        case Kind::None: return {};
-        case Kind::Inline: return location_;
-        case Kind::Resource: return Resources::LoadText(location_).value_or(std::string{});
-        case Kind::File: return Files::ReadAll(location_).value_or(std::string{});
+        case Kind::None:
+            return {};
+        case Kind::Inline:
+            return location_;
+        case Kind::Resource:
+            return Resources::LoadText(location_).value_or(std::string{});
+        case Kind::File:
+            return Files::ReadAll(location_).value_or(std::string{});
     }
     return {};
 }
 
 bool TextAsset::CanRead() const {
     switch (kind_) {
-        case Kind::None: return false;
-        case Kind::Inline: return true;
-        case Kind::Resource: return Files::Exists(Resources::PathOf(location_));
-        case Kind::File: return Files::Exists(location_);
+        case Kind::None:
+            return false;
+        case Kind::Inline:
+            return true;
+        case Kind::Resource:
+            return Files::Exists(Resources::PathOf(location_));
+        case Kind::File:
+            return Files::Exists(location_);
     }
     return false;
 }

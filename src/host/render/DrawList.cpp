@@ -49,7 +49,9 @@ void DrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     cmd.indexCount += 3;
 }
 
-uint32_t DrawList::OpenVertexCount() const { return open_ ? commands.back().vertexCount : 0; }
+uint32_t DrawList::OpenVertexCount() const {
+    return open_ ? commands.back().vertexCount : 0;
+}
 
 void DrawList::AddText(TextCommand text, const std::optional<Rect>& clip, const Graphic* source) {
     DropEmptyOpenCommand();

@@ -29,7 +29,7 @@ struct TextRun {
 };
 
 struct TextCommand {
-    float pixelSize = 0;   // font size at the output's pixel density
+    float pixelSize = 0;  // font size at the output's pixel density
     bool bold = false;
     float rotation = 0;    // degrees counter-clockwise about each run's top-left corner
     float lineHeight = 0;  // pixels from one line's top to the next one's
@@ -40,7 +40,7 @@ enum class DrawKind { Triangles, Text };
 
 struct DrawCommand {
     DrawKind kind = DrawKind::Triangles;
-    std::optional<Rect> clip;        // world pixels; none draws unclipped
+    std::optional<Rect> clip;         // world pixels; none draws unclipped
     const Graphic* source = nullptr;  // the element that made it; valid only during its frame
     // Triangles: ranges of the list's vertices and indices; indices count from firstVertex.
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;

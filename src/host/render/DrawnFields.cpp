@@ -54,8 +54,8 @@ ImageFields FieldsOf(const Image& image) {
 }
 
 TextFields FieldsOf(const Text& text) {
-    return {text.text, text.fontSize, text.bold, text.alignment, text.richText, text.wrap, text.lineSpacing,
-            text.minFontSize};
+    return {text.text,     text.fontSize, text.bold,        text.alignment,
+            text.richText, text.wrap,     text.lineSpacing, text.minFontSize};
 }
 
 void AppendKey(std::vector<uint8_t>& key, const PlacedFields& fields) {

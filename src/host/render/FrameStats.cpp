@@ -6,7 +6,11 @@ namespace {
 uint64_t drawnFrames = 0;
 }
 
-uint64_t FrameStats::DrawnFrames() { return drawnFrames; }
-void FrameStats::CountDrawnFrame() { ++drawnFrames; }
+uint64_t FrameStats::DrawnFrames() {
+    return drawnFrames;
+}
+void FrameStats::CountDrawnFrame() {
+    ++drawnFrames;
+}
 
 }  // namespace host

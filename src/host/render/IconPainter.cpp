@@ -24,7 +24,9 @@ struct Unit {
 };
 
 // Inner details (keyhole, ribbon, clapper stripes) are the icon's colour in shadow.
-Color Shade(Color c) { return {c.r * 0.38f, c.g * 0.38f, c.b * 0.42f, c.a}; }
+Color Shade(Color c) {
+    return {c.r * 0.38f, c.g * 0.38f, c.b * 0.42f, c.a};
+}
 
 Vec2 Polar(Vec2 center, float radius, float degrees) {
     float a = degrees * kPi / 180.0f;
@@ -36,7 +38,8 @@ void Star(ShapePainter& p, const Unit& u, Color c) {
     float outer = u(0.5f), inner = outer * 0.45f;
     std::vector<Vec2> pts;
     pts.reserve(10);
-    for (int i = 0; i < 10; ++i) pts.push_back(Polar(center, i % 2 == 0 ? outer : inner, 90.0f + 36.0f * static_cast<float>(i)));
+    for (int i = 0; i < 10; ++i)
+        pts.push_back(Polar(center, i % 2 == 0 ? outer : inner, 90.0f + 36.0f * static_cast<float>(i)));
     p.FillPolygon(pts, center, c);
 }
 
@@ -99,7 +102,8 @@ void Lightbulb(ShapePainter& p, const Unit& u, Color c) {
 
 void ArrowHead(ShapePainter& p, Vec2 tip, Vec2 dir, float size, Color c) {
     Vec2 side{-dir.y, dir.x};
-    std::vector<Vec2> tri{tip, tip - dir * size + side * (size * 0.85f), tip - dir * size - side * (size * 0.85f)};
+    std::vector<Vec2> tri{tip, tip - dir * size + side * (size * 0.85f),
+                          tip - dir * size - side * (size * 0.85f)};
     p.FillPolygon(tri, c);
 }
 
@@ -127,8 +131,8 @@ void Reset(ShapePainter& p, const Unit& u, Color c) {
 void Close(ShapePainter& p, const Unit& u, Color c) {
     Vec2 center = u(0.5f, 0.5f);
     float w = u(0.065f), len = u(0.42f);
-    const Vec2 plus[12] = {{len, -w}, {len, w},   {w, w},     {w, len},   {-w, len}, {-w, w},
-                           {-len, w}, {-len, -w}, {-w, -w},   {-w, -len}, {w, -len}, {w, -w}};
+    const Vec2 plus[12] = {{len, -w}, {len, w},   {w, w},   {w, len},   {-w, len}, {-w, w},
+                           {-len, w}, {-len, -w}, {-w, -w}, {-w, -len}, {w, -len}, {w, -w}};
     float cs = std::cos(kPi / 4), sn = std::sin(kPi / 4);
     std::vector<Vec2> pts;
     for (Vec2 v : plus) pts.push_back(center + Vec2{v.x * cs - v.y * sn, v.x * sn + v.y * cs});
@@ -172,7 +176,8 @@ void Film(ShapePainter& p, const Unit& u, Color c) {
     for (int s = 0; s < kStripes; ++s) {
         float f0 = static_cast<float>(s) / kStripes, f1 = static_cast<float>(s + 1) / kStripes;
         float skew = 0.08f;
-        std::vector<Vec2> q{at(f0, 0), at(f1, 0), at(std::min(f1 + skew, 1.0f), 1), at(std::min(f0 + skew, 1.0f), 1)};
+        std::vector<Vec2> q{at(f0, 0), at(f1, 0), at(std::min(f1 + skew, 1.0f), 1),
+                            at(std::min(f0 + skew, 1.0f), 1)};
         if (s == 0) q = {at(0, 0), at(f1, 0), at(f1 + skew, 1), at(0, 1)};
         if (s == kStripes - 1) q = {at(f0, 0), at(1, 0), at(1, 1), at(f0 + skew, 1)};
         p.FillPolygon(q, s % 2 == 0 ? c : dark);
@@ -186,19 +191,32 @@ void PaintIcon(ShapePainter& painter, Icon icon, const Rect& box, Color color) {
     if (side <= 0 || color.a <= 0) return;
     Unit u{{box.x + (box.width - side) * 0.5f, box.y + (box.height - side) * 0.5f}, side};
     switch (icon) {
-        case Icon::None: return;
-        case Icon::Star: return Star(painter, u, color);
-        case Icon::Lock: return Lock(painter, u, color);
-        case Icon::Play: return Play(painter, u, color);
-        case Icon::Check: return Check(painter, u, color);
-        case Icon::BackArrow: return BackArrow(painter, u, color);
-        case Icon::Gear: return Gear(painter, u, color);
-        case Icon::Lightbulb: return Lightbulb(painter, u, color);
-        case Icon::Undo: return Undo(painter, u, color);
-        case Icon::Reset: return Reset(painter, u, color);
-        case Icon::Close: return Close(painter, u, color);
-        case Icon::Gift: return Gift(painter, u, color);
-        case Icon::Film: return Film(painter, u, color);
+        case Icon::None:
+            return;
+        case Icon::Star:
+            return Star(painter, u, color);
+        case Icon::Lock:
+            return Lock(painter, u, color);
+        case Icon::Play:
+            return Play(painter, u, color);
+        case Icon::Check:
+            return Check(painter, u, color);
+        case Icon::BackArrow:
+            return BackArrow(painter, u, color);
+        case Icon::Gear:
+            return Gear(painter, u, color);
+        case Icon::Lightbulb:
+            return Lightbulb(painter, u, color);
+        case Icon::Undo:
+            return Undo(painter, u, color);
+        case Icon::Reset:
+            return Reset(painter, u, color);
+        case Icon::Close:
+            return Close(painter, u, color);
+        case Icon::Gift:
+            return Gift(painter, u, color);
+        case Icon::Film:
+            return Film(painter, u, color);
     }
 }
 

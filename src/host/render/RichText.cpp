@@ -4,7 +4,9 @@ namespace host {
 
 namespace {
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Length of an opening colour tag at `at` and its colour, or 0 when there is none.
 size_t OpeningTag(std::string_view text, size_t at, Color& color) {
@@ -30,8 +32,10 @@ RichText RichText::Parse(std::string_view text, Color base, bool rich) {
     constexpr std::string_view kClose = "</color>";
     std::vector<Color> stack{base};
     auto setColor = [&](Color c) {
-        if (out.spans.back().begin == out.plain.size()) out.spans.back().color = c;
-        else out.spans.push_back({out.plain.size(), c});
+        if (out.spans.back().begin == out.plain.size())
+            out.spans.back().color = c;
+        else
+            out.spans.push_back({out.plain.size(), c});
     };
     for (size_t i = 0; i < text.size();) {
         Color tagColor;

@@ -15,8 +15,8 @@ struct ColorSpan {
 };
 
 struct RichText {
-    std::string plain;              // the text with the tags taken out
-    std::vector<ColorSpan> spans;   // ascending, first at 0; each runs to the next
+    std::string plain;             // the text with the tags taken out
+    std::vector<ColorSpan> spans;  // ascending, first at 0; each runs to the next
 
     // Without `rich`, the text is one span of the base colour, tags and all.
     static RichText Parse(std::string_view text, Color base, bool rich = true);

@@ -19,7 +19,8 @@ namespace host {
 namespace {
 
 Rect WorldBounds(const Affine& m, const Rect& r) {
-    const Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.y}), m.Apply(r.Max()), m.Apply({r.x, r.yMax()})};
+    const Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.y}), m.Apply(r.Max()),
+                             m.Apply({r.x, r.yMax()})};
     Vec2 lo = corners[0], hi = corners[0];
     for (Vec2 c : corners) {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
@@ -150,9 +151,10 @@ void SceneDrawer::MergeDamage() {
                 const Rect& a = damage_[i];
                 const Rect& b = damage_[j];
                 Rect u = unite(a, b);
-                bool overlap =
-                    a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
-                if (!overlap && u.width * u.height > 1.25f * (a.width * a.height + b.width * b.height)) continue;
+                bool overlap = a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() &&
+                               b.yMin() <= a.yMax();
+                if (!overlap && u.width * u.height > 1.25f * (a.width * a.height + b.width * b.height))
+                    continue;
                 damage_[i] = u;
                 damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
@@ -186,7 +188,8 @@ void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, const Rect& pare
         }
     }
     float alpha = parentAlpha;
-    if (group != nullptr && group->Enabled()) alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    if (group != nullptr && group->Enabled())
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
     if (alpha <= 0) return;  // a faded-out group hides its whole subtree
     const RectTransform& t = node.Transform();
     const Rect rect = t.RectIn(parentRect);
@@ -321,8 +324,10 @@ void SceneDrawer::Assemble(DrawList& out) const {
         }
         // Assigned over last frame's texts, so their strings keep their storage.
         for (const TextCommand& t : p->texts) {
-            if (texts < out.texts.size()) out.texts[texts] = t;
-            else out.texts.push_back(t);
+            if (texts < out.texts.size())
+                out.texts[texts] = t;
+            else
+                out.texts.push_back(t);
             ++texts;
         }
     }
@@ -389,8 +394,9 @@ void SceneDrawer::DrawImage(const Graphic* owner) {
 
     bool ellipse = image.shape == ImageShape::Ellipse;
     float radius = image.shape == ImageShape::RoundedRect ? image.cornerRadius : 0;
-    int seg = ellipse ? std::max(12, p.SegmentsFor(std::max(r.width, r.height) * 0.5f, 360))
-                      : (radius > 0 ? p.SegmentsFor(std::min(radius, std::min(r.width, r.height) * 0.5f), 90) : 0);
+    int seg =
+        ellipse ? std::max(12, p.SegmentsFor(std::max(r.width, r.height) * 0.5f, 360))
+                : (radius > 0 ? p.SegmentsFor(std::min(radius, std::min(r.width, r.height) * 0.5f), 90) : 0);
     if (ellipse)
         p.EllipseContour(r, seg, contour_);
     else

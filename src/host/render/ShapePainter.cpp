@@ -17,8 +17,12 @@ Vec2 Normalized(Vec2 v) {
     float len = v.Length();
     return len > 1e-6f ? v / len : Vec2{0, 0};
 }
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(std::span<const Vec2> p) {
     float area = 0;
@@ -50,8 +54,10 @@ void MiterOffsets(const std::vector<Vec2>& p, std::vector<Vec2>& out) {
     // Zero-length edges (collapsed corners of an inset contour) borrow the previous normal.
     Vec2 carry = edge[lastValid];
     for (size_t i = 0; i < n; ++i) {
-        if (edge[i].x == 0 && edge[i].y == 0) edge[i] = carry;
-        else carry = edge[i];
+        if (edge[i].x == 0 && edge[i].y == 0)
+            edge[i] = carry;
+        else
+            carry = edge[i];
     }
     out.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -154,7 +160,8 @@ void ShapePainter::ArcPoints(Vec2 center, float radius, float startDegrees, floa
     int seg = SegmentsFor(radius, sweepDegrees);
     out.clear();
     for (int i = 0; i <= seg; ++i) {
-        float a = (startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(seg)) * kPi / 180.0f;
+        float a =
+            (startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(seg)) * kPi / 180.0f;
         out.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
     }
 }
@@ -179,7 +186,9 @@ void ShapePainter::ClipLeftOf(std::span<const Vec2> contour, float maxX, std::ve
     }
 }
 
-void ShapePainter::FillRect(const Rect& r, Color c) { FillRoundedRect(r, 0, c); }
+void ShapePainter::FillRect(const Rect& r, Color c) {
+    FillRoundedRect(r, 0, c);
+}
 
 void ShapePainter::FillRoundedRect(const Rect& r, float radius, Color c) {
     FillRoundedRect(r, radius, -1, c);
@@ -347,8 +356,8 @@ void ShapePainter::Ring(Vec2 center, float radius, float thickness, Color c) {
     FillBand(o, in, c);
 }
 
-void ShapePainter::Arc(Vec2 center, float radius, float width, float startDegrees, float sweepDegrees, Color c,
-                       bool roundCaps) {
+void ShapePainter::Arc(Vec2 center, float radius, float width, float startDegrees, float sweepDegrees,
+                       Color c, bool roundCaps) {
     ArcPoints(center, radius, startDegrees, sweepDegrees, s_.world2);
     Polyline(s_.world2, width, c, roundCaps);
 }
@@ -419,8 +428,10 @@ void ShapePainter::StrokeWorld(std::vector<Vec2>& p, float width, Color c, bool 
     // sharing the end vertices so nothing is drawn twice.
     uint32_t last = first + kAcross * static_cast<uint32_t>(n - 1);
     Vec2 left0 = Normalized(nrm[0]), leftN = Normalized(nrm[n - 1]);
-    RoundCap(std::atan2(left0.y, left0.x), solid, feather, c, {first + 2, first + 1, first, first + 3, first + 4});
-    RoundCap(std::atan2(-leftN.y, -leftN.x), solid, feather, c, {last + 2, last + 3, last + 4, last + 1, last});
+    RoundCap(std::atan2(left0.y, left0.x), solid, feather, c,
+             {first + 2, first + 1, first, first + 3, first + 4});
+    RoundCap(std::atan2(-leftN.y, -leftN.x), solid, feather, c,
+             {last + 2, last + 3, last + 4, last + 1, last});
 }
 
 void ShapePainter::StrokeBare(const std::vector<Vec2>& p, float half, Color c, bool roundCaps) {
@@ -586,7 +597,8 @@ void ShapePainter::RimMeshOutline(uint32_t first, const Mesh& mesh) {
     auto outerOf = [&](uint32_t v) {
         uint32_t c = canon[v];
         if (outer[c] == kNone)
-            outer[c] = list_.AddVertex(world[c] + Normalized(rim[c]) * (2 * kFeather), colors[v].WithAlpha(0));
+            outer[c] =
+                list_.AddVertex(world[c] + Normalized(rim[c]) * (2 * kFeather), colors[v].WithAlpha(0));
         return outer[c];
     };
     for (const auto& e : edges) {

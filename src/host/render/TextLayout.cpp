@@ -13,8 +13,12 @@ struct Line {
     size_t begin, end;  // byte range of the plain text, trailing spaces excluded
 };
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 
 // Greedy wrap at spaces; a word wider than the box keeps a line of its own.
 void WrapParagraph(const std::string& plain, size_t begin, size_t end, float maxWidth, const TextStyle& style,
@@ -30,7 +34,8 @@ void WrapParagraph(const std::string& plain, size_t begin, size_t end, float max
         size_t wordEnd = wordStart;
         while (wordEnd < end && plain[wordEnd] != ' ') ++wordEnd;
         if (wordStart == wordEnd) break;
-        float w = m.Width(std::string_view(plain).substr(lineStart, wordEnd - lineStart), style.pixelSize, style.bold);
+        float w = m.Width(std::string_view(plain).substr(lineStart, wordEnd - lineStart), style.pixelSize,
+                          style.bold);
         if (w > maxWidth && lineEnd > lineStart) {
             out.push_back({lineStart, lineEnd});
             lineStart = wordStart;
@@ -77,7 +82,9 @@ float ShrunkSize(const std::string& plain, const TextStyle& style, Vec2 box, con
 
 }  // namespace
 
-TextStyle TextStyle::For(const Text& text, float scale) { return For(FieldsOf(text), scale); }
+TextStyle TextStyle::For(const Text& text, float scale) {
+    return For(FieldsOf(text), scale);
+}
 
 TextStyle TextStyle::For(const TextFields& text, float scale) {
     TextStyle style;
@@ -118,8 +125,10 @@ TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle
     out.lineCount = static_cast<int>(lines.size());
     float blockHeight = out.lineHeight * static_cast<float>(lines.size() - 1) + fontHeight;
     float top = 0;
-    if (Row(style.alignment) == 1) top = (box.y - blockHeight) * 0.5f;
-    else if (Row(style.alignment) == 2) top = box.y - blockHeight;
+    if (Row(style.alignment) == 1)
+        top = (box.y - blockHeight) * 0.5f;
+    else if (Row(style.alignment) == 2)
+        top = box.y - blockHeight;
 
     std::string_view all(plain);
     for (size_t li = 0; li < lines.size(); ++li) {
@@ -127,8 +136,10 @@ TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle
         float lineWidth = m.Width(all.substr(line.begin, line.end - line.begin), style.pixelSize, style.bold);
         out.size.x = std::max(out.size.x, lineWidth);
         float left = 0;
-        if (Column(style.alignment) == 1) left = (box.x - lineWidth) * 0.5f;
-        else if (Column(style.alignment) == 2) left = box.x - lineWidth;
+        if (Column(style.alignment) == 1)
+            left = (box.x - lineWidth) * 0.5f;
+        else if (Column(style.alignment) == 2)
+            left = box.x - lineWidth;
         float y = top + out.lineHeight * static_cast<float>(li);
         // Split the line where the colour changes; each piece starts where the text before it ends.
         size_t pos = line.begin;

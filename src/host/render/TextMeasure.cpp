@@ -15,21 +15,30 @@ const TextMeasure& TextMeasure::Current() {
     return m != nullptr ? *m : estimate;
 }
 
-void TextMeasure::Install(const TextMeasure* measure) { Installed() = measure; }
+void TextMeasure::Install(const TextMeasure* measure) {
+    Installed() = measure;
+}
 
 float EstimatedTextMeasure::Width(std::string_view utf8, float size, bool bold) const {
     float em = 0;
     for (unsigned char ch : utf8) {
         if ((ch & 0xC0) == 0x80) continue;  // continuation byte of a multi-byte character
-        if (ch == ' ') em += 0.32f;
-        else if (ch == 'i' || ch == 'l' || ch == 'j' || ch == '.' || ch == ',' || ch == '\'' || ch == '!') em += 0.28f;
-        else if (ch == 'm' || ch == 'w' || ch == 'M' || ch == 'W') em += 0.9f;
-        else if (ch >= 'A' && ch <= 'Z') em += 0.7f;
-        else em += 0.58f;
+        if (ch == ' ')
+            em += 0.32f;
+        else if (ch == 'i' || ch == 'l' || ch == 'j' || ch == '.' || ch == ',' || ch == '\'' || ch == '!')
+            em += 0.28f;
+        else if (ch == 'm' || ch == 'w' || ch == 'M' || ch == 'W')
+            em += 0.9f;
+        else if (ch >= 'A' && ch <= 'Z')
+            em += 0.7f;
+        else
+            em += 0.58f;
     }
     return em * size * (bold ? 1.08f : 1.0f);
 }
 
-float EstimatedTextMeasure::LineHeight(float size, bool /*bold*/) const { return size * 1.17f; }
+float EstimatedTextMeasure::LineHeight(float size, bool /*bold*/) const {
+    return size * 1.17f;
+}
 
 }  // namespace host

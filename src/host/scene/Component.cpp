@@ -26,15 +26,21 @@ std::string ShortNameOf(const std::type_info& type) {
 
 Component::~Component() = default;
 
-Scene& Component::GetScene() const { return node_->GetScene(); }
-RectTransform& Component::Transform() const { return node_->Transform(); }
+Scene& Component::GetScene() const {
+    return node_->GetScene();
+}
+RectTransform& Component::Transform() const {
+    return node_->Transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (node_ == nullptr || !node_->ActiveInHierarchy() || destroyPending_) return;
-    if (enabled) node_->GetScene().Activate(this);
-    else node_->GetScene().Deactivate(this);
+    if (enabled)
+        node_->GetScene().Activate(this);
+    else
+        node_->GetScene().Deactivate(this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -43,8 +49,8 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (node_ == nullptr || !node_->ActiveInHierarchy()) {
-        Log::Error("Routine couldn't be started because the object '" + (node_ ? node_->Name() : std::string()) +
-                   "' is inactive.");
+        Log::Error("Routine couldn't be started because the object '" +
+                   (node_ ? node_->Name() : std::string()) + "' is inactive.");
         return {};
     }
     return node_->GetScene().Routines().Start(std::move(routine), this);
@@ -58,7 +64,11 @@ void Component::StopAllRoutines() {
     if (node_ != nullptr) node_->GetScene().Routines().StopAllOwnedBy(this);
 }
 
-std::string Component::TypeName() const { return ShortNameOf(typeid(*this)); }
-std::string Component::QualifiedTypeName() const { return QualifiedNameOf(typeid(*this)); }
+std::string Component::TypeName() const {
+    return ShortNameOf(typeid(*this));
+}
+std::string Component::QualifiedTypeName() const {
+    return QualifiedNameOf(typeid(*this));
+}
 
 }  // namespace host

@@ -60,7 +60,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (was != now) scene_->NodeActivationChanged(*this, now);
 }
 
-Node* Node::Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+Node* Node::Child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
 
 std::vector<Node*> Node::Children() const {
     std::vector<Node*> out;
@@ -87,10 +89,16 @@ void Node::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Node::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
-Node* Node::CreateChild(std::string name) { return scene_->CreateNode(std::move(name), this, true); }
+Node* Node::CreateChild(std::string name) {
+    return scene_->CreateNode(std::move(name), this, true);
+}
 
 Node* Node::FindChild(std::string_view name) const {
     for (auto& c : children_) {

@@ -29,9 +29,13 @@ Scene::~Scene() {
     if (CurrentScene() == this) CurrentScene() = previous_;
 }
 
-Scene* Scene::Current() { return CurrentScene(); }
+Scene* Scene::Current() {
+    return CurrentScene();
+}
 
-void Scene::AddTeardownHook(std::function<void()> hook) { TeardownHooks().push_back(std::move(hook)); }
+void Scene::AddTeardownHook(std::function<void()> hook) {
+    TeardownHooks().push_back(std::move(hook));
+}
 
 Node* Scene::CreateNode(std::string name, Node* parent, bool active) {
     std::unique_ptr<Node> node(new Node(*this, std::move(name), active));
@@ -83,8 +87,10 @@ void Scene::NodeActivationChanged(Node& node, bool nowActive) {
         if (n != &node && !n->activeSelf_) continue;
         if (n->ActiveInHierarchy() != nowActive) continue;
         for (Component* c : n->ComponentList()) {
-            if (nowActive) Activate(c);
-            else if (c->awoken_) Deactivate(c);
+            if (nowActive)
+                Activate(c);
+            else if (c->awoken_)
+                Deactivate(c);
         }
     }
 }

@@ -26,8 +26,10 @@ std::vector<char> ReadFace(const std::string& dir, const char* file) {
 }  // namespace
 
 SdlFonts::SdlFonts(std::string fontDir) {
-    if (const char* env = std::getenv("TANGLEWIRE_FONT_DIR"); env != nullptr && *env != '\0') dir_ = env;
-    else dir_ = fontDir.empty() ? kSystemFontDir : std::move(fontDir);
+    if (const char* env = std::getenv("TANGLEWIRE_FONT_DIR"); env != nullptr && *env != '\0')
+        dir_ = env;
+    else
+        dir_ = fontDir.empty() ? kSystemFontDir : std::move(fontDir);
     if (TTF_Init() != 0) {
         Log::Error(std::string("[SdlFonts] Font engine failed to start: ") + TTF_GetError());
         return;
@@ -36,7 +38,9 @@ SdlFonts::SdlFonts(std::string fontDir) {
     regular_ = ReadFace(dir_, kRegularFile);
     bold_ = ReadFace(dir_, kBoldFile);
     loaded_ = !regular_.empty() && !bold_.empty();
-    if (!loaded_) Log::Warning("[SdlFonts] Fonts not found in " + dir_ + "; text is measured by estimate and not drawn");
+    if (!loaded_)
+        Log::Warning("[SdlFonts] Fonts not found in " + dir_ +
+                     "; text is measured by estimate and not drawn");
 }
 
 SdlFonts::~SdlFonts() {
@@ -59,8 +63,10 @@ TTF_Font* SdlFonts::Font(int pixelSize, bool bold) const {
     const std::vector<char>& face = bold ? bold_ : regular_;
     SDL_RWops* rw = SDL_RWFromConstMem(face.data(), static_cast<int>(face.size()));
     TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
-    if (font == nullptr) Log::Error(std::string("[SdlFonts] Could not open font: ") + TTF_GetError());
-    else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (font == nullptr)
+        Log::Error(std::string("[SdlFonts] Could not open font: ") + TTF_GetError());
+    else
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     open_[key] = font;
     return font;
 }

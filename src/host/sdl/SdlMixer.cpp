@@ -14,7 +14,9 @@ namespace host {
 
 namespace {
 constexpr int kInitialChannels = 16;
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 std::unique_ptr<SdlMixer> SdlMixer::Open() {
@@ -78,7 +80,8 @@ Mixer::Voice SdlMixer::Start(const AudioClip& clip, bool loop, float volume) {
             return kNoVoice;
         }
         Mix_Volume(channel, MixVolume(volume));
-        if (static_cast<size_t>(channel) >= channelOwner_.size()) channelOwner_.resize(static_cast<size_t>(channel) + 1, kNoVoice);
+        if (static_cast<size_t>(channel) >= channelOwner_.size())
+            channelOwner_.resize(static_cast<size_t>(channel) + 1, kNoVoice);
         p.channel = channel;
     }
     // One-shots that ended are never stopped by anyone; forget them now and then.
@@ -92,16 +95,20 @@ Mixer::Voice SdlMixer::Start(const AudioClip& clip, bool loop, float volume) {
 void SdlMixer::Stop(Voice voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (it->second.channel < 0) silent_.Stop(it->second.silentVoice);
-    else if (channelOwner_[static_cast<size_t>(it->second.channel)] == voice) Mix_HaltChannel(it->second.channel);
+    if (it->second.channel < 0)
+        silent_.Stop(it->second.silentVoice);
+    else if (channelOwner_[static_cast<size_t>(it->second.channel)] == voice)
+        Mix_HaltChannel(it->second.channel);
     voices_.erase(it);
 }
 
 void SdlMixer::SetVolume(Voice voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (it->second.channel < 0) silent_.SetVolume(it->second.silentVoice, volume);
-    else if (IsPlaying(voice)) Mix_Volume(it->second.channel, MixVolume(volume));
+    if (it->second.channel < 0)
+        silent_.SetVolume(it->second.silentVoice, volume);
+    else if (IsPlaying(voice))
+        Mix_Volume(it->second.channel, MixVolume(volume));
 }
 
 bool SdlMixer::IsPlaying(Voice voice) const {

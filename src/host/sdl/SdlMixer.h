@@ -32,9 +32,9 @@ private:
     Mix_Chunk* Chunk(const AudioClip& clip);
 
     struct Playing {
-        int channel = -1;         // -1: a silent voice of `silent_`
+        int channel = -1;  // -1: a silent voice of `silent_`
         Voice silentVoice = kNoVoice;
-        double startedAt = 0;     // real seconds
+        double startedAt = 0;  // real seconds
         float length = 0;
         bool loop = false;
     };

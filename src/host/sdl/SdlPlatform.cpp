@@ -75,12 +75,15 @@ PlatformServices SdlPlatform::TakeServices() {
 }
 
 void SdlPlatform::Run(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
-    if (loop.fixedStep > 0) RunFixed(scene, router, loop, client);
-    else RunRealtime(scene, router, loop, client);
+    if (loop.fixedStep > 0)
+        RunFixed(scene, router, loop, client);
+    else
+        RunRealtime(scene, router, loop, client);
     client.LoopEnded();
 }
 
-void SdlPlatform::RunFixed(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
+void SdlPlatform::RunFixed(Scene& scene, PointerRouter& router, const LoopSettings& loop,
+                           FrameClient& client) {
     for (int64_t n = 0; loop.maxFrames < 0 || n < loop.maxFrames; ++n) {
         if (!client.BeginFrame()) break;
         // A closed window ends a script like a quit would, at its next check.
@@ -98,7 +101,8 @@ bool SdlPlatform::Present(Scene& scene) {
 // display (by vsync where the driver blocks for it, else by sleeping to the next refresh).
 // When nothing moved and nothing asked for a frame, the loop sleeps until input, a window
 // event, posted work or the next timer.
-void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSettings& loop, FrameClient& client) {
+void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSettings& loop,
+                              FrameClient& client) {
     using Clock = std::chrono::steady_clock;
     const double interval = window_->RefreshInterval();
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
@@ -139,8 +143,8 @@ void SdlPlatform::RunRealtime(Scene& scene, PointerRouter& router, const LoopSet
         deadline = Clock::now();
     }
     // For measurements: how much of the time the window actually drew.
-    Log::Info("[SdlPlatform] Drew " + std::to_string(FrameStats::DrawnFrames() - drawnBefore) + " frames in " +
-              std::to_string(Time::RealtimeSinceStartup() - started) + " s");
+    Log::Info("[SdlPlatform] Drew " + std::to_string(FrameStats::DrawnFrames() - drawnBefore) +
+              " frames in " + std::to_string(Time::RealtimeSinceStartup() - started) + " s");
 }
 
 void SdlPlatform::ResizeDisplay(int width, int height) {

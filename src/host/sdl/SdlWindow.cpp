@@ -106,7 +106,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, const
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
+        Log::Info(std::string("[SdlWindow] Renderer: ") + info.name);
     w->fonts_ = &fonts;
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || EmulatesGpu()) {
         SDL_DestroyRenderer(w->renderer_);  // the window's surface is ours to paint now
@@ -174,8 +175,10 @@ void SdlWindow::Resize(int width, int height) {
 }
 
 void SdlWindow::OutputSize(int& width, int& height) const {
-    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &width, &height);
-    else SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (renderer_ != nullptr)
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    else
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
 }
 
 int SdlWindow::FingerId(long long sdlFinger, bool pressing) {
@@ -209,7 +212,9 @@ void SdlWindow::HandleWindowEvent(const SDL_Event& e, Scene& scene, PointerRoute
             SyncDisplay();
             drawer_.Invalidate();
             break;
-        case SDL_WINDOWEVENT_EXPOSED: drawer_.Invalidate(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            drawer_.Invalidate();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             SetPaused(true, scene, router);

@@ -85,8 +85,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderer> backend_;                 // with a renderer
-    std::unique_ptr<OffscreenRenderer> software_;          // without one: the window's surface
+    std::unique_ptr<SdlRenderer> backend_;         // with a renderer
+    std::unique_ptr<OffscreenRenderer> software_;  // without one: the window's surface
     const SdlFonts* fonts_ = nullptr;
     SceneDrawer drawer_;
     DrawList list_;

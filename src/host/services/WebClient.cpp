@@ -3,9 +3,9 @@
 #include <atomic>
 #include <mutex>
 #include <set>
-#include <vector>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <curl/curl.h>
 

@@ -17,9 +17,15 @@ ClockState& State() {
 const auto kStart = std::chrono::steady_clock::now();
 }  // namespace
 
-double Time::Now() { return State().now; }
-float Time::DeltaTime() { return State().dt; }
-uint64_t Time::FrameCount() { return State().frames; }
+double Time::Now() {
+    return State().now;
+}
+float Time::DeltaTime() {
+    return State().dt;
+}
+uint64_t Time::FrameCount() {
+    return State().frames;
+}
 double Time::RealtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
 }
@@ -31,6 +37,8 @@ void Time::Advance(float dt) {
     ++s.frames;
 }
 
-void Time::Reset() { State() = ClockState{}; }
+void Time::Reset() {
+    State() = ClockState{};
+}
 
 }  // namespace host

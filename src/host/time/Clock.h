@@ -6,9 +6,9 @@ namespace host {
 
 class Time {
 public:
-    static double Now();          // seconds of game time since the scene started
-    static float DeltaTime();     // seconds of the current frame
-    static uint64_t FrameCount(); // frames ticked so far
+    static double Now();           // seconds of game time since the scene started
+    static float DeltaTime();      // seconds of the current frame
+    static uint64_t FrameCount();  // frames ticked so far
     // Real time, for measurements only (never for game logic).
     static double RealtimeSinceStartup();
 

@@ -35,8 +35,12 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, 0, slope}, {t1, v1, slope, 0}});
 }
 
-Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) { return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}}); }
+Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return Curve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
 
-Curve Curve::Constant(float t0, float t1, float value) { return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}}); }
+Curve Curve::Constant(float t0, float t1, float value) {
+    return Curve({{t0, value, 0, 0}, {t1, value, 0, 0}});
+}
 
 }  // namespace host

@@ -10,9 +10,13 @@ namespace {
 double earliest = FrameRequests::kNone;
 }
 
-void FrameRequests::Next() { earliest = std::min(earliest, Time::Now()); }
+void FrameRequests::Next() {
+    earliest = std::min(earliest, Time::Now());
+}
 
-void FrameRequests::At(double gameTime) { earliest = std::min(earliest, gameTime); }
+void FrameRequests::At(double gameTime) {
+    earliest = std::min(earliest, gameTime);
+}
 
 double FrameRequests::Take() {
     double t = earliest;

@@ -16,7 +16,7 @@ struct RoutineState {
     uint64_t id = 0;
     const void* owner = nullptr;
     std::coroutine_handle<Routine::promise_type> top;  // owned
-    std::coroutine_handle<> resumePoint;                // the innermost suspended frame
+    std::coroutine_handle<> resumePoint;               // the innermost suspended frame
     WaitKind wait = WaitKind::Running;
     double until = 0;
     uint64_t suspendedFrame = 0;
@@ -75,8 +75,12 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
     Suspend(h, WaitKind::Seconds);
     if (tCurrent != nullptr) tCurrent->until = Time::Now() + seconds;
 }
-void NextFrame::await_suspend(std::coroutine_handle<> h) const { Suspend(h, WaitKind::Frame); }
-void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const { Suspend(h, WaitKind::EndOfFrame); }
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+    Suspend(h, WaitKind::Frame);
+}
+void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
+    Suspend(h, WaitKind::EndOfFrame);
+}
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
     Suspend(h, WaitKind::Until);
     if (tCurrent != nullptr) tCurrent->predicate = predicate;
@@ -84,7 +88,9 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
 
 RoutineScheduler::RoutineScheduler() = default;
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     if (!routine.IsValid()) return {};
@@ -169,10 +175,17 @@ void RoutineScheduler::RunDue() {
         if (s.done || s.stopRequested || s.running || s.suspendedFrame >= frame) continue;
         bool due = false;
         switch (s.wait) {
-            case WaitKind::Frame: due = true; break;
-            case WaitKind::Seconds: due = now + 1e-9 >= s.until; break;
-            case WaitKind::Until: due = !s.predicate || s.predicate(); break;
-            default: break;
+            case WaitKind::Frame:
+                due = true;
+                break;
+            case WaitKind::Seconds:
+                due = now + 1e-9 >= s.until;
+                break;
+            case WaitKind::Until:
+                due = !s.predicate || s.predicate();
+                break;
+            default:
+                break;
         }
         if (due) Resume(s);
     }

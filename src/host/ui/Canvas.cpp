@@ -34,12 +34,16 @@ void Canvas::RefreshAll() {
         for (Canvas* c : scene->FindObjectsOfType<Canvas>(true)) c->Refresh();
 }
 
-void Canvas::Awake() { Refresh(); }
+void Canvas::Awake() {
+    Refresh();
+}
 
 void Canvas::LateUpdate() {
     if (displayVersion_ != Display::Version()) Refresh();
 }
 
-Canvas* FindCanvas(const Node& node) { return node.GetComponentInParent<Canvas>(); }
+Canvas* FindCanvas(const Node& node) {
+    return node.GetComponentInParent<Canvas>();
+}
 
 }  // namespace host

@@ -20,7 +20,8 @@ Node* FindHandler(Node* from) {
     for (Node* n = from; n != nullptr; n = n->Parent()) {
         for (size_t i = 0; i < n->ComponentCount(); ++i) {  // only looks: no list copy per event
             Component* c = n->ComponentAt(i);
-            if (!c->IsDestroyPending() && c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c) != nullptr) return n;
+            if (!c->IsDestroyPending() && c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c) != nullptr)
+                return n;
         }
     }
     return nullptr;

@@ -15,15 +15,21 @@ Vec2 RectTransform::Size() const {
     return (anchorMax - anchorMin).Scaled(parent) + sizeDelta;
 }
 
-Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
+Rect RectTransform::GetRect() const {
+    return RectIn(ParentRect());
+}
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
     Vec2 size = (anchorMax - anchorMin).Scaled(parentRect.Size()) + sizeDelta;
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
-Vec2 RectTransform::OffsetMin() const { return anchoredPosition - sizeDelta.Scaled(pivot); }
-Vec2 RectTransform::OffsetMax() const { return anchoredPosition + sizeDelta.Scaled(Vec2(1, 1) - pivot); }
+Vec2 RectTransform::OffsetMin() const {
+    return anchoredPosition - sizeDelta.Scaled(pivot);
+}
+Vec2 RectTransform::OffsetMax() const {
+    return anchoredPosition + sizeDelta.Scaled(Vec2(1, 1) - pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 value) {
     Vec2 offset = value - OffsetMin();
@@ -39,8 +45,10 @@ void RectTransform::SetOffsetMax(Vec2 value) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Vec2 parent = ParentRect().Size();
-    if (axis == 0) sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parent.x;
-    else sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parent.y;
+    if (axis == 0)
+        sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parent.x;
+    else
+        sizeDelta.y = size - (anchorMax.y - anchorMin.y) * parent.y;
 }
 
 void RectTransform::StretchToParent() {
@@ -62,7 +70,9 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.Min() + frac.Scaled(parentRect.Size());
 }
 
-Affine RectTransform::LocalToParent() const { return LocalToParentIn(ParentRect()); }
+Affine RectTransform::LocalToParent() const {
+    return LocalToParentIn(ParentRect());
+}
 
 Affine RectTransform::LocalToParentIn(const Rect& parentRect) const {
     Vec2 t = AnchorReference(parentRect) + anchoredPosition;

@@ -40,7 +40,10 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     // Handy set-ups used when building interfaces in code.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     void StretchToParent();  // anchors (0,0)-(1,1), zero offsets
     void Place(Vec2 anchor, Vec2 pivotFraction, Vec2 position, Vec2 size);
 

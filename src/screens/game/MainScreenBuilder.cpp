@@ -57,7 +57,8 @@ MainScreen* BuildMainScreen(host::Node& root) {
     auto* stack = menu->AddComponent<host::VerticalLayoutGroup>();
     stack->spacing = 24;
     stack->childAlignment = host::TextAnchor::LowerCenter;
-    menu->AddComponent<host::ContentSizeFitter>()->verticalFit = host::ContentSizeFitter::FitMode::PreferredSize;
+    menu->AddComponent<host::ContentSizeFitter>()->verticalFit =
+        host::ContentSizeFitter::FitMode::PreferredSize;
     host::Node* play = menu->CreateChild("play_button");
     play->Transform().sizeDelta = {600, Look::kPillHeight};
     host::Button* playButton = Look::AddPillButton(*play, "Play");

@@ -100,11 +100,9 @@ TEST(SettingsPopupRows, RowsAddedByTheGameSitAboveCloseAndReachTheirOwners) {
           .isOn = [&] { return stored; },
           .onToggled = [&](bool on) { changes.push_back(on); },
           .onClick = {}},
-         {.name = "extra_button",
-          .label = "Extra button",
-          .isOn = {},
-          .onToggled = {},
-          .onClick = [&] { ++clicks; }}});
+         {.name = "extra_button", .label = "Extra button", .isOn = {}, .onToggled = {}, .onClick = [&] {
+              ++clicks;
+          }}});
     host::Node* manager = scene.CreateNode("popup_manager", nullptr, false);
     auto* popups = manager->AddComponent<PopupManager>();
     popups->popupInfos = {{"settings", popup}};

@@ -28,8 +28,9 @@ std::string Slurp(const fs::path& p) {
 
 // Runs the game binary with `args`, `input` on standard input, in a fresh data folder.
 struct ProcessFixture : ::testing::Test {
-    fs::path dir = fs::path(TW_BINARY_DIR) / ("app_process_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::path(TW_BINARY_DIR) / ("app_process_" + std::to_string(::getpid()) + "_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ProcessFixture() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -39,8 +40,9 @@ struct ProcessFixture : ::testing::Test {
     ProcessResult Run(const std::string& args, const std::string& input = "") {
         std::ofstream(dir / "in.txt") << input;
         std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TW_GAME_BINARY) +
-                          "' --data-dir '" + (dir / "data").string() + "' " + args + " < '" + (dir / "in.txt").string() +
-                          "' > '" + (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+                          "' --data-dir '" + (dir / "data").string() + "' " + args + " < '" +
+                          (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() + "' 2> '" +
+                          (dir / "err.txt").string() + "'";
         int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
     }
@@ -56,7 +58,8 @@ TEST_F(ProcessFixture, ABadCommandExitsWithStatusTwoAndNamesTheLine) {
 
 TEST_F(ProcessFixture, DumpsFromStandardInputParseAndTheScreenshotIsAPng) {
     std::string shot = (dir / "shot.png").string();
-    auto r = Run("--headless --quiet --seed 7 --display 540x960 --script - --screenshot '" + shot + "'", "frames 2\ndump\n");
+    auto r = Run("--headless --quiet --seed 7 --display 540x960 --script - --screenshot '" + shot + "'",
+                 "frames 2\ndump\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto dump = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
     EXPECT_EQ(dump["frame"], 2);
@@ -95,7 +98,8 @@ TEST_F(ProcessFixture, DrawnFramesCountOnlyTheFramesThatChangeThePicture) {
         {"still board", "--level '" + level + "'", "wait 1\ndump\nwait 2\ndump\n", 0},
         {"popup opening", "", "wait 1\nclick settings_button\ndump\nframes 10\ndump\n", 10},
         {"drag", "--level '" + level + "'",
-         "wait 1\npress-cell 0 0\ndump\nmove-cell 0 1\nmove-cell 0 2\nmove-cell 0 3\nmove-cell 1 3\ndump\n", 4},
+         "wait 1\npress-cell 0 0\ndump\nmove-cell 0 1\nmove-cell 0 2\nmove-cell 0 3\nmove-cell 1 3\ndump\n",
+         4},
     };
     for (const Case& c : cases) {
         // Consent already given: the consent popup would otherwise open whenever the location
@@ -108,7 +112,8 @@ TEST_F(ProcessFixture, DrawnFramesCountOnlyTheFramesThatChangeThePicture) {
         auto dumps = Dumps(r.out);
         ASSERT_EQ(dumps.size(), 2u) << c.name;
         EXPECT_GT(dumps[0]["drawn_frames"].get<int>(), 0) << c.name;
-        EXPECT_EQ(dumps[1]["drawn_frames"].get<int>() - dumps[0]["drawn_frames"].get<int>(), c.drawnOverLastStretch)
+        EXPECT_EQ(dumps[1]["drawn_frames"].get<int>() - dumps[0]["drawn_frames"].get<int>(),
+                  c.drawnOverLastStretch)
             << c.name;
     }
 }
@@ -116,14 +121,16 @@ TEST_F(ProcessFixture, DrawnFramesCountOnlyTheFramesThatChangeThePicture) {
 // A run repaints its screenshots only where the picture changed since the last one; the file
 // must be the one a run that takes only that screenshot writes.
 TEST_F(ProcessFixture, ALaterScreenshotMatchesTheSameShotTakenAlone) {
-    const std::string steps = "wait 1\nclick consent_non_personalized_button\nwait 1\nclick settings_button\nwait 1\n";
+    const std::string steps =
+        "wait 1\nclick consent_non_personalized_button\nwait 1\nclick settings_button\nwait 1\n";
     std::string first = (dir / "first.png").string(), later = (dir / "later.png").string();
     std::string alone = (dir / "alone.png").string();
     auto a = Run("--headless --quiet --display 540x960 --script -",
                  "wait 1\nscreenshot " + first + "\n" + steps + "screenshot " + later + "\n");
     ASSERT_EQ(a.status, 0) << a.err;
     fs::remove_all(dir / "data");
-    auto b = Run("--headless --quiet --display 540x960 --script -", "wait 1\n" + steps + "screenshot " + alone + "\n");
+    auto b = Run("--headless --quiet --display 540x960 --script -",
+                 "wait 1\n" + steps + "screenshot " + alone + "\n");
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_NE(Slurp(first), Slurp(later));
     EXPECT_EQ(Slurp(later), Slurp(alone));
@@ -133,8 +140,8 @@ TEST_F(ProcessFixture, ALaterScreenshotMatchesTheSameShotTakenAlone) {
 TEST_F(ProcessFixture, TheSampleScriptPlaysTheFirstLevelToItsEnd) {
     const std::string source = TW_SOURCE_DIR;
     const std::string shot = (dir / "solved.png").string();
-    auto r = Run("--headless --quiet --level '" + source + "/assets/levels/warm_up/001.txt' --script '" + source +
-                 "/docs/examples/play-level.txt' --screenshot '" + shot + "'");
+    auto r = Run("--headless --quiet --level '" + source + "/assets/levels/warm_up/001.txt' --script '" +
+                 source + "/docs/examples/play-level.txt' --screenshot '" + shot + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     auto dumps = Dumps(r.out);
     ASSERT_EQ(dumps.size(), 3u);
@@ -164,9 +171,10 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(Larkspur::Tanglewire::ParseAppOptions(
-        {"--headless", "--dt", "0.02", "--display", "720x1280", "--dpi", "160", "--safe-area", "0,40,720,1200",
-         "--data-dir", "d", "--script", "-", "--screenshot", "s.png", "--frames", "5", "--level", "l.txt", "--seed", "9",
-         "--ads", "nofill", "--date", "2024-02-29", "--quiet"},
+        {"--headless",  "--dt",          "0.02",       "--display",  "720x1280", "--dpi",  "160",
+         "--safe-area", "0,40,720,1200", "--data-dir", "d",          "--script", "-",      "--screenshot",
+         "s.png",       "--frames",      "5",          "--level",    "l.txt",    "--seed", "9",
+         "--ads",       "nofill",        "--date",     "2024-02-29", "--quiet"},
         o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -181,9 +189,17 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_EQ(o.date, (Larkspur::Tanglewire::CivilDate{2024, 2, 29}));
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--dt", "0"}, {"--dt"}, {"--display", "720"}, {"--display", "0x10"}, {"--safe-area", "1,2,3"},
-        {"--frames", "-1"}, {"--ads", "maybe"}, {"--seed", "x"}, {"--nope"},
-        {"--date", "2025-02-29"}, {"--date"},
+        {"--dt", "0"},
+        {"--dt"},
+        {"--display", "720"},
+        {"--display", "0x10"},
+        {"--safe-area", "1,2,3"},
+        {"--frames", "-1"},
+        {"--ads", "maybe"},
+        {"--seed", "x"},
+        {"--nope"},
+        {"--date", "2025-02-29"},
+        {"--date"},
     };
     for (const auto& args : bad) {
         AppOptions fresh;

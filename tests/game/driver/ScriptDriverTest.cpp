@@ -161,8 +161,8 @@ TEST_F(DriverFixture, DumpsOneJsonLineWithSectionsInOrderAndTheLogSinceTheLastDu
 
     std::vector<std::string> keys;
     for (auto& [k, v] : dumps[0].items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "drawn_frames", "screen", "back_stack", "popups", "board",
-                                              "progress", "log", "sound", "ads"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "drawn_frames", "screen", "back_stack",
+                                              "popups", "board", "progress", "log", "sound", "ads"}));
     EXPECT_EQ(dumps[0]["frame"], 0);
     EXPECT_EQ(dumps[0]["screen"], "main");
     EXPECT_EQ(dumps[0]["back_stack"], nlohmann::ordered_json::parse("[\"main\",\"bundles\"]"));

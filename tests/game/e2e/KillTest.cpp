@@ -148,8 +148,8 @@ TEST(EndToEnd, KillsAtAnyMomentNeverLoseWhatWasSaved) {
         ASSERT_GE(savedStars, stars);
         stars = savedStars;
     }
-    std::cout << Kills << " kills: " << loads << " runs loaded their save, " << finished << " ran to the end, "
-              << stars << " stars and " << solved << " levels kept\n";
+    std::cout << Kills << " kills: " << loads << " runs loaded their save, " << finished
+              << " ran to the end, " << stars << " stars and " << solved << " levels kept\n";
     // Kills came early and late: some runs loaded and played, some finished, and levels got solved.
     EXPECT_GT(loads, 30);
     EXPECT_GT(finished, 0);

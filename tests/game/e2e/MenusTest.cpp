@@ -18,8 +18,9 @@ bool Playing(const json& dump, const std::string& clip) {
 
 TEST(EndToEnd, ALockedPackOpensItsPopup) {
     GameSession session;
-    auto run = session.Run(AcceptConsent() + "click play_button\nwait 1\nclick pack_easy_going\nwait 1\ndump\n" +
-                           "click pack_locked_ok\nwait 1\ndump\n");
+    auto run =
+        session.Run(AcceptConsent() + "click play_button\nwait 1\nclick pack_easy_going\nwait 1\ndump\n" +
+                    "click pack_locked_ok\nwait 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
     EXPECT_EQ(run.dumps[0]["screen"], "bundles");
@@ -41,8 +42,9 @@ TEST(EndToEnd, RateUsAndMoreGamesOpenTheirStorePages) {
 
 TEST(EndToEnd, SettingsSwitchMusicAndEffectsOff) {
     GameSession session;
-    auto run = session.Run(AcceptConsent() + "dump\nclick settings_button\nwait 1\nclick music_toggle\nwait 0.5\ndump\n" +
-                           "click effects_toggle\nwait 0.5\ndump\nclick settings_close_button\nwait 1\ndump\n");
+    auto run = session.Run(
+        AcceptConsent() + "dump\nclick settings_button\nwait 1\nclick music_toggle\nwait 0.5\ndump\n" +
+        "click effects_toggle\nwait 0.5\ndump\nclick settings_close_button\nwait 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u);
     EXPECT_TRUE(Playing(run.dumps[0], "music")) << run.dumps[0]["sound"];
@@ -61,12 +63,13 @@ TEST(EndToEnd, SettingsSwitchMusicAndEffectsOff) {
 
 TEST(EndToEnd, TheBackKeyClosesPopupsWalksBackAndQuitsOnTheHomeScreen) {
     GameSession session;
-    auto run = session.Run(AcceptConsent() + "click settings_button\nwait 1\nkey back\nwait 1\ndump\n" +
-                           "click play_button\nwait 1\nclick pack_easy_going\nwait 1\nkey back\nwait 1\ndump\n" +
-                           e2e::OpenLevel("warm_up", 1).substr(std::string("click play_button\nwait 1\n").size()) +
-                           "click hint_button\nwait 0.5\ndump\n"
-                           "key back\nwait 1\ndump\nkey back\nwait 1\ndump\nkey back\nwait 1\ndump\n"
-                           "key back\nwait 1\ndump\n");
+    auto run =
+        session.Run(AcceptConsent() + "click settings_button\nwait 1\nkey back\nwait 1\ndump\n" +
+                    "click play_button\nwait 1\nclick pack_easy_going\nwait 1\nkey back\nwait 1\ndump\n" +
+                    e2e::OpenLevel("warm_up", 1).substr(std::string("click play_button\nwait 1\n").size()) +
+                    "click hint_button\nwait 0.5\ndump\n"
+                    "key back\nwait 1\ndump\nkey back\nwait 1\ndump\nkey back\nwait 1\ndump\n"
+                    "key back\nwait 1\ndump\n");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 6u) << "the last back on the home screen ends the run before its dump";
 

@@ -15,7 +15,8 @@ using nlohmann::json;
 
 TEST(EndToEnd, FirstStartAsksForConsentAndInitialisesAdsOnlyAfterTheChoice) {
     GameSession session;
-    auto run = session.Run(e2e::kAwaitPopup + "consent\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\ndump\n");
+    auto run = session.Run(e2e::kAwaitPopup +
+                           "consent\nwait 1\ndump\nclick consent_non_personalized_button\nwait 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 2u);
 
@@ -25,8 +26,9 @@ TEST(EndToEnd, FirstStartAsksForConsentAndInitialisesAdsOnlyAfterTheChoice) {
     EXPECT_EQ(asked["ads"]["initialized"], false);
     EXPECT_EQ(asked["ads"]["location"], "Unknown");
     EXPECT_TRUE(run.Logged("[MobileAdsManager] User location: Unknown"));
-    EXPECT_TRUE(run.Logged("[MobileAdsManager] Consent is required and has not been given, ads will not be "
-                           "initialized or requested"));
+    EXPECT_TRUE(
+        run.Logged("[MobileAdsManager] Consent is required and has not been given, ads will not be "
+                   "initialized or requested"));
 
     const json& chosen = run.dumps[1];
     EXPECT_EQ(chosen["popups"], json::array());
@@ -79,12 +81,13 @@ TEST(EndToEnd, ThreeSolvedLevelsEarnStarsAndTheNextStartShowsAnInterstitial) {
 TEST(EndToEnd, HintUndoAndResetThenAHintWithNoneLeftOpensNotEnoughHints) {
     GameSession session;
     // Line 0 of the solution is drawn by hand; the seeded hint lays another one.
-    auto run = session.Run(AcceptConsent() + OpenLevel("warm_up", 1) + "click hint_button\nwait 0.5\ndump\n" +
-                           e2e::DrawLines("warm_up", 1, 1) + "dump\nclick undo_button\nwait 0.5\ndump\n" +
-                           e2e::DrawLines("warm_up", 1, 1) + "click reset_button\nwait 0.5\ndump\n" +
-                           "click hint_button\nwait 0.2\nclick hint_button\nwait 0.2\nclick hint_button\nwait 0.2\n"
-                           "click hint_button\nwait 0.5\ndump\nclick hint_button\nwait 1\ndump\n"
-                           "click not_enough_hints_ok\nwait 1\ndump\n");
+    auto run =
+        session.Run(AcceptConsent() + OpenLevel("warm_up", 1) + "click hint_button\nwait 0.5\ndump\n" +
+                    e2e::DrawLines("warm_up", 1, 1) + "dump\nclick undo_button\nwait 0.5\ndump\n" +
+                    e2e::DrawLines("warm_up", 1, 1) + "click reset_button\nwait 0.5\ndump\n" +
+                    "click hint_button\nwait 0.2\nclick hint_button\nwait 0.2\nclick hint_button\nwait 0.2\n"
+                    "click hint_button\nwait 0.5\ndump\nclick hint_button\nwait 1\ndump\n"
+                    "click not_enough_hints_ok\nwait 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 7u);
 
@@ -124,8 +127,9 @@ TEST(EndToEnd, HintUndoAndResetThenAHintWithNoneLeftOpensNotEnoughHints) {
 
 TEST(EndToEnd, ARewardedAdGrantsHints) {
     GameSession session;
-    auto run = session.Run(AcceptConsent() + OpenLevel("warm_up", 1) + "dump\nclick reward_ad_button\nwait 1\ndump\n" +
-                           "wait 3\nclick ad_close_button\nwait 1\ndump\nclick reward_ad_granted_ok\nwait 1\ndump\n");
+    auto run = session.Run(
+        AcceptConsent() + OpenLevel("warm_up", 1) + "dump\nclick reward_ad_button\nwait 1\ndump\n" +
+        "wait 3\nclick ad_close_button\nwait 1\ndump\nclick reward_ad_granted_ok\nwait 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u);
     const json hints = Field(run.dumps[0], "/progress/hints");

@@ -11,12 +11,13 @@ using nlohmann::json;
 
 TEST(EndToEnd, ASecondStartKeepsProgressTheUnfinishedBoardSoundAndConsent) {
     GameSession session;
-    auto first = session.Run(e2e::AcceptConsent("consent_non_personalized_button") + e2e::OpenLevel("warm_up", 1) +
-                             e2e::SolveLevel("warm_up", 1) + "wait 1\nclick next_level\nwait 1\n" +
-                             e2e::DrawLines("warm_up", 2, 3) + "click hint_button\nwait 0.5\ndump\n" +
-                             "click back_button\nwait 1\nclick back_button\nwait 1\nclick back_button\nwait 1\n" +
-                             "click settings_button\nwait 1\nclick music_toggle\nwait 0.5\nclick effects_toggle\n"
-                             "wait 0.5\nclick settings_close_button\nwait 1\ndump\nquit\n");
+    auto first =
+        session.Run(e2e::AcceptConsent("consent_non_personalized_button") + e2e::OpenLevel("warm_up", 1) +
+                    e2e::SolveLevel("warm_up", 1) + "wait 1\nclick next_level\nwait 1\n" +
+                    e2e::DrawLines("warm_up", 2, 3) + "click hint_button\nwait 0.5\ndump\n" +
+                    "click back_button\nwait 1\nclick back_button\nwait 1\nclick back_button\nwait 1\n" +
+                    "click settings_button\nwait 1\nclick music_toggle\nwait 0.5\nclick effects_toggle\n"
+                    "wait 0.5\nclick settings_close_button\nwait 1\ndump\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.dumps.size(), 2u);
     const json left = first.dumps[0]["board"];

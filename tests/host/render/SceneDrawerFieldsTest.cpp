@@ -111,7 +111,10 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         {"shrink to fit", [](Elements& e) { e.label->minFontSize = 12; }},
         {"mesh positions", [](Elements& e) { e.shard->positions[1].x = 70; }},
         {"mesh colours", [](Elements& e) { e.shard->colors[2] = Color(1, 1, 0, 1); }},
-        {"mesh indices", [](Elements& e) { e.shard->indices = {0, 1, 3}; }},
+        {"mesh indices",
+         [](Elements& e) {
+             e.shard->indices = {0, 1, 3};
+         }},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.field);

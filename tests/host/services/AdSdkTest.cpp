@@ -151,7 +151,8 @@ TEST_F(LocalAdNetworkTest, InterstitialShowsOurPanelAndClosesFromItsButton) {
 TEST_F(LocalAdNetworkTest, RewardedAdCountsDownAndRewardsBeforeItMayClose) {
     auto video = network.RewardBasedVideo();
     EXPECT_EQ(video, network.RewardBasedVideo());
-    video->OnAdRewarded.Add([this](const AdReward& r) { calls.Add(r.type + " " + std::to_string(int(r.amount))); });
+    video->OnAdRewarded.Add(
+        [this](const AdReward& r) { calls.Add(r.type + " " + std::to_string(int(r.amount))); });
     video->OnAdClosed.Add([this] { calls.Add("closed"); });
     video->LoadAd(AdRequest::Builder().Build(), "unit-r");
     Frames(2);
