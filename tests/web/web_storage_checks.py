@@ -106,6 +106,19 @@ def storage_full(browser):
     print("storage: full storage is told once, and the save lands when it accepts again")
 
 
+def owner_name(browser):
+    return browser.driver.execute_script("return localStorage.getItem(arguments[0]);", KEY + ":owner")
+
+
+def wait_until(condition, seconds):
+    deadline = time.time() + seconds
+    while not condition():
+        if time.time() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 def shows_taken_over(browser):
     return browser.driver.execute_script(
         "const s = document.getElementById('status'); return getComputedStyle(s).display !== 'none' && s.textContent;")
@@ -148,17 +161,23 @@ def two_tabs(browser, source):
 
         # Frozen in the background, the first tab cannot answer; the save is taken from it.
         driver.switch_to.window(first)
+        signed = owner_name(browser)
         browser.cdp("Page.setWebLifecycleState", state="frozen")
         driver.switch_to.window(second)
         browser.open("")
+        # The frozen tab never answers, so the new one takes the lock only after its wait runs out.
+        if not wait_until(lambda: owner_name(browser) not in (None, signed), 10):
+            fail("the new tab never took the save from a frozen one")
         browser.run_script("pause\nresume\n")
-        taken = item(browser)
+        taken = game_record(item(browser), "game")
         driver.switch_to.window(first)
         browser.cdp("Page.setWebLifecycleState", state="active")
         browser.run_script(play_first_level(source, 1) + "pause\nresume\n")
         driver.execute_script("Module.twPage.persist();")
-        if item(browser) != taken or shows_taken_over(browser) != TAKEN_OVER:
-            fail("a tab that woke after its save was taken wrote over it, or played on")
+        if game_record(item(browser), "game") != taken:
+            fail("a tab that woke after its save was taken wrote over it")
+        if not wait_until(lambda: shows_taken_over(browser) == TAKEN_OVER, 3):
+            fail("a tab that woke after its save was taken does not say so")
     finally:
         driver.switch_to.window(second)
         driver.close()
