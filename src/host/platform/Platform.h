@@ -120,7 +120,7 @@ public:
     // Retitles the window (a note the player should see); without a window it does nothing.
     virtual void SetTitle(const std::string& /*title*/) {}
     // Where the outside world can hand a running game scripts (the page's hook); others ignore it.
-    virtual void AcceptScripts(ScriptRunner /*runner*/) {}
+    virtual void AcceptScripts(const ScriptRunner& /*runner*/) {}
 
     // Any thread: wakes a loop that rests while nothing changes (work posted to the main thread).
     static void Wake();

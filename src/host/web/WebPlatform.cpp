@@ -226,8 +226,8 @@ void WebPlatform::ResizeDisplay(int width, int height) {
     Display::Set(width, height, Display::Dpi());
 }
 
-void WebPlatform::AcceptScripts(ScriptRunner runner) {
-    Page::Get().runScript = std::move(runner);
+void WebPlatform::AcceptScripts(const ScriptRunner& runner) {
+    Page::Get().runScript = runner;
 }
 
 void WebPlatform::SyncDisplay() {

@@ -38,7 +38,7 @@ public:
     // The page has no files to write pictures to.
     bool Screenshot(Scene& scene, const std::string& path) override;
     // What window.tanglewire.runScript(text) answers: the lines the script printed.
-    void AcceptScripts(ScriptRunner runner) override;
+    void AcceptScripts(const ScriptRunner& runner) override;
     // Reads the canvas size, pixel ratio and safe area from the page (those not fixed).
     static void SyncDisplay();
     // Calls `start` once this tab owns the page's save folder and the page has put the kept save
