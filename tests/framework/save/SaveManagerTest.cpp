@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/save/ISaveable.h"
@@ -50,6 +51,16 @@ protected:
         loaded = manager->LoadSave(*this);
     }
 };
+
+// A save manager in `scene` with one registered record, "game", that saves {"a": 2}.
+std::pair<SaveManager*, RecordSaveable*> AddGameRecord(host::Scene& scene) {
+    auto* manager = scene.CreateNode("SaveManager")->AddComponent<SaveManager>();
+    auto* game = scene.CreateNode("game")->AddComponent<RecordSaveable>();
+    game->id = "game";
+    game->record = {{"a", 2}};
+    manager->Register(game);
+    return {manager, game};
+}
 
 class SaveManagerTest : public ::testing::Test {
 protected:
@@ -179,11 +190,7 @@ TEST_F(SaveManagerTest, ANestingTooDeepToReadIsMovedAsideAndOneWithinTheBoundIsK
         testsupport::LogCapture log;
         {
             host::Scene local;
-            SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
-            auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
-            game->id = "game";
-            game->record = {{"a", 2}};
-            manager->Register(game);
+            auto [manager, game] = AddGameRecord(local);
             EXPECT_EQ(manager->LoadSave(*game).IsValid(), c.kept);
             local.ApplicationPause(true);
         }
@@ -245,11 +252,7 @@ TEST_F(SaveManagerTest, AnUnreadableFileIsLeftWhereItIsAndNeverOverwritten) {
         testsupport::LogCapture log;
         {
             host::Scene local;
-            SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
-            auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
-            game->id = "game";
-            game->record = {{"a", 2}};
-            manager->Register(game);
+            auto [manager, game] = AddGameRecord(local);
             EXPECT_FALSE(manager->LoadSave(*game).IsValid());
             EXPECT_FALSE(manager->LoadSave("game").IsValid());
             local.ApplicationPause(true);
@@ -411,11 +414,7 @@ TEST_F(SaveManagerTest, ALinkedFileIsWrittenThroughTheLink) {
         fs::create_symlink(c.target, path);
         {
             host::Scene local;
-            SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
-            auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
-            game->id = "game";
-            game->record = {{"a", 2}};
-            manager->Register(game);
+            auto [manager, game] = AddGameRecord(local);
             EXPECT_EQ(manager->LoadSave(*game)["a"].AsInt(), c.exists ? 1 : 0);
             local.ApplicationPause(true);
         }
@@ -446,11 +445,7 @@ TEST_F(SaveManagerTest, ACopyThatFindsTheFolderTakenNeverWritesIt) {
     testsupport::LogCapture log;
     {
         host::Scene local;
-        SaveManager* manager = local.CreateNode("SaveManager")->AddComponent<SaveManager>();
-        auto* game = local.CreateNode("game")->AddComponent<RecordSaveable>();
-        game->id = "game";
-        game->record = {{"a", 2}};
-        manager->Register(game);
+        auto [manager, game] = AddGameRecord(local);
         EXPECT_EQ(manager->LoadSave(*game)["a"].AsInt(), 1);
         EXPECT_FALSE(manager->IsSaving());
         SaveManager::RecordChanged();
