@@ -47,9 +47,9 @@ void SoundManager::Update() {
         if (source != nullptr && source->IsPlaying()) {
             // A resting loop wakes when the sound is due to end, to let it go.
             if (!source->loop && source->clip)
-                host::FrameRequests::At(host::Time::Now() +
-                                        std::max(static_cast<double>(source->clip->Length() - source->Time()),
-                                                 kEndCheckAgain));
+                host::FrameRequests::At(
+                    host::Time::Now() +
+                    std::max(static_cast<double>(source->clip->Length() - source->Time()), kEndCheckAgain));
             ++i;
             continue;
         }
