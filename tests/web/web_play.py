@@ -320,6 +320,30 @@ def back_from_the_browser(browser):
     print("back: the browser's history and Escape both go back a screen")
 
 
+def rests_when_still(browser):
+    """A still page runs no frames until something happens: a tap wakes it, and it rests again."""
+    count = lambda: browser.driver.execute_script("return window.tanglewire.frameCount;")
+    time.sleep(1)
+    before = count()
+    time.sleep(1)
+    still = count() - before
+    if still > 0:
+        fail(f"the still page ran {still} frames in a second")
+    point = [{"x": 20, "y": 20, "id": 1, "radiusX": 4, "radiusY": 4, "force": 1}]
+    browser.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+    browser.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    time.sleep(0.3)
+    woken = count() - before
+    if woken < 1:
+        fail("a tap did not wake the still page")
+    time.sleep(1)
+    settled = count()
+    time.sleep(1)
+    if count() != settled:
+        fail("the page did not rest again after the tap")
+    print(f"rest: no frames in a second of stillness; a tap ran {woken} before it rested again")
+
+
 def compare_with_native(browser, source, work, native):
     rows, cols, paths = level_paths(source, FIRST_LEVEL)
     script = "wait 1\ndump\n"
@@ -441,6 +465,7 @@ def main():
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)
         check_palette(browser, browser.driver.execute_script("return window.tanglewire.renderer;"))
+        rests_when_still(browser)
         compare_with_native(browser, source, work, native)
         daily_matches_native(browser, work, native)
         web_pixels.check_page(browser, source, work, native, PHONE_CSS)

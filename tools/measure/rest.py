@@ -10,7 +10,8 @@ as a percentage of one core; each figure is the median of N runs.
   still board  a 12 x 12 level, nothing touched
   dragging     the same board, the mouse held on a dot and moved one cell further out along a
                row of free cells and back, 120 moves a second (every move changes the line)
-Frames per second while dragging are the frames the window drew ("[SdlPlatform] Drew N frames")
+Wake-ups are the context switches of the game's threads over the same S seconds (the three
+busiest threads by name beside the sum). Frames per second while dragging are the frames the window drew ("[SdlPlatform] Drew N frames")
 beyond those of the same run without the drag, over S seconds. "software" runs with
 SDL_RENDER_DRIVER=software, where the game paints with its own rasteriser.
 """
@@ -87,10 +88,51 @@ def drag_path(level):
     return best
 
 
+def drag_cells(game, level_path, level):
+    """Window pixels of the drag's cells: a dot, then free cells along its row or column."""
+    rect = board_rect(game, level_path)
+    return [cell_center(rect, level["rows"], level["cols"], *cell) for cell in drag_path(level)]
+
+
+def mouse_drag(window, cells, seconds):
+    """Holds the mouse on the first cell and moves it out to the last and back, 120 moves a second."""
+    cycle = cells[1:] + cells[-2:0:-1] + cells[:1]
+    xdo("mousemove", "--window", window, *cells[0])
+    xdo("mousedown", 1)
+    moves = []
+    for i in range(int(seconds * 120)):
+        moves += ["mousemove", "--window", window, *cycle[i % len(cycle)], "sleep", "0.0083"]
+    xdo(*moves)
+    xdo("mouseup", 1)
+
+
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
+
+
+def switches(pid):
+    """Each thread's name and context switches so far: how often it woke."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+            out[tid] = (fields["Name"].strip(), int(fields["voluntary_ctxt_switches"]) +
+                        int(fields["nonvoluntary_ctxt_switches"]))
+        except (OSError, KeyError, ValueError):
+            pass
+    return out
+
+
+def wakeups(before, after, seconds):
+    """Wake-ups a second of the threads alive over the whole span, by thread name."""
+    by_name = {}
+    for tid, (name, n) in after.items():
+        if tid in before:
+            by_name[name] = by_name.get(name, 0) + (n - before[tid][1]) / seconds
+    return by_name
 
 
 def peak_rss_mb(pid):
@@ -137,30 +179,23 @@ def session(game, renderer, level_path, level, seconds, drag, board):
         window = xdo("search", "--sync", "--onlyvisible", "--pid", p.pid).split()[0]
         time.sleep(3)  # opening animations end
         start = cpu_seconds(p.pid)
+        woke = switches(p.pid)
         began = time.perf_counter()
         if drag:
-            rect = board_rect(game, level_path)
-            cells = [cell_center(rect, level["rows"], level["cols"], *cell) for cell in drag_path(level)]
-            cycle = cells[1:] + cells[-2:0:-1] + cells[:1]  # out to the end and back to the dot
-            xdo("mousemove", "--window", window, *cells[0])
-            xdo("mousedown", 1)
-            moves = []
-            for i in range(int(seconds * 120)):
-                moves += ["mousemove", "--window", window, *cycle[i % len(cycle)], "sleep", "0.0083"]
-            xdo(*moves)
-            xdo("mouseup", 1)
+            mouse_drag(window, drag_cells(game, level_path, level), seconds)
         left = seconds - (time.perf_counter() - began)
         if left > 0:
             time.sleep(left)
         used = cpu_seconds(p.pid) - start
         elapsed = time.perf_counter() - began
+        woken = wakeups(woke, switches(p.pid), elapsed)
         peak = peak_rss_mb(p.pid)
         p.terminate()
         _, out = p.communicate(timeout=30)
         m = re.search(r"\[SdlPlatform\] Drew (\d+) frames", out)
         drawn = int(m.group(1)) if m else 0
         renderer_line = re.search(r"\[SdlWindow\] Renderer: (\S+)", out)
-        return 100 * used / elapsed, drawn, peak, renderer_line.group(1) if renderer_line else "?"
+        return 100 * used / elapsed, drawn, peak, renderer_line.group(1) if renderer_line else "?", woken
     finally:
         shutil.rmtree(data, ignore_errors=True)
 
@@ -177,7 +212,10 @@ def inner(game, runs, seconds, renderers):
         for name, results in rows.items():
             cpu = statistics.median(r[0] for r in results)
             peak = statistics.median(r[2] for r in results)
-            print(f"{renderer:8} ({used:8}) {name:12} CPU {cpu:5.1f} % of a core   peak RSS {peak:5.0f} MB")
+            woke = {n: statistics.median(r[4].get(n, 0) for r in results) for n in results[0][4]}
+            busiest = ", ".join(f"{n} {w:.0f}" for n, w in sorted(woke.items(), key=lambda kv: -kv[1])[:3])
+            print(f"{renderer:8} ({used:8}) {name:12} CPU {cpu:5.2f} % of a core   peak RSS {peak:5.0f} MB   "
+                  f"wake-ups {sum(woke.values()):5.1f} a second ({busiest})")
         extra = [d[1] - s[1] for d, s in zip(rows["dragging"], rows["still board"])]
         print(f"{renderer:8} ({used:8}) dragging     {statistics.median(extra) / seconds:5.1f} frames drawn per second")
     print("targets: still <= 2 %, dragging <= 30 %, 60 fps while dragging (software), peak RSS <= 120 MB")

@@ -1,6 +1,7 @@
 #include "framework/log/Worker.h"
 
 #include "host/platform/Log.h"
+#include "host/platform/Platform.h"
 #include "host/scene/Scene.h"
 
 namespace Larkspur {
@@ -59,6 +60,7 @@ void Worker::SetStopped() {
         stopped = true;
     }
     if (OnStopped) OnStopped();
+    host::Platform::Wake();  // its runner looks at it on the next frame
 }
 
 WorkerRunner* WorkerRunner::StartWorker(std::shared_ptr<Worker> worker, FinishedCallback finishedCallback) {

@@ -1,14 +1,22 @@
 #include "framework/sound/SoundManager.h"
 
+#include <algorithm>
+
 #include "framework/log/Utilities.h"
 #include "framework/save/SaveManager.h"
+#include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
 #include "host/platform/Log.h"
 #include "host/scene/Scene.h"
+#include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 
 namespace Larkspur {
 
 namespace {
+// A device may report a clip's end a little after its length; look again this much later.
+constexpr double kEndCheckAgain = 0.05;
+
 void DestroySound(const PlayingSound& sound) {
     if (host::AudioSource* source = sound.audioSource.Get()) {
         source->Stop();
@@ -37,6 +45,11 @@ void SoundManager::Update() {
     for (size_t i = 0; i < playingAudioSources.size();) {
         host::AudioSource* source = playingAudioSources[i].audioSource.Get();
         if (source != nullptr && source->IsPlaying()) {
+            // A resting loop wakes when the sound is due to end, to let it go.
+            if (!source->loop && source->clip)
+                host::FrameRequests::At(
+                    host::Time::Now() +
+                    std::max(static_cast<double>(source->clip->Length() - source->Time()), kEndCheckAgain));
             ++i;
             continue;
         }

@@ -25,10 +25,21 @@ namespace host {
 
 namespace {
 
-// A resting loop still ticks this often, for components that poll (workers, sounds ending).
-constexpr double kLongestRest = 0.25;
+// Everything that needs a frame asks for one (FrameRequests, Platform::Wake, a signal), so a
+// resting loop need not look around often; this is only a backstop.
+constexpr double kLongestRest = 5.0;
 // Game time never jumps further in one frame than this (a stall, a debugger).
 constexpr double kLongestStep = 0.1;
+
+// SDL's dummy audio driver plays nowhere, yet its device thread wakes some 40 times a second to
+// throw the samples away; without a device the game's sounds play silently on the silent mixer.
+bool AudioDriverIsDummy() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;  // SdlMixer::Open says why
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool dummy = driver != nullptr && std::string(driver) == "dummy";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return dummy;
+}
 
 }  // namespace
 
@@ -69,7 +80,7 @@ PlatformServices SdlPlatform::TakeServices() {
     services.height = metrics.height;
     services.dpi = metrics.dpi;
     if (fonts_->IsLoaded()) services.textMeasure = fonts_.get();
-    services.mixer = SdlMixer::Open();
+    if (!AudioDriverIsDummy()) services.mixer = SdlMixer::Open();
     services.openLink = &OpenLinkOnDesktop;
     return services;
 }

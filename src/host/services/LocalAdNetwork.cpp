@@ -7,9 +7,11 @@
 
 #include "host/platform/Display.h"
 #include "host/platform/Log.h"
+#include "host/platform/Platform.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetworkView.h"
 #include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 
 namespace host {
 
@@ -366,20 +368,23 @@ std::shared_ptr<RewardBasedVideoAd> LocalAdNetwork::RewardBasedVideo() {
 void LocalAdNetwork::DeliverDue() {
     std::unique_lock lock(mutex_);
     clock_ = Time::Now();
-    if (jobs_.empty() || jobs_.begin()->first > clock_) {
-        return;
-    }
-    const uint64_t ticket = ++asked_;
+    if (!jobs_.empty() && jobs_.begin()->first <= clock_) {
+        const uint64_t ticket = ++asked_;
 #if TW_SINGLE_THREADED
-    RunDueJobs(lock);
-    answered_ = ticket;
+        RunDueJobs(lock);
+        answered_ = ticket;
 #else
-    wake_.notify_one();
-    // A callback that blocks must not freeze the game for good; what it leaves is delivered later.
-    if (!delivered_.wait_for(lock, std::chrono::seconds(2), [&] { return answered_ >= ticket; })) {
-        Log::Warning("[LocalAdNetwork] Callbacks took too long; the rest follows on a later frame");
-    }
+        wake_.notify_one();
+        // A callback that blocks must not freeze the game for good; what it leaves is delivered later.
+        if (!delivered_.wait_for(lock, std::chrono::seconds(2), [&] { return answered_ >= ticket; })) {
+            Log::Warning("[LocalAdNetwork] Callbacks took too long; the rest follows on a later frame");
+        }
 #endif
+    }
+    // A resting loop wakes when the next answer is due.
+    if (!jobs_.empty()) {
+        FrameRequests::At(jobs_.begin()->first);
+    }
 }
 
 void LocalAdNetwork::WorkerLoop() {
@@ -418,6 +423,7 @@ void LocalAdNetwork::Schedule(float delaySeconds, Job job) {
         std::lock_guard lock(mutex_);
         jobs_.emplace(Time::Now() + std::max(0.0f, delaySeconds), std::move(job));
     }
+    Platform::Wake();  // any thread: the next frame's DeliverDue sets the loop's timer for it
     EnsureView();
 }
 
@@ -455,6 +461,7 @@ void LocalAdNetwork::AdvanceFullScreen(float dt) {
     }
     fullScreen_->rewardRemaining = std::max(0.0f, fullScreen_->rewardRemaining - dt);
     if (fullScreen_->rewardRemaining > 0) {
+        FrameRequests::Next();  // the countdown runs in frames
         return;
     }
     fullScreen_->rewarded = true;

@@ -1,6 +1,7 @@
 #include "host/web/WebPlatform.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "host/render/FrameStats.h"
 #include "host/render/SceneDrawer.h"
 #include "host/scene/Scene.h"
+#include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
 #include "host/web/Surface.h"
@@ -42,7 +45,11 @@ namespace host {
 
 namespace {
 
-constexpr double kLongestStep = 0.1;  // a frame after a long stall (a hidden tab) steps at most this
+constexpr double kLongestStep = 0.1;         // a frame after a long stall (a hidden tab) steps at most this
+constexpr double kFrameInterval = 1.0 / 60;  // what a step after a rest is measured against
+
+void FrameCallback();
+void RestEnded(void*);
 
 // The one page: what the loop and the page's entry points share.
 struct Page {
@@ -59,6 +66,12 @@ struct Page {
     std::function<void()> saveReady;
     double lastFrame = 0;
     int64_t frames = 0;
+    // The loop rests between frames while nothing moves: no animation frame is asked for, only a
+    // timer for the next due moment of game time (restTimer, 0 for none).
+    bool frameAsked = false;
+    long restTimer = 0;
+    double restLength = 0;
+    double longestStep = kLongestStep;
     bool paused = false;
     bool backFromHistory = false;  // the last back press came from the browser's history, not a key
 
@@ -68,7 +81,7 @@ struct Page {
     }
 
     void End() {
-        emscripten_cancel_main_loop();
+        CancelRest();
         FrameClient* ending = client;
         scene = nullptr;
         router = nullptr;
@@ -85,12 +98,56 @@ struct Page {
         double start = emscripten_get_now();
         float dt = loop.fixedStep > 0
                        ? loop.fixedStep
-                       : static_cast<float>(std::min((start - lastFrame) / 1000.0, kLongestStep));
+                       : static_cast<float>(std::min((start - lastFrame) / 1000.0, longestStep));
         lastFrame = start;
+        longestStep = kLongestStep;
         if (!paused) scene->Tick(std::max(dt, 0.0f));
         bool drawn = Present();
         ++frames;
         tw_web_frame_done(emscripten_get_now() - start, drawn ? 1 : 0);
+        if (scene != nullptr) PlanNext(drawn);
+    }
+
+    // As the desktop loop: frames run while something moves; then the page rests until a timer
+    // for the next due routine or request, or until something from outside wakes it. Fixed steps
+    // and counted runs keep a frame on every animation frame, as they always have.
+    void PlanNext(bool drawn) {
+        double wake = std::min(FrameRequests::Take(), scene->Routines().NextWake());
+        double rest = wake - Time::Now();
+        if (loop.fixedStep > 0 || loop.maxFrames >= 0 || drawn || rest <= 0) {
+            AskFrame();
+            return;
+        }
+        // A paused game does not tick; showing the page again wakes it.
+        if (paused || wake == FrameRequests::kNone) return;
+        restLength = rest;
+        restTimer = emscripten_set_timeout(RestEnded, rest * 1000.0, nullptr);
+    }
+
+    void AskFrame() {
+        if (frameAsked) return;
+        frameAsked = true;
+        emscripten_request_animation_frame(
+            [](double, void*) -> EM_BOOL {
+                FrameCallback();
+                return EM_FALSE;
+            },
+            nullptr);
+    }
+
+    void CancelRest() {
+        if (restTimer != 0) emscripten_clear_timeout(restTimer);
+        restTimer = 0;
+    }
+
+    // Something may have changed what the game shows: input, a callback, the page's size. Waking
+    // for a timer the rest counts as game time; waking for anything else it does not, so what the
+    // input starts does not begin with a jump.
+    void Wake(bool forTimer) {
+        if (scene == nullptr || frameAsked) return;
+        longestStep = forTimer ? restLength + kFrameInterval : 2 * kFrameInterval;
+        CancelRest();
+        AskFrame();
     }
 
     bool Present() {
@@ -148,7 +205,15 @@ struct Page {
 };
 
 void FrameCallback() {
-    Page::Get().Frame();
+    Page& page = Page::Get();
+    page.frameAsked = false;
+    page.Frame();
+}
+
+void RestEnded(void*) {
+    Page& page = Page::Get();
+    page.restTimer = 0;
+    page.Wake(true);
 }
 
 // A C string the page reads and then frees; nullptr when there is no memory for it.
@@ -181,6 +246,7 @@ WebPlatform::WebPlatform(const PlatformSettings& settings) {
 
 WebPlatform::~WebPlatform() {
     Page& page = Page::Get();
+    Platform::SetWakeHandler(nullptr);
     if (page.scene != nullptr) page.End();
     page.surface.reset();
     page.fonts.reset();
@@ -209,7 +275,9 @@ void WebPlatform::Run(Scene& scene, PointerRouter& router, const LoopSettings& l
     page.loop = loop;
     page.frames = 0;
     page.lastFrame = emscripten_get_now();
-    emscripten_set_main_loop(FrameCallback, 0, 0);
+    // Posted work, fetch answers and ad callbacks wake a resting page.
+    Platform::SetWakeHandler([] { Page::Get().Wake(false); });
+    page.AskFrame();
 }
 
 bool WebPlatform::Screenshot(Scene&, const std::string& path) {
@@ -279,16 +347,19 @@ EMSCRIPTEN_KEEPALIVE void tw_web_pointer(int phase, int id, double x, double y) 
         page.router->Release(id, p);
     else
         page.router->CancelAll();
+    page.Wake(false);
 }
 
 // Escape (0) or the browser's history back (1).
 EMSCRIPTEN_KEEPALIVE void tw_web_back(int fromHistory) {
     host::Page::Get().backFromHistory = fromHistory != 0;
     host::Input::PressBack();
+    host::Page::Get().Wake(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_web_visibility(int hidden) {
     host::Page::Get().SetPaused(hidden != 0);
+    host::Page::Get().Wake(false);
 }
 
 EMSCRIPTEN_KEEPALIVE void tw_web_save_ready() {
@@ -299,15 +370,18 @@ EMSCRIPTEN_KEEPALIVE void tw_web_save_ready() {
 
 EMSCRIPTEN_KEEPALIVE void tw_web_resized() {
     host::WebPlatform::SyncDisplay();
+    host::Page::Get().Wake(false);
 }
 
 // The lines a script printed, one per line; the page frees the text.
 EMSCRIPTEN_KEEPALIVE char* tw_web_run_script(const char* script) {
     host::Page& page = host::Page::Get();
     page.backFromHistory = false;  // the script's key presses are its own
-    return host::CopyForPage(page.runScript && page.scene != nullptr
-                                 ? page.runScript(script)
-                                 : std::string("script error: the game is not running\n"));
+    char* printed = host::CopyForPage(page.runScript && page.scene != nullptr
+                                          ? page.runScript(script)
+                                          : std::string("script error: the game is not running\n"));
+    page.Wake(false);  // what the script started goes on in the page's own frames
+    return printed;
 }
 
 // The text runs of the picture on the canvas (see Page::TextBoxes); the page frees the text.

@@ -1,11 +1,13 @@
 #pragma once
 // The browser backend: the page as the game's platform. The frame loop runs on the page's
 // animation frames (Run returns at once and the browser drives the frames after it), drawing
-// only when the picture changed; the canvas follows the device's pixel ratio, the page's size,
-// rotation and safe-area insets; pointer input from touch (each finger its own pointer id),
-// mouse and pen; the back key from the browser's history and Escape; pause and resume on page
-// visibility; Web Audio; links in a new tab; and the page's script hook. The game's quit (Back on
-// its home screen) never ends the page: the game goes on, and a history back goes on in the browser.
+// only when the picture changed, and rests as the desktop loop does: no animation frame is asked
+// for while nothing moves, only a timer for the next due routine or request, and input, page
+// events and callbacks (Platform::Wake) wake it; fixed steps run on every animation frame; the canvas follows
+// the device's pixel ratio, the page's size, rotation and safe-area insets; pointer input from touch (each
+// finger its own pointer id), mouse and pen; the back key from the browser's history and Escape; pause and
+// resume on page visibility; Web Audio; links in a new tab; and the page's script hook. The game's quit (Back
+// on its home screen) never ends the page: the game goes on, and a history back goes on in the browser.
 #include <functional>
 #include <memory>
 #include <string>

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/platform/Platform.h"
 #include "host/services/WebClient.h"
 
 namespace host {
@@ -111,6 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_fetch_done(int id, int status, const
         state->Finish(true, "HTTP " + std::to_string(status), status, std::move(text));
     else
         state->Finish(false, {}, status, std::move(text));
+    host::Platform::Wake();  // a resting page looks at the answer on its next frame
 }
 
 namespace host {

@@ -7,6 +7,7 @@
 
 #include "framework/log/RoutineStarter.h"
 #include "framework/log/Worker.h"
+#include "host/platform/Platform.h"
 #include "host/scene/Scene.h"
 
 namespace {
@@ -70,6 +71,21 @@ TEST(WorkerTest, TheFinishedCallbackRunsOnTheMainThreadAfterTheJobStops) {
     EXPECT_EQ(finishedOn, std::this_thread::get_id());
     EXPECT_NE(worker->stoppedOn, std::this_thread::get_id());
     EXPECT_EQ(scene.FindNode("worker"), nullptr);
+}
+
+std::atomic<int> wakes{0};
+
+TEST(WorkerTest, AStoppingWorkerWakesALoopThatRests) {
+    host::Scene scene;
+    wakes = 0;
+    host::Platform::SetWakeHandler([] { ++wakes; });
+    auto worker = std::make_shared<CountingWorker>();
+    Larkspur::WorkerRunner::StartWorker(worker, nullptr);
+    worker->Stop();
+    // The wake comes from the worker's thread just after it says it stopped.
+    for (int i = 0; i < 2000 && wakes == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(wakes.load(), 1);
+    host::Platform::SetWakeHandler(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "host/audio/AudioSource.h"
 #include "host/platform/Application.h"
 #include "host/scene/Scene.h"
+#include "host/time/Clock.h"
+#include "host/time/FrameRequests.h"
 #include "host/ui/Button.h"
 #include "support/LogCapture.h"
 
@@ -145,6 +147,19 @@ TEST_F(SoundManagerTest, OverlappingOneShotsEachGetAnObjectThatGoesWhenTheyEnd) 
     scene.Tick(0.15f);
     EXPECT_EQ(Objects(manager, "tile-placed"), 0u);
     EXPECT_TRUE(manager->PlayingAudioSources().empty());
+}
+
+TEST_F(SoundManagerTest, AOneShotAsksARestingLoopForTheFrameItEndsIn) {
+    SoundManager* manager = Start();
+    (void)host::FrameRequests::Take();
+    scene.Tick(0.1f);
+    EXPECT_EQ(host::FrameRequests::Take(), host::FrameRequests::kNone);  // loops never end
+    manager->Play("tile-placed");
+    const double ends = host::Time::Now() + 0.2;
+    scene.Tick(0.05f);
+    EXPECT_NEAR(host::FrameRequests::Take(), ends, 1e-5);
+    scene.Tick(0.15f);
+    EXPECT_EQ(Objects(manager, "tile-placed"), 0u);
 }
 
 TEST_F(SoundManagerTest, DelayedPlayStaysUntilItHasPlayed) {

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "host/platform/Display.h"
+#include "host/platform/Platform.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/services/LocalAdNetworkView.h"
+#include "host/time/FrameRequests.h"
 #include "host/ui/Button.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/Text.h"
@@ -95,6 +97,22 @@ TEST_F(LocalAdNetworkTest, LoadsAnswerAfterTheDelayOnTheNetworksOwnThread) {
         EXPECT_EQ(seen.threads[0], network.WorkerThreadId());
         EXPECT_EQ(ad->IsLoaded(), c.fill == LocalAdFill::Fill);
     }
+}
+
+std::atomic<int> wakes{0};
+
+TEST_F(LocalAdNetworkTest, AnAnswerOnItsWayWakesAndTimesAPageThatRests) {
+    wakes = 0;
+    Platform::SetWakeHandler([] { ++wakes; });
+    (void)FrameRequests::Take();
+    auto ad = network.CreateInterstitial("unit-i");
+    ad->LoadAd(AdRequest::Builder().Build());  // answers 0.5 s of game time from now
+    EXPECT_GE(wakes.load(), 1);
+    scene.Tick(kFrame);
+    EXPECT_DOUBLE_EQ(FrameRequests::Take(), 0.5);
+    scene.Tick(kFrame);  // answered: nothing more is due
+    EXPECT_EQ(FrameRequests::Take(), FrameRequests::kNone);
+    Platform::SetWakeHandler(nullptr);
 }
 
 TEST_F(LocalAdNetworkTest, RecordsWhatEachRequestAsked) {

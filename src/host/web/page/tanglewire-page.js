@@ -84,6 +84,7 @@
   }
 
   function frameDone(ms, drawn) {
+    window.tanglewire.frameCount += 1;
     frameTimes.push({at: performance.now(), ms: ms, drawn: drawn});
     if (frameTimes.length > 1200) frameTimes.splice(0, frameTimes.length - 1200);
     if (drawn && window.tanglewire.firstFrameMs === null) {
@@ -268,6 +269,7 @@
   }
 
   window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
+  window.tanglewire.frameCount = 0;  // the page's own frames; it runs none while the game is still
   window.tanglewire.textBoxes = textBoxes;
 
   // ---- start-up: the level asked for, then the game, which asks for the save ----
