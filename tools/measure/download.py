@@ -2,11 +2,12 @@
 """Measures what the page transfers: before its first frame and in all, as headless Chromium's
 resource timing reports it, with the files served gzip-compressed (level 6) by tests/web/serve.py.
 
-usage: download.py SITE_DIR [--wait SECONDS] [--json]
+usage: download.py SITE_DIR [--wait SECONDS] [--mbit N] [--json]
 SITE_DIR is a built page (`make web` writes build/web). The page runs with ?offline=0, so the
 service worker (which copies every file for offline play once the page has loaded) stays out of
 the figures; its copy is listed apart, as the gzip size of every file it lists. After the first
-frame the script waits --wait seconds (default 5) for what the page fetches late.
+frame the script waits --wait seconds (default 5) for what the page fetches late. With --mbit the
+browser's network is throttled to N Mbit/s down (and up) with 40 ms of latency, as a phone's link.
 """
 import argparse
 import gzip
@@ -39,7 +40,7 @@ def service_worker_copy(site):
     return total
 
 
-def measure(site, wait):
+def measure(site, wait, mbit=None):
     server = serve.make_server(site)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     host, port = server.server_address[:2]
@@ -47,6 +48,11 @@ def measure(site, wait):
     browser = web_play.Browser(work, f"http://{host}:{port}/")
     try:
         browser.emulate(*web_play.PHONE_CSS)
+        if mbit:
+            browser.cdp("Network.enable")
+            rate = mbit * 1e6 / 8  # bytes a second
+            browser.cdp("Network.emulateNetworkConditions", offline=False, latency=40, downloadThroughput=rate,
+                        uploadThroughput=rate)
         browser.open("offline=0")
         time.sleep(wait)
         first, entries = web_download_checks.requests(browser)
@@ -65,9 +71,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("site")
     ap.add_argument("--wait", type=float, default=5)
+    ap.add_argument("--mbit", type=float)
     ap.add_argument("--json", action="store_true")
     args = ap.parse_args()
-    result = measure(os.path.abspath(args.site), args.wait)
+    result = measure(os.path.abspath(args.site), args.wait, args.mbit)
     if args.json:
         print(json.dumps(result, indent=1))
         return 0
