@@ -121,7 +121,6 @@ struct Mp3Frame {
     int samplesPerFrame = 0;
     int bitrate = 0;         // bits per second
     size_t sideInfoEnd = 0;  // where a Xing/Info tag would start, from the frame's first byte
-    size_t frameBytes = 0;
 };
 
 std::optional<Mp3Frame> ReadMp3Frame(const unsigned char* h) {
@@ -145,7 +144,6 @@ std::optional<Mp3Frame> ReadMp3Frame(const unsigned char* h) {
     f.bitrate = (mpeg1 ? kMpeg1 : kMpeg2)[static_cast<size_t>(bitrateIndex)] * 1000;
     size_t sideInfo = mpeg1 ? (f.channels == 1 ? 17 : 32) : (f.channels == 1 ? 9 : 17);
     f.sideInfoEnd = 4 + ((h[1] & 1) == 0 ? 2 : 0) + sideInfo;  // a CRC follows the header when bit 0 is clear
-    f.frameBytes = static_cast<size_t>(f.samplesPerFrame / 8 * f.bitrate / f.frequency + ((h[2] >> 1) & 1));
     return f;
 }
 
