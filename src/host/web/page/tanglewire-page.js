@@ -219,7 +219,7 @@
       playing(id) { return isPlaying(voices.get(id)); },
       position(id) { return position(voices.get(id)); },
       // The files heard now (voices with a started source), for tests.
-      audible() { return [...voices.values()].filter((v) => v.source).map((v) => v.path); },
+      audible() { return [...voices.values()].filter((v) => v.source && isPlaying(v)).map((v) => v.path); },
     };
   })();
 
