@@ -68,6 +68,40 @@ TEST_F(MixerFixture, PlaysStopsAndLoopsFileClipsOnTheirOwnVoices) {
     for (auto v : many) EXPECT_TRUE(mixer->IsPlaying(v));
 }
 
+TEST_F(MixerFixture, LongClipsStreamOneAtATimeAndTheRestPlayOnChannels) {
+    ASSERT_NE(mixer, nullptr);
+    auto tune = host::AudioClip::LoadFile(WriteWav("mixer_tune.wav", host::SdlMixer::kStreamFrom + 1));
+    ASSERT_NE(tune, nullptr);
+    auto first = mixer->Start(*tune, true, 0.5f);
+    auto second = mixer->Start(*tune, false, 0.5f);  // the stream is taken: a channel
+    EXPECT_TRUE(mixer->IsStreaming(first));
+    EXPECT_FALSE(mixer->IsStreaming(second));
+    EXPECT_TRUE(mixer->IsPlaying(first));
+    EXPECT_TRUE(mixer->IsPlaying(second));
+    mixer->SetVolume(first, 0.2f);
+    mixer->Stop(second);  // stopping a channel leaves the stream alone
+    EXPECT_TRUE(mixer->IsPlaying(first));
+    mixer->Stop(first);
+    EXPECT_FALSE(mixer->IsPlaying(first));
+    auto third = mixer->Start(*tune, true, 1.0f);  // the stream is free again
+    EXPECT_TRUE(mixer->IsStreaming(third));
+}
+
+// Debian's SDL_mixer decodes the shipped files: the effects on channels, the music streamed.
+TEST_F(MixerFixture, PlaysTheShippedSounds) {
+    ASSERT_NE(mixer, nullptr);
+    testsupport::LogCapture log;
+    for (const char* name : {"tile-placed", "level-completed", "gift-awarded", "button-click", "music"}) {
+        auto clip = host::AudioClip::Load(std::string("sounds/") + name + ".mp3");
+        ASSERT_NE(clip, nullptr) << name;
+        auto voice = mixer->Start(*clip, false, 1.0f);
+        EXPECT_TRUE(mixer->IsPlaying(voice)) << name;
+        EXPECT_EQ(mixer->IsStreaming(voice), std::string(name) == "music") << name;
+        mixer->Stop(voice);
+    }
+    EXPECT_TRUE(log.Texts(host::LogLevel::Error).empty());
+}
+
 TEST_F(MixerFixture, InMemoryClipsPlaySilentlyAndMissingFilesAreRefused) {
     ASSERT_NE(mixer, nullptr);
     auto silent = host::AudioClip::Make("beep", 0.1f);

@@ -24,6 +24,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import serve  # noqa: E402
 import web_pixels  # noqa: E402
+import web_download_checks  # noqa: E402
 import web_storage_checks  # noqa: E402
 
 FIRST_LEVEL = "warm_up/001.txt"
@@ -461,6 +462,7 @@ def main():
         back_from_the_browser(browser)
         save_rules_in_the_page(browser)
         web_storage_checks.run(browser, source)
+        web_download_checks.run(browser, site, fail)
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
         time.sleep(0.3)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into assets/sounds/ as 16-bit PCM WAV files.
+"""Synthesises the game's sounds into assets/sounds/ as MP3 files (encoded by lame).
 
 Everything is made from sine partials, plucked strings and a small reverb,
 with a fixed random seed, so every run writes the same bytes. Effects are
 mono; the music is a stereo loop whose last sample runs straight into the
-first. Prints the duration and levels of each file it writes.
+first. Each sound is made as 16-bit PCM, encoded by lame, and decoded again to
+check what a player hears: the length to the sample, the levels and the seam.
+Prints the duration and levels of each file it writes.
 
 Usage: python3 tools/synth/synth.py [--out DIR]
 """
@@ -13,7 +15,11 @@ import argparse
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import sys
+import tempfile
 import wave
 
 SR = 44100
@@ -372,12 +378,24 @@ def music(rng):
 
 SOUNDS = [
     # file name, maker, peak level in dBFS
-    ("tile-placed.wav", tile_placed, -8.0),  # heard on every step of a line, so kept a bit lower
-    ("level-completed.wav", level_completed, -6.0),
-    ("gift-awarded.wav", gift_awarded, -6.0),
-    ("button-click.wav", button_click, -6.0),
-    ("music.wav", music, -12.0),
+    ("tile-placed.mp3", tile_placed, -8.0),  # heard on every step of a line, so kept a bit lower
+    ("level-completed.mp3", level_completed, -6.0),
+    ("gift-awarded.mp3", gift_awarded, -6.0),
+    ("button-click.mp3", button_click, -6.0),
+    ("music.mp3", music, -12.0),
 ]
+# VBR quality 4 (about 130 kb/s for the stereo music): no artefact is heard at the levels the game
+# plays its sounds. The LAME tag carries the encoder's delay and padding, so decoders that honour
+# it (SDL_mixer's mpg123, the browsers) give back exactly the samples that were encoded.
+LAME = ["lame", "--quiet", "-V", "4", "--noreplaygain"]
+
+
+def encode(wav_path, mp3_path):
+    """Encodes with lame and decodes the result back into a WAV beside wav_path."""
+    decoded = wav_path + ".decoded.wav"
+    subprocess.run(LAME + [wav_path, mp3_path], check=True)
+    subprocess.run(["lame", "--quiet", "--decode", mp3_path, decoded], check=True)
+    return decoded
 
 
 def analyse(path):
@@ -410,28 +428,44 @@ def main():
     ap.add_argument("--out", default=DEFAULT_OUT)
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="tw-synth-")
     problems = 0
     for name, maker, level in SOUNDS:
-        rng = random.Random(f"tanglewire-sound:{name}")
+        stem = os.path.splitext(name)[0]
+        # The seed keeps the name the sounds had as WAV files, so the samples stay the same.
+        rng = random.Random(f"tanglewire-sound:{stem}.wav")
         channels = normalise(maker(rng), level)
+        wav_path = os.path.join(work, stem + ".wav")
+        write_wav(wav_path, channels)
         path = os.path.join(args.out, name)
-        write_wav(path, channels)
-        a = analyse(path)
-        looped = name == "music.wav"
+        try:
+            decoded = encode(wav_path, path)
+        except (OSError, subprocess.CalledProcessError) as e:
+            print(f"cannot encode {name} with lame (Debian's package lame): {e}", file=sys.stderr)
+            return 1
+        a = analyse(decoded)
+        a["bytes"] = os.path.getsize(path)
+        looped = name == "music.mp3"
         print(f"{name:<20} {a['seconds']:6.3f} s  {'stereo' if a['channels'] == 2 else 'mono  '} "
               f"peak {a['peak_db']:6.1f} dBFS  rms {a['rms_db']:6.1f} dBFS  "
-              f"{a['bytes'] / 1e6:5.2f} MB  "
+              f"{a['bytes'] / 1e3:6.1f} kB  "
               + (f"seam step {a['wrap_step']} (largest inner step {a['max_step']})" if looped
                  else f"end samples {a['edge']}"))
+        if a["seconds"] != len(channels[0]) / SR:
+            print(f"  decodes to {a['seconds']:.6f} s, not the {len(channels[0]) / SR:.6f} s encoded")
+            problems += 1
         if a["clipped"]:
             print(f"  {a['clipped']} samples clip")
             problems += 1
         if looped and a["wrap_step"] > a["max_step"]:
             print("  the loop seam jumps more than any step inside the loop")
             problems += 1
-        if not looped and a["edge"] > 64:
+        # The codec rings a little around a pluck's sharp onset, so the decoded ends get a looser
+        # bound (-36 dBFS) than the samples as made (-54 dBFS).
+        if not looped and (analyse(wav_path)["edge"] > 64 or a["edge"] > 512):
             print("  the file does not start and end near silence")
             problems += 1
+    shutil.rmtree(work, ignore_errors=True)
     return 1 if problems else 0
 
 

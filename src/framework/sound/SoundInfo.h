@@ -3,7 +3,7 @@
 // starts looping with the manager. Design-time data, loaded from the settings asset "sounds"
 // (assets/settings/sounds.json):
 //
-//   {"sounds": [{"id": "music", "audioClip": "music.wav", "type": 1,
+//   {"sounds": [{"id": "music", "audioClip": "music.mp3", "type": 1,
 //                "playAndLoopOnStart": true, "clipVolume": 0.5}, ...]}
 //
 // "audioClip" names a file under assets/sounds/; "type" is 0 (SoundEffect) or 1 (Music), or the

@@ -110,6 +110,89 @@ std::optional<Format> ReadOgg(std::ifstream& in, uint64_t fileSize) {
     return f;
 }
 
+uint32_t Be32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// One MPEG audio Layer III frame header (4 bytes), as far as the length needs it.
+struct Mp3Frame {
+    int frequency = 0;
+    int channels = 0;
+    int samplesPerFrame = 0;
+    int bitrate = 0;         // bits per second
+    size_t sideInfoEnd = 0;  // where a Xing/Info tag would start, from the frame's first byte
+};
+
+std::optional<Mp3Frame> ReadMp3Frame(const unsigned char* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return std::nullopt;
+    int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    int layer = (h[1] >> 1) & 3;    // 1: Layer III
+    int bitrateIndex = h[2] >> 4;
+    int rateIndex = (h[2] >> 2) & 3;
+    if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return std::nullopt;
+    static constexpr std::array<int, 15> kMpeg1 = {0,   32,  40,  48,  56,  64,  80, 96,
+                                                   112, 128, 160, 192, 224, 256, 320};
+    static constexpr std::array<int, 15> kMpeg2 = {0,  8,  16, 24,  32,  40,  48, 56,
+                                                   64, 80, 96, 112, 128, 144, 160};
+    static constexpr std::array<int, 3> kRates = {44100, 48000, 32000};
+    bool mpeg1 = version == 3;
+    Mp3Frame f;
+    f.frequency = kRates[static_cast<size_t>(rateIndex)] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    f.channels = (h[3] >> 6) == 3 ? 1 : 2;
+    f.samplesPerFrame = mpeg1 ? 1152 : 576;
+    f.bitrate = (mpeg1 ? kMpeg1 : kMpeg2)[static_cast<size_t>(bitrateIndex)] * 1000;
+    size_t sideInfo = mpeg1 ? (f.channels == 1 ? 17 : 32) : (f.channels == 1 ? 9 : 17);
+    f.sideInfoEnd = 4 + ((h[1] & 1) == 0 ? 2 : 0) + sideInfo;  // a CRC follows the header when bit 0 is clear
+    return f;
+}
+
+// MP3: skips an ID3v2 tag, reads the first frame, and takes the length from the Xing/Info tag that
+// encoders put in that frame (its frame count, less the LAME tag's encoder delay and padding). A file
+// without one is taken as constant bit rate: its audio bytes over the first frame's bit rate.
+std::optional<Format> ReadMp3(std::ifstream& in, uint64_t fileSize) {
+    uint64_t start = 0;
+    unsigned char id3[10];
+    if (ReadAt(in, 0, id3, 10) && std::memcmp(id3, "ID3", 3) == 0) {
+        // The tag's size is stored 7 bits a byte; a footer adds 10 more bytes.
+        uint64_t size = uint64_t(id3[6] & 0x7F) << 21 | uint64_t(id3[7] & 0x7F) << 14 |
+                        uint64_t(id3[8] & 0x7F) << 7 | uint64_t(id3[9] & 0x7F);
+        start = 10 + size + ((id3[5] & 0x10) != 0 ? 10 : 0);
+    }
+    std::array<unsigned char, 256> frame{};
+    if (start + 4 > fileSize) return std::nullopt;
+    size_t got = static_cast<size_t>(std::min<uint64_t>(frame.size(), fileSize - start));
+    if (!ReadAt(in, static_cast<std::streamoff>(start), frame.data(), got)) return std::nullopt;
+    std::optional<Mp3Frame> f = ReadMp3Frame(frame.data());
+    if (!f) return std::nullopt;
+    Format out;
+    out.channels = f->channels;
+    out.frequency = f->frequency;
+    const unsigned char* tag = frame.data() + f->sideInfoEnd;
+    bool tagged =
+        f->sideInfoEnd + 8 <= got && (std::memcmp(tag, "Xing", 4) == 0 || std::memcmp(tag, "Info", 4) == 0);
+    uint32_t flags = tagged ? Be32(tag + 4) : 0;
+    if (tagged && (flags & 1) != 0 && f->sideInfoEnd + 12 <= got) {
+        uint64_t samples = uint64_t(Be32(tag + 8)) * uint64_t(f->samplesPerFrame);
+        // Bytes, table of contents and quality come next when their flags are set, then the LAME tag
+        // with the delay and padding (12 bits each) 21 bytes after its "LAME" name.
+        size_t lame = f->sideInfoEnd + 12 + ((flags & 2) != 0 ? 4 : 0) + ((flags & 4) != 0 ? 100 : 0) +
+                      ((flags & 8) != 0 ? 4 : 0);
+        // The encoder's name: lame's own, or ffmpeg's, which writes the same tag.
+        auto named = [&](const char* name) { return std::memcmp(frame.data() + lame, name, 4) == 0; };
+        if (lame + 24 <= got && (named("LAME") || named("Lavc") || named("Lavf"))) {
+            const unsigned char* d = frame.data() + lame + 21;
+            uint64_t delay = uint64_t(d[0]) << 4 | d[1] >> 4;
+            uint64_t padding = uint64_t(d[1] & 0x0F) << 8 | d[2];
+            samples = samples > delay + padding ? samples - delay - padding : 0;
+        }
+        out.length = static_cast<float>(static_cast<double>(samples) / f->frequency);
+    } else {
+        out.length = static_cast<float>(static_cast<double>(fileSize - start) * 8 / f->bitrate);
+    }
+    return out;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::string path, float lengthSeconds, int channels, int frequency)
@@ -137,8 +220,10 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
         format = ReadWav(in, fileSize);
     else if (std::memcmp(magic, "OggS", 4) == 0)
         format = ReadOgg(in, fileSize);
+    else if (std::memcmp(magic, "ID3", 3) == 0 || (magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0))
+        format = ReadMp3(in, fileSize);
     if (!format) {
-        Log::Error("[AudioClip] Not a WAV or OGG sound we can read: " + path);
+        Log::Error("[AudioClip] Not a WAV, OGG or MP3 sound we can read: " + path);
         return nullptr;
     }
     return std::make_shared<const AudioClip>(std::filesystem::path(path).stem().string(), path,

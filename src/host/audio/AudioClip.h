@@ -1,7 +1,7 @@
 #pragma once
 // A sound file known to the game: its name, length and format. Loading reads only the file's
-// header (a WAV's format and data chunks, an OGG's first and last pages), so it is cheap and
-// works headless; a backend that plays sound decodes the file from Path() itself.
+// header (a WAV's format and data chunks, an OGG's first and last pages, an MP3's first frame), so
+// it is cheap and works headless; a backend that plays sound decodes the file from Path() itself.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +12,8 @@ class AudioClip {
 public:
     AudioClip(std::string name, std::string path, float lengthSeconds, int channels, int frequency);
 
-    // A file under assets/ ("sounds/music.wav"). Nothing, with an error line, when the file is
-    // missing or not a WAV or OGG we can read.
+    // A file under assets/ ("sounds/music.mp3"). Nothing, with an error line, when the file is
+    // missing or not a WAV, OGG or MP3 we can read.
     static std::shared_ptr<const AudioClip> Load(std::string_view relativePath);
     // An absolute or working-folder path.
     static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);

@@ -26,7 +26,7 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
         return nullptr;
     }
     m->audioStarted_ = true;
-    Mix_Init(MIX_INIT_OGG);
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("[SdlMixer] No audio device: ") + Mix_GetError());
         return nullptr;
@@ -39,8 +39,11 @@ std::unique_ptr<SdlMixer> SdlMixer::Open() {
 SdlMixer::~SdlMixer() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [path, chunk] : chunks_)
             if (chunk != nullptr) Mix_FreeChunk(chunk);
+        for (auto& [path, music] : musics_)
+            if (music != nullptr) Mix_FreeMusic(music);
         Mix_CloseAudio();
     }
     if (audioStarted_) {
@@ -58,6 +61,24 @@ Mix_Chunk* SdlMixer::Chunk(const AudioClip& clip) {
     return chunk;
 }
 
+Mix_Music* SdlMixer::Music(const AudioClip& clip) {
+    if (auto it = musics_.find(clip.Path()); it != musics_.end()) return it->second;
+    // Opens the file and reads its header; the samples are decoded as they play.
+    Mix_Music* music = Mix_LoadMUS(clip.Path().c_str());
+    if (music == nullptr) Log::Error("[SdlMixer] Could not stream " + clip.Path() + ": " + Mix_GetError());
+    musics_[clip.Path()] = music;
+    return music;
+}
+
+bool SdlMixer::StartStream(const AudioClip& clip, bool loop, float volume) {
+    if (clip.Length() < kStreamFrom || IsPlaying(streamOwner_)) return false;
+    Mix_Music* music = Music(clip);
+    // SDL_mixer counts plays: -1 loops for ever, 1 plays once.
+    if (music == nullptr || Mix_PlayMusic(music, loop ? -1 : 1) != 0) return false;
+    Mix_VolumeMusic(MixVolume(volume));
+    return true;
+}
+
 Mixer::Voice SdlMixer::Start(const AudioClip& clip, bool loop, float volume) {
     Playing p;
     p.startedAt = Time::RealtimeSinceStartup();
@@ -66,6 +87,8 @@ Mixer::Voice SdlMixer::Start(const AudioClip& clip, bool loop, float volume) {
     if (clip.Path().empty()) {
         p.silentVoice = silent_.Start(clip, loop, volume);
         if (p.silentVoice == kNoVoice) return kNoVoice;
+    } else if (StartStream(clip, loop, volume)) {
+        p.streamed = true;
     } else {
         Mix_Chunk* chunk = Chunk(clip);
         if (chunk == nullptr) return kNoVoice;
@@ -88,6 +111,7 @@ Mixer::Voice SdlMixer::Start(const AudioClip& clip, bool loop, float volume) {
     if (voices_.size() > 256) std::erase_if(voices_, [this](const auto& kv) { return !IsPlaying(kv.first); });
     Voice v = next_++;
     if (p.channel >= 0) channelOwner_[static_cast<size_t>(p.channel)] = v;
+    if (p.streamed) streamOwner_ = v;
     voices_[v] = p;
     return v;
 }
@@ -95,36 +119,48 @@ Mixer::Voice SdlMixer::Start(const AudioClip& clip, bool loop, float volume) {
 void SdlMixer::Stop(Voice voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (it->second.channel < 0)
+    if (it->second.streamed) {
+        if (streamOwner_ == voice) Mix_HaltMusic();
+    } else if (it->second.channel < 0) {
         silent_.Stop(it->second.silentVoice);
-    else if (channelOwner_[static_cast<size_t>(it->second.channel)] == voice)
+    } else if (channelOwner_[static_cast<size_t>(it->second.channel)] == voice) {
         Mix_HaltChannel(it->second.channel);
+    }
     voices_.erase(it);
 }
 
 void SdlMixer::SetVolume(Voice voice, float volume) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    if (it->second.channel < 0)
+    if (it->second.streamed) {
+        if (IsPlaying(voice)) Mix_VolumeMusic(MixVolume(volume));
+    } else if (it->second.channel < 0) {
         silent_.SetVolume(it->second.silentVoice, volume);
-    else if (IsPlaying(voice))
+    } else if (IsPlaying(voice)) {
         Mix_Volume(it->second.channel, MixVolume(volume));
+    }
 }
 
 bool SdlMixer::IsPlaying(Voice voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
     const Playing& p = it->second;
+    if (p.streamed) return streamOwner_ == voice && Mix_PlayingMusic() != 0;
     if (p.channel < 0) return silent_.IsPlaying(p.silentVoice);
     // A channel that a later voice took over no longer plays this one.
     return channelOwner_[static_cast<size_t>(p.channel)] == voice && Mix_Playing(p.channel) != 0;
+}
+
+bool SdlMixer::IsStreaming(Voice voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() && it->second.streamed && IsPlaying(voice);
 }
 
 float SdlMixer::Position(Voice voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end() || !IsPlaying(voice)) return 0;
     const Playing& p = it->second;
-    if (p.channel < 0) return silent_.Position(p.silentVoice);
+    if (p.channel < 0 && !p.streamed) return silent_.Position(p.silentVoice);
     auto elapsed = static_cast<float>(Time::RealtimeSinceStartup() - p.startedAt);
     if (p.loop && p.length > 0) return std::fmod(elapsed, p.length);
     return std::min(elapsed, p.length);

@@ -1,5 +1,7 @@
 #pragma once
-// The sound device: SDL_mixer plays WAV and OGG clips, one mixing channel per playing voice.
+// The sound device: SDL_mixer plays WAV, OGG and MP3 clips, one mixing channel per playing voice.
+// A long clip (the music) streams from its file through SDL_mixer's one music stream instead, so it
+// is never decoded whole; a second long clip while the stream is taken plays on a channel.
 // Clips made in memory (no file) keep playing silently for their length, as on the silent mixer.
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "host/audio/SilentMixer.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace host {
 
@@ -27,18 +30,28 @@ public:
     bool IsPlaying(Voice voice) const override;
     float Position(Voice voice) const override;
 
+    // Clips at least this long (seconds) stream.
+    static constexpr float kStreamFrom = 5.0f;
+    // True while `voice` plays on the music stream.
+    bool IsStreaming(Voice voice) const;
+
 private:
     SdlMixer() = default;
     Mix_Chunk* Chunk(const AudioClip& clip);
+    _Mix_Music* Music(const AudioClip& clip);
+    bool StartStream(const AudioClip& clip, bool loop, float volume);
 
     struct Playing {
-        int channel = -1;  // -1: a silent voice of `silent_`
+        int channel = -1;  // -1: a silent voice of `silent_`, or the music stream
+        bool streamed = false;
         Voice silentVoice = kNoVoice;
         double startedAt = 0;  // real seconds
         float length = 0;
         bool loop = false;
     };
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, _Mix_Music*> musics_;
+    Voice streamOwner_ = kNoVoice;  // the voice the music stream last started
     std::unordered_map<Voice, Playing> voices_;
     std::vector<Voice> channelOwner_;  // the voice each channel last started
     SilentMixer silent_;

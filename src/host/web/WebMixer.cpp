@@ -6,8 +6,8 @@
 
 // The voices live in Module.twPage.audio (tanglewire-page.js).
 // clang-format off
-EM_JS(void, tw_web_audio_start, (int voice, const char* path, double length, int loop, double volume), {
-    Module.twPage.audio.start(voice, UTF8ToString(path), length, loop !== 0, volume);
+EM_JS(void, tw_web_audio_start, (int voice, const char* path, double length, int frequency, int loop, double volume), {
+    Module.twPage.audio.start(voice, UTF8ToString(path), length, frequency, loop !== 0, volume);
 });
 EM_JS(void, tw_web_audio_stop, (int voice), { Module.twPage.audio.stop(voice); });
 EM_JS(void, tw_web_audio_volume, (int voice, double volume), { Module.twPage.audio.volume(voice, volume); });
@@ -20,7 +20,8 @@ namespace host {
 Mixer::Voice WebMixer::Start(const AudioClip& clip, bool loop, float volume) {
     if (clip.Length() <= 0) return kNoVoice;
     Voice voice = next_++;
-    tw_web_audio_start(static_cast<int>(voice), clip.Path().c_str(), clip.Length(), loop ? 1 : 0, volume);
+    tw_web_audio_start(static_cast<int>(voice), clip.Path().c_str(), clip.Length(), clip.Frequency(),
+                       loop ? 1 : 0, volume);
     return voice;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Sound through the page's Web Audio: each clip's file is decoded once by the browser, voices are
-// buffer sources with their own gain. Browsers start audio only after a touch; until then voices
-// keep time silently, so the game's timing does not depend on when the player first touches.
+// buffer sources with their own gain. Browsers start audio only after a touch, and the music's file
+// arrives only after the first frame (the page fetches it then); until then voices keep time
+// silently and join in where they have got to, so the game's timing depends on neither.
 #include "host/audio/Mixer.h"
 
 namespace host {

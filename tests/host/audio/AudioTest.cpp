@@ -59,6 +59,37 @@ std::string OggPage(uint64_t granule, const std::string& packet) {
     return s + packet;
 }
 
+void PutBe32(std::string& s, uint32_t v) {
+    for (int i = 3; i >= 0; --i) s.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+// The first frame of an MP3 at 128 kb/s: MPEG-1 (44.1 kHz) or MPEG-2 (22.05 kHz), mono or stereo,
+// with a Xing/Info tag when `tag` is given (its flags, frame count and, for flags 0xF, a LAME tag
+// with the encoder's delay and padding). The frame is padded out to its length in bytes.
+std::string Mp3(bool mpeg1, bool stereo, const char* tag, uint32_t flags, uint32_t frames, int delay,
+                int padding) {
+    std::string s = {char(0xFF), char(mpeg1 ? 0xFB : 0xF3), char(mpeg1 ? 0x90 : 0xC0),
+                     char(stereo ? 0x00 : 0xC0)};
+    s.append(mpeg1 ? (stereo ? 32 : 17) : (stereo ? 17 : 9), '\0');
+    if (tag != nullptr) {
+        s += tag;
+        PutBe32(s, flags);
+        PutBe32(s, frames);
+        if ((flags & 2) != 0) PutBe32(s, 12345);
+        if ((flags & 4) != 0) s.append(100, '\1');
+        if ((flags & 8) != 0) PutBe32(s, 60);
+        if ((flags & 8) != 0) {
+            s += "LAME3.100";
+            s.append(12, '\0');
+            s.push_back(char(delay >> 4));
+            s.push_back(char((delay & 0xF) << 4 | padding >> 8));
+            s.push_back(char(padding & 0xFF));
+        }
+    }
+    s.resize(417, '\0');
+    return s;
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,15 +131,50 @@ TEST_F(AudioTest, ReadsLengthAndFormatFromHeaders) {
     EXPECT_FLOAT_EQ(ogg->Length(), 2.0f);
 }
 
+TEST_F(AudioTest, ReadsMp3LengthFromItsFirstFrame) {
+    std::string id3 = std::string("ID3\x04\x00\x00\x00\x00\x01\x00", 10) + std::string(128, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int channels, frequency;
+        double seconds;
+    } cases[] = {
+        // lame's own tag: 736 frames less its delay and padding of 576 samples each
+        {"vbr.mp3", Mp3(true, true, "Xing", 0xF, 736, 576, 576), 2, 44100, (736 * 1152 - 1152) / 44100.0},
+        // an ID3v2 tag first, then an Info tag with the frame count only
+        {"tagged.mp3", id3 + Mp3(true, false, "Info", 1, 100, 0, 0), 1, 44100, 100 * 1152 / 44100.0},
+        // no Xing tag: constant bit rate, 10 frames of 417 bytes at 128 kb/s
+        {"cbr.mp3",
+         [] {
+             std::string one = Mp3(false, false, nullptr, 0, 0, 0, 0), all;
+             for (int i = 0; i < 10; ++i) all += one;
+             return all;
+         }(),
+         1, 22050, 10 * 417 * 8 / 128000.0},
+    };
+    for (const Case& c : cases) {
+        auto clip = host::AudioClip::LoadFile(Write(c.name, c.bytes));
+        ASSERT_TRUE(clip) << c.name;
+        EXPECT_EQ(clip->Channels(), c.channels) << c.name;
+        EXPECT_EQ(clip->Frequency(), c.frequency) << c.name;
+        EXPECT_NEAR(clip->Length(), c.seconds, 1e-5) << c.name;
+    }
+}
+
 TEST_F(AudioTest, UnreadableFilesGiveNothingAndAnError) {
     testsupport::LogCapture log;
     std::string missing = (dir / "missing.wav").string();
     std::string junk = Write("junk.wav", "this is not a sound file");
+    // An ID3 tag that claims more than the file holds, and a frame header of a layer we do not read.
+    std::string cut = Write("cut.mp3", std::string("ID3\x04\x00\x00\x00\x00\x7F\x7F", 10) + "short");
+    std::string layer2 = Write("layer2.mp3", std::string("\xFF\xFD\x90\x00", 4) + std::string(400, '\0'));
     EXPECT_FALSE(host::AudioClip::LoadFile(missing));
-    EXPECT_FALSE(host::AudioClip::LoadFile(junk));
+    for (const std::string& path : {junk, cut, layer2}) {
+        EXPECT_FALSE(host::AudioClip::LoadFile(path));
+        EXPECT_TRUE(log.Contains(host::LogLevel::Error,
+                                 "[AudioClip] Not a WAV, OGG or MP3 sound we can read: " + path));
+    }
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "[AudioClip] Cannot read sound file: " + missing));
-    EXPECT_TRUE(
-        log.Contains(host::LogLevel::Error, "[AudioClip] Not a WAV or OGG sound we can read: " + junk));
 }
 
 TEST_F(AudioTest, OneShotPlaysForItsLengthInGameTime) {

@@ -91,6 +91,7 @@
       window.tanglewire.firstFrameMs = performance.now() - started;
       status.style.display = "none";
       markReady();
+      audio.fetchLate();
     }
   }
 
@@ -120,11 +121,37 @@
     const buffers = new Map();  // path -> AudioBuffer or Promise
     const voices = new Map();
     const now = () => performance.now() / 1000;
+    // Files the build left out of the preload (the music): the file system holds only their heads.
+    // path -> ArrayBuffer once fetched, null while on its way, undefined when it could not be had.
+    let late = null;
+    function lateFiles() {
+      if (late) return late;
+      late = new Map();
+      try {
+        for (const path of JSON.parse(new TextDecoder().decode(FS.readFile("/late.json")))) late.set(path, null);
+      } catch (e) { /* a build without late files */ }
+      return late;
+    }
+    // Called once the first frame is up, so the fetch never delays it.
+    function fetchLate() {
+      for (const path of lateFiles().keys()) {
+        fetch("." + path).then((r) => r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status)))
+          .then((bytes) => { late.set(path, bytes); decode(path); }, (e) => {
+            console.warn("tanglewire: could not fetch " + path + ": " + e.message);
+            late.set(path, undefined);
+          });
+      }
+    }
+    function bytesOf(path) {
+      if (lateFiles().has(path)) return late.get(path);
+      try { return FS.readFile(path).slice().buffer; } catch (e) { return undefined; }
+    }
     function decode(path) {
       if (!ctx || buffers.has(path)) return;
-      let bytes;
-      try { bytes = FS.readFile(path); } catch (e) { buffers.set(path, null); return; }
-      buffers.set(path, ctx.decodeAudioData(bytes.slice().buffer).then((b) => {
+      const bytes = bytesOf(path);
+      if (bytes === null) return;  // on its way: decoded when it comes
+      if (bytes === undefined) { buffers.set(path, null); return; }
+      buffers.set(path, ctx.decodeAudioData(bytes.slice(0)).then((b) => {
         buffers.set(path, b);
         for (const v of voices.values()) if (v.path === path) sound(v);
       }, () => buffers.set(path, null)));
@@ -137,10 +164,18 @@
       const source = ctx.createBufferSource();
       source.buffer = buffer;
       source.loop = v.loop;
+      // A decoder that ignores the MP3's LAME tag keeps the encoder's delay (576 + 529 samples) in
+      // front and its padding behind: play and loop only the clip's own samples.
+      const extra = buffer.duration - v.length;
+      const skip = extra > 0.001 ? Math.min(extra, 1105 / v.frequency) : 0;
+      if (v.loop && skip > 0) {
+        source.loopStart = skip;
+        source.loopEnd = skip + v.length;
+      }
       const gain = ctx.createGain();
       gain.gain.value = v.volume;
       source.connect(gain).connect(ctx.destination);
-      source.start(0, position(v) % buffer.duration);
+      source.start(0, skip + position(v) % Math.min(v.length, buffer.duration));
       v.source = source;
       v.gain = gain;
     }
@@ -160,8 +195,10 @@
     }
     return {
       unlock: unlock,
-      start(id, path, length, loop, volume) {
-        const v = {path: path, length: length, loop: loop, volume: volume, start: now(), stopped: false, source: null};
+      fetchLate: fetchLate,
+      start(id, path, length, frequency, loop, volume) {
+        const v = {path: path, length: length, frequency: frequency, loop: loop, volume: volume, start: now(),
+                   stopped: false, source: null};
         voices.set(id, v);
         decode(path);
         sound(v);
@@ -182,6 +219,8 @@
       },
       playing(id) { return isPlaying(voices.get(id)); },
       position(id) { return position(voices.get(id)); },
+      // The files heard now (voices with a started source), for tests.
+      audible() { return [...voices.values()].filter((v) => v.source && isPlaying(v)).map((v) => v.path); },
     };
   })();
 
@@ -217,7 +256,11 @@
     pointer(0, e);
   });
   canvas.addEventListener("pointermove", (e) => { if (e.pointerType !== "mouse" || gameIds.size || e.buttons) pointer(1, e); });
-  canvas.addEventListener("pointerup", (e) => pointer(2, e));
+  // A touch lets a page start audio only once it lifts (a mouse as it presses).
+  canvas.addEventListener("pointerup", (e) => {
+    audio.unlock();
+    pointer(2, e);
+  });
   canvas.addEventListener("pointercancel", (e) => pointer(2, e));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   window.addEventListener("keydown", (e) => {
@@ -271,6 +314,7 @@
   window.tanglewire = {ready: ready, runScript: runScript, frameTimes: frameTimes, firstFrameMs: null, renderer: null};
   window.tanglewire.frameCount = 0;  // the page's own frames; it runs none while the game is still
   window.tanglewire.textBoxes = textBoxes;
+  window.tanglewire.audible = audio.audible;
 
   // ---- start-up: the level asked for, then the game, which asks for the save ----
   function startUp() {
