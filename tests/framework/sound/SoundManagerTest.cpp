@@ -224,8 +224,10 @@ TEST(SoundTableTest, TheShippedTableListsTheGameSounds) {
                                              "music"}));
     // The lengths the synthesiser makes, to the sample: the compressed files must say the same.
     const float lengths[] = {0.11f, 1.1f, 0.8f, 0.05f, 19.2f};
-    for (size_t i = 0; i < table.size() && i < std::size(lengths); ++i)
-        if (table[i].audioClip) EXPECT_NEAR(table[i].audioClip->Length(), lengths[i], 1.0f / 44100) << ids[i];
+    for (size_t i = 0; i < table.size() && i < std::size(lengths); ++i) {
+        ASSERT_TRUE(table[i].audioClip != nullptr) << ids[i];
+        EXPECT_NEAR(table[i].audioClip->Length(), lengths[i], 1.0f / 44100) << ids[i];
+    }
 }
 
 TEST(SoundTableTest, EntriesTakeDefaultsAndUnusableOnesAreSkipped) {
