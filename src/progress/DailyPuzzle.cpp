@@ -76,7 +76,7 @@ host::Routine DailyPuzzle::Prepare(CivilDate date) {
     int frames = 0;
     for (;;) {
         const auto started = std::chrono::steady_clock::now();
-        const bool done = level.Advance(kDailyWorkPerFrame);
+        const bool done = level.Advance(workPerFrame > 0 ? workPerFrame : ~std::uint64_t{0});
         worked += std::chrono::steady_clock::now() - started;
         ++frames;
         if (done) break;

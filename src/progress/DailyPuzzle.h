@@ -6,7 +6,7 @@
 // Creation: registers as the singleton and with the SaveManager, reads its record, listens for
 // "ActiveLevelCompleted" (after GameManager, which the scene creates first). Today's level is made
 // when it is first asked for (a press of the Daily button), so a start that never plays it pays
-// nothing. It is made in a routine, a slice of work a frame (kDailyWorkPerFrame), so no frame
+// nothing. It is made in a routine, a slice of work a frame (workPerFrame), so no frame
 // stalls while a big board is proved; the level starts in the frame it is ready, unless the
 // preparing was cancelled first. Packs made in the run stay alive for the run: GameManager keeps
 // pointers to the one it plays.
@@ -22,6 +22,7 @@
 #include "host/scene/Callback.h"
 #include "host/time/Routine.h"
 #include "progress/DailyDate.h"
+#include "progress/DailyLevel.h"
 #include "progress/DailyRecord.h"
 
 namespace Larkspur::Tanglewire {
@@ -32,6 +33,9 @@ class DailyPuzzle : public SingletonComponent<DailyPuzzle>, public ISaveable {
 public:
     // Set up in the scene: a fixed date (the driver's --date); otherwise the device's date.
     std::optional<CivilDate> fixedDate;
+    // The work given the day's level each frame (DailyLevel.h); 0 makes it whole in the press's
+    // frame, as a fixed-step run wants: nobody watches its frames, and its scripts count them.
+    std::uint64_t workPerFrame = kDailyWorkPerFrame;
 
     // Heard whenever preparing starts or ends (made, given up or cancelled).
     host::Callback<> onPreparingChanged;
