@@ -82,8 +82,6 @@ host::Routine DailyPuzzle::Prepare(CivilDate date) {
         if (done) break;
         co_await host::NextFrame{};
     }
-    isPreparing_ = false;
-    preparing_ = {};
     std::optional<std::string> text = level.TakeText();
     const std::string id = DailyPackId(date);
     PackInfo* pack = nullptr;
@@ -99,6 +97,10 @@ host::Routine DailyPuzzle::Prepare(CivilDate date) {
         host::Log::Error("[DailyPuzzle] Could not make the level of " + id);
         failedDays_.insert(DayNumber(date));
     }
+    // Setting up a big board is a frame's work of its own: it gets a frame without a slice.
+    if (pack != nullptr && workPerFrame > 0) co_await host::NextFrame{};
+    isPreparing_ = false;
+    preparing_ = {};
     onPreparingChanged.Invoke();
     if (pack != nullptr)
         StartOnBoard(*pack);

@@ -59,11 +59,11 @@ TEST_F(DailyPuzzleTest, ABigBoardIsMadeOverFramesAndStartsWhenReady) {
     ASSERT_NE(daily->TodaysPack(), nullptr);
     EXPECT_EQ(daily->TodaysPack()->levelFiles.front().Text(), DailyLevelText(kSunday))
         << "made in slices, it is the day's one board";
-    // The press's slice and one a frame after it.
+    // The press's slice and one a frame after it; the last frame sets the board up alone.
     bool logged = false;
     for (const std::string& line : log.Texts())
         logged = logged || (line.starts_with("[DailyPuzzle] Made daily_2025-03-30 in ") &&
-                            line.ends_with(" over " + std::to_string(frames + 1) + " frames"));
+                            line.ends_with(" over " + std::to_string(frames) + " frames"));
     EXPECT_TRUE(logged);
 
     // Made once a run: the next press starts it at once.
