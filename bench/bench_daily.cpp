@@ -28,9 +28,10 @@ void BM_DailyLevel(benchmark::State& state) {
 BENCHMARK(BM_DailyLevel)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(52);
 
 // DailyGoldenTest's days: each weekday twice.
-constexpr CivilDate kGoldenDays[] = {{2024, 2, 29}, {2024, 12, 25}, {2025, 1, 1},  {2025, 3, 30}, {2025, 6, 16},
-                                     {2025, 7, 4},  {2025, 9, 13},  {2025, 11, 18}, {2026, 1, 1}, {2026, 2, 28},
-                                     {2026, 5, 10}, {2026, 8, 17},  {2026, 10, 20}, {2027, 3, 12}};
+constexpr CivilDate kGoldenDays[] = {{2024, 2, 29},  {2024, 12, 25}, {2025, 1, 1},  {2025, 3, 30},
+                                     {2025, 6, 16},  {2025, 7, 4},   {2025, 9, 13}, {2025, 11, 18},
+                                     {2026, 1, 1},   {2026, 2, 28},  {2026, 5, 10}, {2026, 8, 17},
+                                     {2026, 10, 20}, {2027, 3, 12}};
 
 // The longest and the median single slice of work (milliseconds) over the fourteen days, with
 // `work` units a slice; the largest work (the whole board at once) is how a frame fared before
@@ -49,7 +50,8 @@ void BM_DailySlices(benchmark::State& state) {
                 const auto started = std::chrono::steady_clock::now();
                 done = level.Advance(work);
                 const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                        .count();
                 if (slice < fastest.size())
                     fastest[slice] = std::min(fastest[slice], ms);
                 else

@@ -88,9 +88,10 @@ host::Routine DailyPuzzle::Prepare(CivilDate date) {
     if (text) {
         pack = AddPack(date, std::move(*text));
         char millis[32];
-        std::snprintf(millis, sizeof millis, "%.1f",
-                      static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(worked).count()) /
-                          1000.0);
+        std::snprintf(
+            millis, sizeof millis, "%.1f",
+            static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(worked).count()) /
+                1000.0);
         host::Log::Info("[DailyPuzzle] Made " + id + " in " + millis + " ms over " + std::to_string(frames) +
                         (frames == 1 ? " frame" : " frames"));
     } else {

@@ -41,7 +41,7 @@ SteppedCount::SteppedCount(Puzzle puzzle, int limit, std::uint64_t maxNodes)
         steps_ = std::make_unique<StepsOf<linksearch::WideMask<2>>>(*puzzle_, limit, maxNodes);
     else
         steps_ = std::make_unique<StepsOf<linksearch::WideMask<Puzzle::MaxColours / 64>>>(*puzzle_, limit,
-                                                                                            maxNodes);
+                                                                                          maxNodes);
 }
 
 SteppedCount::~SteppedCount() = default;

@@ -193,7 +193,8 @@ public:
     // Goes on until the search is over (true) or `pauseAt` nodes have been visited in all (false).
     bool Continue(std::uint64_t pauseAt) {
         if (!enter_ && frames_.empty()) return true;  // over, or the start already failed
-        std::optional<bool> answer;  // a node's answer to its parent: true stops the search
+        // A node's answer to its parent: true stops the search.
+        std::optional<bool> answer;
         for (;;) {
             if (enter_) {
                 if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {

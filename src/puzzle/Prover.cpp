@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace Larkspur::Tanglewire {
 
 std::string_view VerdictName(Verdict verdict) {

@@ -127,8 +127,8 @@ TEST(GeneratorTest, ALevelMadeInSlicesIsTheSameLevel) {
         bool prove;
     };
     // The last two: every proof runs out of budget (the level is given up), and no proof at all.
-    for (const Case& c : {Case{9, "ring", 400, 0, true}, Case{12, "", 400, 0, true}, Case{16, "", 400, 0, true},
-                          Case{11, "", 3, 1, true}, Case{7, "", 400, 0, false}}) {
+    for (const Case& c : {Case{9, "ring", 400, 0, true}, Case{12, "", 400, 0, true},
+                          Case{16, "", 400, 0, true}, Case{11, "", 3, 1, true}, Case{7, "", 400, 0, false}}) {
         SCOPED_TRACE(std::to_string(c.size) + " " + c.shape + " " + std::to_string(c.attempts));
         GeneratorOptions options;
         options.rows = options.cols = c.size;

@@ -213,7 +213,8 @@ TEST(LinkSearchTest, ACountTakenInSlicesIsTheOneCallsCount) {
     };
     std::vector<Case> cases = {
         // Runs out of budget on the 200th node, in the middle of a slice.
-        {Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n"), 2, 200},
+        {Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n"), 2,
+         200},
         {Plain("4 4\nA..B\n....\n....\nB..A\n"), 50, 0},
         {Plain("3 3\nA.A\n...\n...\n"), 2, 0},  // unsolvable
         {Plain("4 1\nA..A\n"), 2, 0},
