@@ -33,7 +33,7 @@ std::optional<std::string> DailyLevelText(const CivilDate& date);
 // The work the game gives the day's level in one frame (SteppedLevel's units): at most about 2 ms
 // on a desktop core (the longest slices are single covers, which are never split), so even a
 // throttled phone stays well inside a frame. Counted in work, not time, so the level is ready in
-// the same frame on every machine and every run; a heavy Sunday takes about 20 frames.
+// the same frame on every machine and every run; the slowest Sunday takes about 30 frames.
 inline constexpr std::uint64_t kDailyWorkPerFrame = 800;
 
 // DailyLevelText taken in slices of work: the same text however it is sliced.
