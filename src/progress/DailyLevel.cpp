@@ -37,11 +37,34 @@ GeneratorOptions DailyOptions(const CivilDate& date) {
 }
 
 std::optional<std::string> DailyLevelText(const CivilDate& date) {
-    const GeneratorOptions options = DailyOptions(date);
-    for (int index = 0; index < kLevelTries; ++index)
-        if (std::optional<GeneratedLevel> level = GenerateLevel(options, index))
-            return LevelFileText(DailyPackId(date), level->puzzle, level->solution);
-    return std::nullopt;
+    SteppedDailyLevel level(date);
+    level.Advance(~std::uint64_t{0});
+    return level.TakeText();
+}
+
+SteppedDailyLevel::SteppedDailyLevel(const CivilDate& date)
+    : date_(date), options_(DailyOptions(date)), level_(std::make_unique<SteppedLevel>(options_, 0)) {}
+
+SteppedDailyLevel::~SteppedDailyLevel() = default;
+
+bool SteppedDailyLevel::Advance(std::uint64_t work) {
+    std::uint64_t used = 0;
+    while (!isDone_) {
+        if (used > 0 && used >= work) return false;
+        const std::uint64_t before = level_->Work();
+        const bool made = level_->Advance(work > used ? work - used : 1);
+        used += level_->Work() - before;
+        if (!made) return false;
+        if (std::optional<GeneratedLevel> level = level_->TakeLevel()) {
+            text_ = LevelFileText(DailyPackId(date_), level->puzzle, level->solution);
+            isDone_ = true;
+        } else if (++index_ < kLevelTries) {
+            level_ = std::make_unique<SteppedLevel>(options_, index_);
+        } else {
+            isDone_ = true;
+        }
+    }
+    return true;
 }
 
 }  // namespace Larkspur::Tanglewire

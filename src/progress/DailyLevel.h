@@ -5,7 +5,9 @@
 // on a phone). Each day is its own one-level pack "daily_YYYY-MM-DD" (its level has the same id),
 // so completion and stars are kept per day like any pack's.
 //
-// Generation runs on the calling thread (the browser build has no others).
+// Generation runs on the calling thread (the browser build has no others), whole or in slices.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +29,34 @@ GeneratorOptions DailyOptions(const CivilDate& date);
 
 // The day's level file (id line and body); none only if the generator could not make one.
 std::optional<std::string> DailyLevelText(const CivilDate& date);
+
+// The work the game gives the day's level in one frame (SteppedLevel's units): at most about 2 ms
+// on a desktop core (the longest slices are single covers, which are never split), so even a
+// throttled phone stays well inside a frame. Counted in work, not time, so the level is ready in
+// the same frame on every machine and every run; the slowest Sunday takes about 30 frames.
+inline constexpr std::uint64_t kDailyWorkPerFrame = 800;
+
+// DailyLevelText taken in slices of work: the same text however it is sliced.
+class SteppedDailyLevel {
+public:
+    explicit SteppedDailyLevel(const CivilDate& date);
+    ~SteppedDailyLevel();
+    SteppedDailyLevel(const SteppedDailyLevel&) = delete;
+    SteppedDailyLevel& operator=(const SteppedDailyLevel&) = delete;
+
+    // Does up to about `work` more units; true once the text is made or every try failed.
+    bool Advance(std::uint64_t work);
+    bool IsDone() const { return isDone_; }
+    // The level file, once done (none when it could not be made; moved out: call once).
+    std::optional<std::string> TakeText() { return std::move(text_); }
+
+private:
+    CivilDate date_;
+    GeneratorOptions options_;
+    int index_ = 0;
+    std::unique_ptr<SteppedLevel> level_;
+    std::optional<std::string> text_;
+    bool isDone_ = false;
+};
 
 }  // namespace Larkspur::Tanglewire

@@ -40,39 +40,91 @@ CivilDate DailyPuzzle::Today() const {
 }
 
 PackInfo* DailyPuzzle::TodaysPack() {
-    const CivilDate today = Today();
-    const std::int64_t day = DayNumber(today);
-    if (auto it = packs_.find(day); it != packs_.end()) return it->second.get();
-    if (failedDays_.contains(day)) return nullptr;
-
-    const auto started = std::chrono::steady_clock::now();
-    std::optional<std::string> text = DailyLevelText(today);
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    const std::string id = DailyPackId(today);
-    if (!text) {
-        host::Log::Error("[DailyPuzzle] Could not make the level of " + id);
-        failedDays_.insert(day);
-        return nullptr;
-    }
-    auto pack = std::make_unique<PackInfo>();
-    pack->packId = id;
-    pack->packName = DailyTitle(today);
-    pack->packDescription = FormatDate(today);
-    pack->levelFiles.push_back(host::TextAsset::FromText(id + ".txt", std::move(*text)));
-    char millis[32];
-    std::snprintf(millis, sizeof millis, "%.1f", static_cast<double>(micros.count()) / 1000.0);
-    host::Log::Info("[DailyPuzzle] Made " + id + " in " + millis + " ms");
-    return packs_.emplace(day, std::move(pack)).first->second.get();
+    const auto it = packs_.find(DayNumber(Today()));
+    return it != packs_.end() ? it->second.get() : nullptr;
 }
 
 void DailyPuzzle::Play() {
-    PackInfo* pack = TodaysPack();
-    if (pack == nullptr || !GameManager::Exists()) {
+    if (isPreparing_) return;
+    if (PackInfo* pack = TodaysPack()) {
+        StartOnBoard(*pack);
+        return;
+    }
+    if (TodayFailed()) {
         host::Log::Warning("[DailyPuzzle] There is no daily level to play");
         return;
     }
-    GameManager::Instance()->StartLevel(pack, &pack->LevelDatas().front());
+    isPreparing_ = true;
+    onPreparingChanged.Invoke();
+    // The first slice runs at once; a small board is ready before StartRoutine returns.
+    host::RoutineHandle handle = StartRoutine(Prepare(Today()));
+    if (isPreparing_) preparing_ = handle;
+}
+
+void DailyPuzzle::CancelPreparing() {
+    if (!isPreparing_) return;
+    StopRoutine(preparing_);
+    preparing_ = {};
+    isPreparing_ = false;
+    host::Log::Info("[DailyPuzzle] Stopped making the daily level");
+    onPreparingChanged.Invoke();
+}
+
+host::Routine DailyPuzzle::Prepare(CivilDate date) {
+    SteppedDailyLevel level(date);
+    std::chrono::steady_clock::duration worked{};
+    int frames = 0;
+    for (;;) {
+        const auto started = std::chrono::steady_clock::now();
+        const bool done = level.Advance(workPerFrame > 0 ? workPerFrame : ~std::uint64_t{0});
+        worked += std::chrono::steady_clock::now() - started;
+        ++frames;
+        if (done) break;
+        co_await host::NextFrame{};
+    }
+    std::optional<std::string> text = level.TakeText();
+    const std::string id = DailyPackId(date);
+    PackInfo* pack = nullptr;
+    if (text) {
+        pack = AddPack(date, std::move(*text));
+        char millis[32];
+        std::snprintf(
+            millis, sizeof millis, "%.1f",
+            static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(worked).count()) /
+                1000.0);
+        host::Log::Info("[DailyPuzzle] Made " + id + " in " + millis + " ms over " + std::to_string(frames) +
+                        (frames == 1 ? " frame" : " frames"));
+    } else {
+        host::Log::Error("[DailyPuzzle] Could not make the level of " + id);
+        failedDays_.insert(DayNumber(date));
+    }
+    // Setting up a big board is a frame's work of its own: it gets a frame without a slice.
+    if (pack != nullptr && workPerFrame > 0) co_await host::NextFrame{};
+    isPreparing_ = false;
+    preparing_ = {};
+    onPreparingChanged.Invoke();
+    if (pack != nullptr)
+        StartOnBoard(*pack);
+    else
+        host::Log::Warning("[DailyPuzzle] There is no daily level to play");
+}
+
+PackInfo* DailyPuzzle::AddPack(const CivilDate& date, std::string text) {
+    const std::string id = DailyPackId(date);
+    auto pack = std::make_unique<PackInfo>();
+    pack->packId = id;
+    pack->packName = DailyTitle(date);
+    pack->packDescription = FormatDate(date);
+    pack->levelFiles.push_back(host::TextAsset::FromText(id + ".txt", std::move(text)));
+    return packs_.insert_or_assign(DayNumber(date), std::move(pack)).first->second.get();
+}
+
+void DailyPuzzle::StartOnBoard(PackInfo& pack) {
+    if (!GameManager::Exists()) {
+        host::Log::Warning("[DailyPuzzle] There is no daily level to play");
+        return;
+    }
+    GameManager::Instance()->StartLevel(&pack, &pack.LevelDatas().front());
 }
 
 SaveMap DailyPuzzle::Save() {

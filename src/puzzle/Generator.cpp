@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <tuple>
 
 #include "levels/LevelData.h"
 #include "puzzle/Cover.h"
@@ -106,30 +107,97 @@ std::string LineRangeProblem(int minLines, int maxLines) {
 }
 
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index) {
-    PuzzleRandom random(PuzzleRandom::Derive(options.seed, static_cast<std::uint64_t>(index)));
-    const auto [minLines, maxLines] = LineRange(options);
-    for (int attempt = 1; attempt <= options.attempts; ++attempt) {
-        std::vector<std::int32_t> kinds = options.kinds;
-        if (kinds.empty()) kinds = ShapeKinds(options.shape, options.rows, options.cols, random);
-        const int lines = random.Between(minLines, maxLines);
-        std::optional<Solution> cover = RandomCover(options.rows, options.cols, kinds, lines, random);
-        if (!cover) continue;
-        Puzzle puzzle = Puzzle::FromSolution(options.rows, options.cols, kinds, *cover);
-        if (!options.prove) return GeneratedLevel{std::move(puzzle), std::move(*cover), 0.0, attempt};
-        for (;;) {
-            if (HasSwappableSquare(puzzle, *cover)) break;
-            std::optional<Proof> proof = Prove(puzzle, ProofBudget(options));
-            if (!proof) break;
-            if (proof->verdict == Verdict::Unique)
-                return GeneratedLevel{puzzle, std::move(*cover), DifficultyScore(puzzle, *proof), attempt};
-            if (proof->verdict != Verdict::Multiple) break;
-            const Solution& other = proof->solutions[0] == *cover ? proof->solutions[1] : proof->solutions[0];
-            const int cell = FirstDifference(puzzle, *cover, other);
-            if (static_cast<int>(cover->size()) >= maxLines || cell < 0 || !CutAt(*cover, cell)) break;
-            puzzle = Puzzle::FromSolution(options.rows, options.cols, kinds, *cover);
+    SteppedLevel level(options, index);
+    level.Advance(~std::uint64_t{0});
+    return level.TakeLevel();
+}
+
+SteppedLevel::SteppedLevel(GeneratorOptions options, int index)
+    : options_(std::move(options)),
+      random_(PuzzleRandom::Derive(options_.seed, static_cast<std::uint64_t>(index))) {
+    std::tie(minLines_, maxLines_) = LineRange(options_);
+}
+
+SteppedLevel::~SteppedLevel() = default;
+
+std::uint64_t SteppedLevel::CoverWork() const {
+    // Measured: a cover of an open board costs about as much as eight proof nodes a cell.
+    return 8 * static_cast<std::uint64_t>(options_.rows * options_.cols);
+}
+
+bool SteppedLevel::Advance(std::uint64_t work) {
+    std::uint64_t used = 0;
+    while (phase_ != Phase::Done && (used == 0 || used < work)) {
+        switch (phase_) {
+            case Phase::NextCandidate:
+                if (used > 0 && work - used < CoverWork()) return false;
+                used += CoverWork();
+                DrawCandidate();
+                break;
+            case Phase::Check:
+                CheckCandidate();
+                break;
+            case Phase::Proving: {
+                const std::uint64_t before = proof_->Nodes();
+                const bool settled = proof_->Advance(used < work ? work - used : 1);
+                used += proof_->Nodes() - before;
+                if (settled) JudgeProof();
+                break;
+            }
+            case Phase::Done:
+                break;
         }
     }
-    return std::nullopt;
+    work_ += used;
+    return phase_ == Phase::Done;
+}
+
+void SteppedLevel::DrawCandidate() {
+    if (++attempt_ > options_.attempts) {
+        phase_ = Phase::Done;
+        return;
+    }
+    kinds_ = options_.kinds;
+    if (kinds_.empty()) kinds_ = ShapeKinds(options_.shape, options_.rows, options_.cols, random_);
+    const int lines = random_.Between(minLines_, maxLines_);
+    std::optional<Solution> cover = RandomCover(options_.rows, options_.cols, kinds_, lines, random_);
+    if (!cover) return;
+    cover_ = std::move(*cover);
+    puzzle_ = Puzzle::FromSolution(options_.rows, options_.cols, kinds_, cover_);
+    if (!options_.prove) {
+        level_ = GeneratedLevel{std::move(puzzle_), std::move(cover_), 0.0, attempt_};
+        phase_ = Phase::Done;
+        return;
+    }
+    phase_ = Phase::Check;
+}
+
+void SteppedLevel::CheckCandidate() {
+    if (HasSwappableSquare(puzzle_, cover_)) {
+        phase_ = Phase::NextCandidate;
+        return;
+    }
+    proof_ = std::make_unique<SteppedProof>(puzzle_, ProofBudget(options_));
+    phase_ = Phase::Proving;
+}
+
+void SteppedLevel::JudgeProof() {
+    std::optional<Proof> proof = proof_->TakeProof();
+    proof_.reset();
+    phase_ = Phase::NextCandidate;
+    if (!proof) return;
+    if (proof->verdict == Verdict::Unique) {
+        const double difficulty = DifficultyScore(puzzle_, *proof);
+        level_ = GeneratedLevel{std::move(puzzle_), std::move(cover_), difficulty, attempt_};
+        phase_ = Phase::Done;
+        return;
+    }
+    if (proof->verdict != Verdict::Multiple) return;
+    const Solution& other = proof->solutions[0] == cover_ ? proof->solutions[1] : proof->solutions[0];
+    const int cell = FirstDifference(puzzle_, cover_, other);
+    if (static_cast<int>(cover_.size()) >= maxLines_ || cell < 0 || !CutAt(cover_, cell)) return;
+    puzzle_ = Puzzle::FromSolution(options_.rows, options_.cols, kinds_, cover_);
+    phase_ = Phase::Check;
 }
 
 std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options,

@@ -8,12 +8,14 @@
 // platform (all draws come from PuzzleRandom).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "puzzle/Prover.h"
 #include "puzzle/Puzzle.h"
+#include "puzzle/Random.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -59,6 +61,47 @@ std::string LineRangeProblem(int minLines, int maxLines);
 
 // The level with the given index of a run; none when every attempt failed.
 std::optional<GeneratedLevel> GenerateLevel(const GeneratorOptions& options, int index);
+
+// GenerateLevel taken in slices of work, for a caller that must not hold its thread for the
+// whole level (the game's frame): the same level however it is sliced. Work is counted in proof
+// nodes; a random cover, which is never split, counts as CoverWork of them, about what it costs.
+class SteppedLevel {
+public:
+    SteppedLevel(GeneratorOptions options, int index);
+    ~SteppedLevel();
+    SteppedLevel(const SteppedLevel&) = delete;
+    SteppedLevel& operator=(const SteppedLevel&) = delete;
+
+    // Does up to about `work` more units (at least one step; a cover is begun only while its
+    // whole work fits, or as a slice's first step); true once the level is made or given up.
+    bool Advance(std::uint64_t work);
+    bool IsDone() const { return phase_ == Phase::Done; }
+    // Units done so far.
+    std::uint64_t Work() const { return work_; }
+    // The level, once done (none when every attempt failed; moved out: call once).
+    std::optional<GeneratedLevel> TakeLevel() { return std::move(level_); }
+
+    std::uint64_t CoverWork() const;
+
+private:
+    enum class Phase { NextCandidate, Check, Proving, Done };
+    void DrawCandidate();
+    void CheckCandidate();
+    void JudgeProof();
+
+    GeneratorOptions options_;
+    PuzzleRandom random_;
+    int minLines_ = 0;
+    int maxLines_ = 0;
+    int attempt_ = 0;
+    Phase phase_ = Phase::NextCandidate;
+    std::vector<std::int32_t> kinds_;
+    Solution cover_;
+    Puzzle puzzle_;
+    std::unique_ptr<SteppedProof> proof_;
+    std::optional<GeneratedLevel> level_;
+    std::uint64_t work_ = 0;
+};
 
 // options.count levels (index order), generated on options.threads threads; levels that could
 // not be made are missing. `progress` (may be empty) hears the number finished so far, from any

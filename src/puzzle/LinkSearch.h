@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
+#include <variant>
 
 #include "puzzle/Crossings.h"
 #include "puzzle/Puzzle.h"
@@ -173,15 +175,61 @@ public:
         : puzzle_(puzzle), limit_(limit), maxNodes_(maxNodes), n_(puzzle.CellCount()) {}
 
     SolveResult Run() {
-        if (!puzzle_.Problem().empty()) return {};
+        Start();
+        Continue(kNoPause);
+        return std::move(result_);
+    }
+
+    // The same search taken in steps: Start once, then Continue until it says the search is over.
+    // A pause falls between two nodes, so the steps visit exactly what one Run does.
+    void Start() {
+        if (!puzzle_.Problem().empty()) return;
         Build();
         bool ok = true;
         for (int i = 0; i < n_ && ok; ++i)
             if (need_[Index(i)] > 0) Push(i);
-        ok = ok && Settle();
-        if (ok) Recurse();
-        return std::move(result_);
+        enter_ = ok && Settle();
     }
+    // Goes on until the search is over (true) or `pauseAt` nodes have been visited in all (false).
+    bool Continue(std::uint64_t pauseAt) {
+        if (!enter_ && frames_.empty()) return true;  // over, or the start already failed
+        // A node's answer to its parent: true stops the search.
+        std::optional<bool> answer;
+        for (;;) {
+            if (enter_) {
+                if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {
+                    result_.outOfBudget = true;
+                    answer = true;
+                } else if (result_.nodes >= pauseAt) {
+                    return false;
+                } else {
+                    answer = Enter();
+                }
+                enter_ = false;
+            }
+            if (answer) {
+                if (frames_.empty()) return true;
+                Undo(frames_.back().mark);
+                if (*answer) {
+                    frames_.pop_back();
+                    continue;
+                }
+                answer.reset();
+            }
+            if (TryNextOption(frames_.back())) {
+                enter_ = true;
+                continue;
+            }
+            if constexpr (FirstOnly)
+                if (refuted_.size() < MaxRefuted) refuted_.insert(frames_.back().state);
+            frames_.pop_back();
+            answer = false;
+        }
+    }
+    const SolveResult& Result() const { return result_; }
+    SolveResult TakeResult() { return std::move(result_); }
+
+    static constexpr std::uint64_t kNoPause = ~std::uint64_t{0};
 
 private:
     static size_t Index(int i) { return static_cast<size_t>(i); }
@@ -631,12 +679,18 @@ private:
         return true;
     }
 
-    // Returns true when the search must stop (limit reached or budget spent).
-    bool Recurse() {
-        if (maxNodes_ != 0 && result_.nodes >= maxNodes_) {
-            result_.outOfBudget = true;
-            return true;
-        }
+    // A decision point of the search: the links of its cell still to be tried.
+    struct Frame {
+        [[no_unique_address]] std::conditional_t<FirstOnly, Fingerprint, std::monostate> state;
+        std::array<int, 4> options{};
+        int optionCount = 0;
+        int next = 0;
+        size_t mark = 0;
+    };
+
+    // Visits a node: an answer when it is a leaf (true: the search must stop, the limit reached),
+    // none when it became the top frame, whose options are tried next.
+    std::optional<bool> Enter() {
         ++result_.nodes;
         // A state whose whole subtree already failed holds no first solution either, however
         // the decisions above it were reached.
@@ -665,29 +719,30 @@ private:
             Record();
             return result_.count >= limit_;
         }
-        std::array<int, 4> options{};
-        int optionCount = 0;
+        Frame& frame = frames_.emplace_back();
+        if constexpr (FirstOnly) frame.state = state;
         for (int k = 0; k < neighbourCount_[Index(best)]; ++k) {
             const Neighbour& nb = neighbours_[Index(best)][Index(k)];
-            if (state_[Index(nb.link)] == Open) options[Index(optionCount++)] = nb.link;
+            if (state_[Index(nb.link)] == Open) frame.options[Index(frame.optionCount++)] = nb.link;
         }
-        if (optionCount > 1) ++result_.guesses;
-        for (int idx = 0; idx < optionCount; ++idx) {
-            const size_t mark = trail_.size();
+        if (frame.optionCount > 1) ++result_.guesses;
+        return std::nullopt;
+    }
+
+    // Sets the frame's next option (the links before it off, it on) and settles; false once no
+    // option is left. A failed option is taken back at once.
+    bool TryNextOption(Frame& frame) {
+        while (frame.next < frame.optionCount) {
+            const int idx = frame.next++;
+            frame.mark = trail_.size();
             bool ok = true;
-            for (int k = 0; k < idx && ok; ++k) ok = SetLink(options[Index(k)], Off);
-            ok = ok && SetLink(options[Index(idx)], On) && Settle();
-            if constexpr (FirstOnly) ok = ok && ProbeNear(mark);
-            if (!ok) {
-                ClearQueue();
-            } else if (Recurse()) {
-                Undo(mark);
-                return true;
-            }
-            Undo(mark);
+            for (int k = 0; k < idx && ok; ++k) ok = SetLink(frame.options[Index(k)], Off);
+            ok = ok && SetLink(frame.options[Index(idx)], On) && Settle();
+            if constexpr (FirstOnly) ok = ok && ProbeNear(frame.mark);
+            if (ok) return true;
+            ClearQueue();
+            Undo(frame.mark);
         }
-        if constexpr (FirstOnly)
-            if (refuted_.size() < MaxRefuted) refuted_.insert(state);
         return false;
     }
 
@@ -726,6 +781,8 @@ private:
     int areaStamp_ = 0;
     std::uint32_t chainStamp_ = 0;
     SolveResult result_;
+    std::vector<Frame> frames_;
+    bool enter_ = false;  // the next step visits a node (the root, or the top frame's option)
     // About 40 MB of fingerprints at most; beyond that the search goes on without new entries.
     static constexpr size_t MaxRefuted = size_t{1} << 20;
     std::unordered_set<Fingerprint, FingerprintHash> refuted_;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "puzzle/LinkCount.h"
-
 namespace Larkspur::Tanglewire {
 
 std::string_view VerdictName(Verdict verdict) {
@@ -18,8 +16,9 @@ std::string_view VerdictName(Verdict verdict) {
     return "unsolvable";
 }
 
-std::optional<Proof> Prove(const Puzzle& puzzle, std::uint64_t maxNodes) {
-    SolveResult result = CountSolutionsByLinks(puzzle, 2, maxNodes);
+namespace {
+
+std::optional<Proof> ProofOf(SolveResult result) {
     if (result.outOfBudget) return std::nullopt;
     Proof proof;
     proof.verdict = result.count == 0   ? Verdict::Unsolvable
@@ -29,6 +28,18 @@ std::optional<Proof> Prove(const Puzzle& puzzle, std::uint64_t maxNodes) {
     proof.nodes = result.nodes;
     proof.guesses = result.guesses;
     return proof;
+}
+
+}  // namespace
+
+std::optional<Proof> Prove(const Puzzle& puzzle, std::uint64_t maxNodes) {
+    return ProofOf(CountSolutionsByLinks(puzzle, 2, maxNodes));
+}
+
+SteppedProof::SteppedProof(Puzzle puzzle, std::uint64_t maxNodes) : count_(std::move(puzzle), 2, maxNodes) {}
+
+std::optional<Proof> SteppedProof::TakeProof() {
+    return ProofOf(count_.TakeResult());
 }
 
 double DifficultyScore(const Puzzle& puzzle, const Proof& proof) {

@@ -116,4 +116,44 @@ TEST(GeneratorTest, BadOptionsAreRefused) {
     EXPECT_EQ(OptionsProblem(options), "the mask does not match the board size");
 }
 
+// However a level's work is sliced it is the same level, and no slice does more than it was given
+// unless its one step is a cover, which is never split.
+TEST(GeneratorTest, ALevelMadeInSlicesIsTheSameLevel) {
+    struct Case {
+        int size;
+        std::string shape;
+        int attempts;
+        std::uint64_t proofNodes;
+        bool prove;
+    };
+    // The last two: every proof runs out of budget (the level is given up), and no proof at all.
+    for (const Case& c : {Case{9, "ring", 400, 0, true}, Case{12, "", 400, 0, true},
+                          Case{16, "", 400, 0, true}, Case{11, "", 3, 1, true}, Case{7, "", 400, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.size) + " " + c.shape + " " + std::to_string(c.attempts));
+        GeneratorOptions options;
+        options.rows = options.cols = c.size;
+        options.shape = c.shape;
+        options.attempts = c.attempts;
+        options.proofNodes = c.proofNodes;
+        options.prove = c.prove;
+        options.seed = 11;
+        const std::optional<GeneratedLevel> whole = GenerateLevel(options, 2);
+        for (std::uint64_t work : {1, 97, 800}) {
+            SteppedLevel stepped(options, 2);
+            const std::uint64_t most = std::max(work, stepped.CoverWork());
+            for (std::uint64_t before = 0; !stepped.Advance(work); before = stepped.Work())
+                ASSERT_LE(stepped.Work() - before, most) << work;
+            const std::optional<GeneratedLevel> sliced = stepped.TakeLevel();
+            ASSERT_EQ(sliced.has_value(), whole.has_value()) << work;
+            EXPECT_EQ(whole.has_value(), c.proofNodes != 1);
+            if (!whole) continue;
+            EXPECT_EQ(sliced->puzzle.ends, whole->puzzle.ends) << work;
+            EXPECT_EQ(sliced->puzzle.kinds, whole->puzzle.kinds) << work;
+            EXPECT_EQ(sliced->solution, whole->solution) << work;
+            EXPECT_EQ(sliced->difficulty, whole->difficulty) << work;
+            EXPECT_EQ(sliced->attempts, whole->attempts) << work;
+        }
+    }
+}
+
 }  // namespace puzzletest

@@ -203,4 +203,47 @@ TEST(LinkSearchTest, OpenBoardsWithFewLongLinesFindASolution) {
     }
 }
 
+// A count taken in slices pauses between nodes, so it must walk exactly the one call's way: the
+// same count, solutions, nodes and guesses, and the same end of the budget.
+TEST(LinkSearchTest, ACountTakenInSlicesIsTheOneCallsCount) {
+    struct Case {
+        Puzzle puzzle;
+        int limit;
+        std::uint64_t maxNodes;
+    };
+    std::vector<Case> cases = {
+        // Runs out of budget on the 200th node, in the middle of a slice.
+        {Plain("8 8\nA.......\n........\n........\n........\n........\n........\n........\n.......A\n"), 2,
+         200},
+        {Plain("4 4\nA..B\n....\n....\nB..A\n"), 50, 0},
+        {Plain("3 3\nA.A\n...\n...\n"), 2, 0},  // unsolvable
+        {Plain("4 1\nA..A\n"), 2, 0},
+    };
+    PuzzleRandom random(41);
+    while (cases.size() < 40) {
+        const Puzzle p = RandomBoard(random, OpenBoards);
+        if (p.Problem().empty()) cases.push_back({p, 3, 0});
+    }
+    // Two words of colours: the wide search is sliced as well.
+    cases.push_back({WithFillerLines(cases[1].puzzle, 70), 2, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FormatPlainPuzzle(c.puzzle, DefaultSymbols(c.puzzle.ends.size())));
+        const SolveResult whole = CountSolutionsByLinks(c.puzzle, c.limit, c.maxNodes);
+        for (std::uint64_t slice : {1, 3, 64}) {
+            SteppedCount stepped(c.puzzle, c.limit, c.maxNodes);
+            int steps = 1;
+            while (!stepped.Advance(slice)) {
+                ASSERT_LE(stepped.Nodes(), slice * static_cast<std::uint64_t>(steps)) << "a slice overran";
+                ++steps;
+            }
+            const SolveResult sliced = stepped.TakeResult();
+            EXPECT_EQ(sliced.count, whole.count) << slice;
+            EXPECT_EQ(sliced.outOfBudget, whole.outOfBudget) << slice;
+            EXPECT_EQ(sliced.solutions, whole.solutions) << slice;
+            EXPECT_EQ(sliced.nodes, whole.nodes) << slice;
+            EXPECT_EQ(sliced.guesses, whole.guesses) << slice;
+        }
+    }
+}
+
 }  // namespace puzzletest

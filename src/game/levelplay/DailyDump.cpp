@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "levels/PackInfo.h"
+#include "progress/DailyLevel.h"
 #include "progress/DailyPuzzle.h"
 
 namespace Larkspur::Tanglewire {
@@ -12,9 +12,9 @@ std::string DailyDumpJson() {
     DailyPuzzle& daily = *DailyPuzzle::Instance();
     nlohmann::ordered_json out;
     out["date"] = FormatDate(daily.Today());
-    const PackInfo* pack = daily.TodaysPack();
-    out["level_id"] =
-        pack != nullptr ? nlohmann::ordered_json(pack->packId) : nlohmann::ordered_json(nullptr);
+    // Named before it is made: the id depends on the day alone, and the dump must not make it.
+    out["level_id"] = daily.TodayFailed() ? nlohmann::ordered_json(nullptr)
+                                          : nlohmann::ordered_json(DailyPackId(daily.Today()));
     out["solved_today"] = daily.SolvedToday();
     out["streak"] = daily.Streak();
     out["best_streak"] = daily.Record().BestStreak();

@@ -91,7 +91,11 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     // The newer saveables come last, so the older records keep their places in the file.
     managers->CreateChild("preferences")->AddComponent<Preferences>();
     // After GameManager, so a completed level has been recorded there before the day is.
-    managers->CreateChild("daily_puzzle")->AddComponent<DailyPuzzle>()->fixedDate = options.date;
+    auto* daily = managers->CreateChild("daily_puzzle")->AddComponent<DailyPuzzle>();
+    daily->fixedDate = options.date;
+    // A fixed-step run (the driver, a page given fixed_dt) makes the day's board in the press's
+    // frame, so its scripts see the same frames on every machine; play makes it a slice a frame.
+    if (options.headless || !options.script.empty() || options.frameStepGiven) daily->workPerFrame = 0;
     managers->CreateChild("logger")->AddComponent<Logger>();
     auto* counter = managers->CreateChild("completion_counter")->AddComponent<CompletionCounter>();
     (void)save;

@@ -26,6 +26,7 @@ DailyButton* DailyButton::Build(host::Node& menu, Screen& screen) {
     auto* self = menu.AddComponent<DailyButton>();
     self->doneMark = done;
     self->streakText = streakText;
+    self->label = static_cast<host::Text*>(button->contentGraphics.front().Get());
     button->onClick.Add([] {
         if (DailyPuzzle::Exists()) DailyPuzzle::Instance()->Play();
     });
@@ -33,11 +34,26 @@ DailyButton* DailyButton::Build(host::Node& menu, Screen& screen) {
     screen.showTransition.onTransition.Add([ref] {
         if (ref) ref->Refresh();
     });
+    // The board being made is for this screen's press: once the player goes elsewhere it must not
+    // pull them onto it.
+    screen.hideTransition.onTransition.Add([] {
+        if (DailyPuzzle::Exists()) DailyPuzzle::Instance()->CancelPreparing();
+    });
     return self;
 }
 
 void DailyButton::Start() {
+    if (DailyPuzzle::Exists()) {
+        DailyPuzzle::Instance()->onPreparingChanged.Add(this, &DailyButton::Refresh);
+        isListening_ = true;
+    }
     Refresh();
+}
+
+void DailyButton::OnDestroy() {
+    if (isListening_ && DailyPuzzle::Exists())
+        DailyPuzzle::Instance()->onPreparingChanged.Remove(this, &DailyButton::Refresh);
+    isListening_ = false;
 }
 
 void DailyButton::Refresh() {
@@ -46,6 +62,7 @@ void DailyButton::Refresh() {
     if (doneMark != nullptr) doneMark->SetActive(daily != nullptr && daily->SolvedToday());
     if (streakText != nullptr)
         streakText->text = streak < 1 ? "" : std::to_string(streak) + (streak == 1 ? " day" : " days");
+    if (label != nullptr) label->text = daily != nullptr && daily->IsPreparing() ? "Preparing..." : "Daily";
 }
 
 }  // namespace Larkspur::Tanglewire
