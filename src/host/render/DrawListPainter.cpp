@@ -21,8 +21,7 @@ void PaintDrawList(const DrawList& list, SoftwareRasterizer& raster, TextMaskSou
         for (const TextRun& run : text.runs) {
             MaskView m = masks.Mask(run.text, px, text.bold);
             if (m.coverage == nullptr) continue;
-            raster.BlendMask(m.coverage, m.width, m.height, m.pitch, run.position, scale, text.rotation,
-                             run.color, cmd.clip);
+            raster.BlendMask(m, run.position, scale, text.rotation, run.color, cmd.clip);
         }
     }
 }

@@ -1,19 +1,14 @@
 #pragma once
 // The one draw loop of every target that paints through SoftwareRasterizer: triangles as they
 // come, text runs as coverage masks from the target's own font renderer.
-#include <cstdint>
 #include <string>
+
+#include "host/render/MaskView.h"
 
 namespace host {
 
 class DrawList;
 class SoftwareRasterizer;
-
-// A rendered text run: white coverage, `pitch` bytes a row, top row first.
-struct MaskView {
-    const uint8_t* coverage = nullptr;
-    int width = 0, height = 0, pitch = 0;
-};
 
 // Renders (or finds kept) text runs at a whole pixel size.
 class TextMaskSource {

@@ -504,9 +504,18 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, const TriangleRun& r
     return true;
 }
 
-void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,
+void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft,
                                    float scale, float degrees, Color color, const std::optional<Rect>& clip) {
+    BlendMask(MaskView(coverage, width, height, pitch), topLeft, scale, degrees, color, clip);
+}
+
+void SoftwareRasterizer::BlendMask(const MaskView& mask, Vec2 topLeft, float scale, float degrees,
+                                   Color color, const std::optional<Rect>& clip) {
+    const uint8_t* coverage = mask.coverage;
+    const int mw = mask.width, mh = mask.height, mpitch = mask.pitch;
     if (coverage == nullptr || mw <= 0 || mh <= 0 || !(scale > 0) || !(color.a > 0)) return;
+    if (mask.left < 0 || mask.top < 0 || mask.left + mw > mask.boxWidth || mask.top + mh > mask.boxHeight)
+        return;
     Box box = ClipBox(clip);
     const float h = static_cast<float>(height_);
     const uint32_t rgb = Rgb(color);
@@ -515,7 +524,8 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
 
     if (degrees == 0 && scale == 1) {
         // Whole-pixel placement keeps glyphs as crisp as they were rendered.
-        int ox = static_cast<int>(std::lround(origin.x)), oy = static_cast<int>(std::lround(origin.y));
+        int ox = static_cast<int>(std::lround(origin.x)) + mask.left,
+            oy = static_cast<int>(std::lround(origin.y)) + mask.top;
         int x0 = std::max(box.x0, ox), x1 = std::min(box.x1, ox + mw);
         int y0 = std::max(box.y0, oy), y1 = std::min(box.y1, oy + mh);
         if (x0 >= x1) return;
@@ -525,13 +535,15 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
         }
         return;
     }
-    // Scaled or turned: sample the mask bilinearly at each covered pixel's centre.
+    // Scaled or turned: sample the mask bilinearly at each covered pixel's centre, over the whole
+    // box's pixels (the trimmed edge is blank in the box's mask).
+    const int bw = mask.boxWidth, bh = mask.boxHeight;
     float rad = degrees * 3.14159265f / 180.0f;
     float cs = std::cos(rad), sn = std::sin(rad);
     // Row space turns the other way round because y points down.
     Vec2 ux{cs * scale, -sn * scale}, uy{sn * scale, cs * scale};
-    Vec2 corners[4] = {origin, origin + ux * static_cast<float>(mw), origin + uy * static_cast<float>(mh),
-                       origin + ux * static_cast<float>(mw) + uy * static_cast<float>(mh)};
+    Vec2 corners[4] = {origin, origin + ux * static_cast<float>(bw), origin + uy * static_cast<float>(bh),
+                       origin + ux * static_cast<float>(bw) + uy * static_cast<float>(bh)};
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (Vec2 c : corners) {
         minX = std::min(minX, c.x);
@@ -545,6 +557,8 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
     int y1 = std::min(box.y1, static_cast<int>(std::ceil(Pin(maxY))));
     float inv = 1.0f / scale;
     auto at = [&](int sx, int sy) -> float {
+        sx -= mask.left;
+        sy -= mask.top;
         if (sx < 0 || sy < 0 || sx >= mw || sy >= mh) return 0;
         return coverage[static_cast<size_t>(sy) * mpitch + sx];
     };
@@ -555,7 +569,7 @@ void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int 
             // Inverse of the rotation and scale: mask coordinates of this pixel centre.
             float mx = (dx * cs - dy * sn) * inv - 0.5f, my = (dx * sn + dy * cs) * inv - 0.5f;
             int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
-            if (ix < -1 || iy < -1 || ix >= mw || iy >= mh) continue;
+            if (ix < -1 || iy < -1 || ix >= bw || iy >= bh) continue;
             float fx = mx - static_cast<float>(ix), fy = my - static_cast<float>(iy);
             float cov = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
                         (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;

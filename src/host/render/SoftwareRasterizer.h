@@ -14,6 +14,7 @@
 
 #include "host/math/Rect.h"
 #include "host/render/DrawList.h"
+#include "host/render/MaskView.h"
 #include "host/render/RasterCoverage.h"
 #include "host/render/RasterOutline.h"
 #include "host/render/RasterSink.h"
@@ -44,6 +45,10 @@ public:
     // pixels (y up); the mask is scaled by `scale` and turned `degrees` counter-clockwise about it.
     void BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft, float scale,
                    float degrees, Color color, const std::optional<Rect>& clip);
+    // As above for a mask trimmed inside its box: `topLeft` is the box's corner, and the pixels
+    // come out as the whole box's mask would leave them.
+    void BlendMask(const MaskView& mask, Vec2 topLeft, float scale, float degrees, Color color,
+                   const std::optional<Rect>& clip);
 
 private:
     using Box = raster::PixelBox;
