@@ -320,7 +320,8 @@ void BM_CairoFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 
-// The labels alone: what the text runs cost each side (the clear included).
+// The labels alone: what the text runs cost each side (the clear included). At 720 x 1280 the
+// labels are drawn at a scale of their rendered size, as on most screens.
 void BM_TextRepaint(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)), Content::LabelsOnly);
     host::OffscreenRenderer target(s.width, s.height, s.fonts);
@@ -329,12 +330,12 @@ void BM_TextRepaint(benchmark::State& state) {
     Frames(state, [&] { target.Draw(list, kBackground); });
     if (state.range(0) == 1080) target.SavePng(g_outDir + "/bench_render_text.png");
 }
-BENCHMARK(BM_TextRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 void BM_CairoTextRepaint(benchmark::State& state) {
     CairoRepaint(state, Content::LabelsOnly, nullptr);
 }
-BENCHMARK(BM_CairoTextRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoTextRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // One panel changes colour: its own bounds are repainted through the damage path, frame after
 // frame, from two lists built beforehand (building is measured above).
@@ -398,17 +399,19 @@ private:
 
 void PrintSummary(const SummaryReporter& r) {
     std::printf("\nRasteriser against its targets (median ms)\n");
+    for (const char* size : {"540", "720", "1080"}) {
+        double text = r.Ms(std::string("BM_TextRepaint/") + size),
+               cairoText = r.Ms(std::string("BM_CairoTextRepaint/") + size);
+        if (text > 0 && cairoText > 0)
+            std::printf("  labels alone %4s: %6.3f ms, cairo %6.3f ms, %.2fx faster\n", size, text, cairoText,
+                        cairoText / text);
+    }
     for (const char* size : {"540", "1080"}) {
         double ours = r.Ms(std::string("BM_FullRepaint/") + size),
                cairo = r.Ms(std::string("BM_CairoFullRepaint/") + size);
         if (ours > 0 && cairo > 0)
             std::printf("  full repaint %4s: %6.3f ms, cairo %6.3f ms, %.2fx faster  (target >= 2x)  %s\n",
                         size, ours, cairo, cairo / ours, cairo / ours >= 2 ? "met" : "MISSED");
-        double text = r.Ms(std::string("BM_TextRepaint/") + size),
-               cairoText = r.Ms(std::string("BM_CairoTextRepaint/") + size);
-        if (text > 0 && cairoText > 0)
-            std::printf("  labels alone %4s: %6.3f ms, cairo %6.3f ms, %.2fx faster\n", size, text, cairoText,
-                        cairoText / text);
         double change = r.Ms(std::string("BM_OneNodeChange/") + size);
         if (change > 0)
             std::printf("  one-node change %4s: %6.3f ms  (target <= 0.3 ms)  %s\n", size, change,

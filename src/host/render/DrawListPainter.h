@@ -9,6 +9,7 @@ namespace host {
 
 class DrawList;
 class SoftwareRasterizer;
+class TextMaskStore;
 
 // Renders (or finds kept) text runs at a whole pixel size.
 class TextMaskSource {
@@ -16,6 +17,9 @@ public:
     virtual ~TextMaskSource() = default;
     // Empty (no coverage) when the run has no pixels or cannot be rendered.
     virtual MaskView Mask(const std::string& text, int px, bool bold) = 0;
+    // Where runs scaled or turned are kept at the size they are drawn; null resamples them anew
+    // each time they are drawn.
+    virtual TextMaskStore* DrawnRuns() { return nullptr; }
 };
 
 // Paints the list's commands in order into whatever the rasteriser is limited to.

@@ -5,7 +5,7 @@
 
 namespace host {
 
-void TextMaskStore::MakeKey(const std::string& text, int px, bool bold) {
+void TextMaskStore::MakeKey(const std::string& text, int px, bool bold, const Placement* drawn) {
     key_.clear();
     key_ += bold ? 'b' : 'r';
     // The size in digits by hand: std::to_string would allocate on every look-up.
@@ -14,12 +14,19 @@ void TextMaskStore::MakeKey(const std::string& text, int px, bool bold) {
     for (unsigned v = static_cast<unsigned>(std::max(px, 0)); n == 0 || v != 0; v /= 10)
         digits[n++] = static_cast<char>('0' + v % 10);
     while (n > 0) key_ += digits[--n];
+    if (drawn != nullptr) {
+        // The placement's bits, between the size and the text so no text can end like one.
+        const float parts[4] = {drawn->scale, drawn->degrees, drawn->phase.x, drawn->phase.y};
+        key_ += '@';
+        key_.append(reinterpret_cast<const char*>(parts), sizeof parts);
+    }
     key_ += ':';
     key_ += text;
 }
 
-std::optional<MaskView> TextMaskStore::Find(const std::string& text, int px, bool bold) {
-    MakeKey(text, px, bold);
+std::optional<MaskView> TextMaskStore::Find(const std::string& text, int px, bool bold,
+                                            const Placement* drawn) {
+    MakeKey(text, px, bold, drawn);
     auto found = index_.find(key_);
     if (found == index_.end()) return std::nullopt;
     Order::iterator it = found->second;
@@ -29,8 +36,8 @@ std::optional<MaskView> TextMaskStore::Find(const std::string& text, int px, boo
 }
 
 MaskView TextMaskStore::Keep(const std::string& text, int px, bool bold, const uint8_t* coverage, int width,
-                             int height, int pitch) {
-    MakeKey(text, px, bold);
+                             int height, int pitch, const Placement* drawn, int left, int top) {
+    MakeKey(text, px, bold, drawn);
     if (auto found = index_.find(key_); found != index_.end()) Drop(found->second);
 
     // The ink's box: rows and columns with any coverage.
@@ -55,7 +62,7 @@ MaskView TextMaskStore::Keep(const std::string& text, int px, bool bold, const u
         for (int y = 0; y < h; ++y)
             std::memcpy(entry.coverage.data() + static_cast<size_t>(y) * w,
                         coverage + static_cast<size_t>(y0 + y) * pitch + x0, static_cast<size_t>(w));
-        entry.view = MaskView(entry.coverage.data(), w, h, w, x0, y0, width, height);
+        entry.view = MaskView(entry.coverage.data(), w, h, w, left + x0, top + y0, width, height);
     }
     bytes_ += entry.coverage.size();
     order_.push_front(std::move(entry));

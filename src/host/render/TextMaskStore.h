@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/math/Vec.h"
 #include "host/render/MaskView.h"
 
 namespace host {
@@ -26,13 +27,22 @@ public:
 
     explicit TextMaskStore(size_t budgetBytes = kDefaultBudgetBytes) : budget_(budgetBytes) {}
 
-    // The run kept for (`text`, `px`, `bold`), marked used this frame; nullopt when none is kept.
-    // A kept run without ink has no coverage.
-    std::optional<MaskView> Find(const std::string& text, int px, bool bold);
-    // Trims and keeps a run rendered as `width` x `height` coverage (`pitch` bytes a row), letting
-    // go of the runs used longest ago while the budget is passed. The view lasts until the next Keep.
+    // A run scaled or turned, at the size it is drawn (SoftwareRasterizer::Resample), kept apart
+    // from the run as rendered.
+    struct Placement {
+        float scale = 1, degrees = 0;
+        Vec2 phase;  // how far into its pixel the run's corner lies
+    };
+
+    // The run kept for (`text`, `px`, `bold`) as rendered, or as drawn with `drawn`, marked used
+    // this frame; nullopt when none is kept. A kept run without ink has no coverage.
+    std::optional<MaskView> Find(const std::string& text, int px, bool bold,
+                                 const Placement* drawn = nullptr);
+    // Trims and keeps a run's `width` x `height` coverage (`pitch` bytes a row), letting go of the
+    // runs used longest ago while the budget is passed. A drawn run's coverage lies `left`, `top`
+    // pixels from its anchor pixel, and so do its view's. The view lasts until the run goes.
     MaskView Keep(const std::string& text, int px, bool bold, const uint8_t* coverage, int width, int height,
-                  int pitch);
+                  int pitch, const Placement* drawn = nullptr, int left = 0, int top = 0);
     // Ends a frame: runs unused for kUnusedFrames frames go.
     void EndFrame();
 
@@ -49,7 +59,7 @@ private:
     };
     using Order = std::list<Entry>;  // most recently used first
 
-    void MakeKey(const std::string& text, int px, bool bold);
+    void MakeKey(const std::string& text, int px, bool bold, const Placement* drawn);
     void Drop(Order::iterator it);
 
     size_t budget_;

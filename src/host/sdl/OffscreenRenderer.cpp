@@ -28,6 +28,8 @@ struct OffscreenRenderer::TextCache final : TextMaskSource {
     TextMaskStore store;
     std::vector<uint8_t> rendered;  // a run's whole coverage on its way into the store
 
+    TextMaskStore* DrawnRuns() override { return &store; }
+
     MaskView Mask(const std::string& text, int px, bool bold) override {
         if (std::optional<MaskView> kept = store.Find(text, px, bold)) return *kept;
         TTF_Font* font = fonts.Font(px, bold);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/render/DrawList.h"
+#include "host/render/DrawListPainter.h"
+#include "host/render/RasterMask.h"
 #include "host/render/SoftwareRasterizer.h"
 
 namespace {
@@ -24,13 +27,15 @@ std::vector<uint8_t> BoxWithInk(int w, int h, int ix, int iy, int iw, int ih) {
     return box;
 }
 
+constexpr int kSize = 64;
+const Color kInk(1, 0.8f, 0.2f, 0.9f);
+
 std::vector<uint32_t> Blend(const MaskView& mask, Vec2 topLeft, float scale, float degrees,
                             const std::optional<host::Rect>& clip) {
-    constexpr int kSize = 64;
     std::vector<uint32_t> pixels(kSize * kSize);
     host::SoftwareRasterizer raster(pixels.data(), kSize, kSize, kSize);
     raster.Clear(Color::FromHex("#203040"));
-    raster.BlendMask(mask, topLeft, scale, degrees, Color(1, 0.8f, 0.2f, 0.9f), clip);
+    raster.BlendMask(mask, topLeft, scale, degrees, kInk, clip);
     return pixels;
 }
 
@@ -120,6 +125,87 @@ TEST(TextMaskStore, LetsGoOfRunsUnusedForAWhile) {
     EXPECT_EQ(store.Count(), 1u);
     EXPECT_FALSE(store.Find("gone", 16, false));
     EXPECT_EQ(store.Bytes(), 16u);
+}
+
+// A scaled or turned run is resampled relative to its anchor pixel: the same pixels as sampling
+// straight into the target, so a kept resampled mask serves wherever the run's phase is the same.
+TEST(TextMaskStore, ResampledRunsPaintWhatSamplingIntoTheTargetWould) {
+    const std::vector<uint8_t> box = BoxWithInk(30, 20, 2, 3, 25, 15);
+    const MaskView whole(box.data(), 30, 20, 30);
+    struct Turn {
+        Vec2 topLeft;
+        float scale, degrees;
+    };
+    const Turn turns[] = {{{10.4f, 50.6f}, 0.97f, 0},
+                          {{6.75f, 40.2f}, 1.5f, 0},
+                          {{20.5f, 45.5f}, 1, 30},
+                          {{30.1f, 60.9f}, 0.8f, -120}};
+    for (const Turn& t : turns) {
+        std::vector<uint32_t> want(kSize * kSize);
+        host::SoftwareRasterizer direct(want.data(), kSize, kSize, kSize);
+        direct.Clear(Color::FromHex("#203040"));
+        const Vec2 origin{t.topLeft.x, static_cast<float>(kSize) - t.topLeft.y};
+        const uint32_t rgb = host::raster::Rgb(kInk), ca = host::raster::Channel(kInk.a, 256);
+        host::raster::SampleTurnedMask(
+            whole, origin, t.scale, t.degrees, {0, 0, kSize, kSize}, [&](int x, int y, uint32_t c) {
+                uint32_t& px = want[static_cast<size_t>(y) * kSize + x];
+                px = host::raster::BlendPixel(px, rgb, (host::raster::CoverageFactor(c) * ca) >> 8);
+            });
+        EXPECT_EQ(Blend(whole, t.topLeft, t.scale, t.degrees, std::nullopt), want)
+            << t.degrees << " degrees, scale " << t.scale;
+    }
+}
+
+// Counts what it is asked to render; every run is the same small block.
+struct CountingMasks final : host::TextMaskSource {
+    explicit CountingMasks(TextMaskStore* keep) : keep(keep) {}
+    TextMaskStore* DrawnRuns() override { return keep; }
+    MaskView Mask(const std::string&, int, bool) override {
+        ++rendered;
+        return {block.data(), 6, 5, 6};
+    }
+    TextMaskStore* keep;
+    std::vector<uint8_t> block = BoxWithInk(6, 5, 0, 0, 6, 5);
+    int rendered = 0;
+};
+
+std::vector<uint32_t> Paint(host::TextMaskSource& masks, Vec2 at, float pixelSize, float degrees) {
+    std::vector<uint32_t> pixels(kSize * kSize);
+    host::SoftwareRasterizer raster(pixels.data(), kSize, kSize, kSize);
+    raster.Clear(Color::Black());
+    host::DrawList list;
+    host::TextCommand text;
+    text.pixelSize = pixelSize;
+    text.rotation = degrees;
+    text.runs.push_back({"run", kInk, at, 6});
+    list.AddText(text, std::nullopt, nullptr);
+    host::PaintDrawList(list, raster, masks);
+    return pixels;
+}
+
+// A run drawn at a scale is resampled once while it stays put, or moves by whole pixels keeping
+// its phase exactly (whole steps of a binary fraction); a move within its pixel resamples it
+// anew. The pixels are those of resampling every time.
+TEST(TextMaskStore, ScaledRunsAreResampledOnceWhereTheyStay) {
+    struct Case {
+        float pixelSize, degrees;
+    };
+    for (const Case c : {Case{12.4f, 0}, Case{12, 25}}) {
+        TextMaskStore store;
+        CountingMasks kept(&store), fresh(nullptr);
+        auto both = [&](Vec2 at) {
+            EXPECT_EQ(Paint(kept, at, c.pixelSize, c.degrees), Paint(fresh, at, c.pixelSize, c.degrees))
+                << "at " << at.x << ", " << at.y;
+        };
+        both({10.25f, 40.625f});
+        both({10.25f, 40.625f});
+        both({25.25f, 30.625f});
+        EXPECT_EQ(kept.rendered, 1);
+        EXPECT_EQ(store.Count(), 1u);  // this source keeps no rendered runs, only drawn ones
+        both({10.75f, 40.625f});
+        EXPECT_EQ(store.Count(), 2u);
+        EXPECT_EQ(fresh.rendered, 4);
+    }
 }
 
 }  // namespace
