@@ -287,7 +287,8 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
 
-// A full repaint of the built list, at a phone-like 540 x 960 and the full 1080 x 1920.
+// A full repaint of the built list, at a phone-like 540 x 960, at 720 x 1280 (where the labels
+// are drawn at a scale of their rendered size) and at the full 1080 x 1920.
 void BM_FullRepaint(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     host::OffscreenRenderer target(s.width, s.height, s.fonts);
@@ -296,7 +297,7 @@ void BM_FullRepaint(benchmark::State& state) {
     Frames(state, [&] { target.Draw(list, kBackground); });
     if (state.range(0) == 1080) target.SavePng(g_outDir + "/bench_render_ours.png");
 }
-BENCHMARK(BM_FullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // Cairo's frame; the last one at 1080 x 1920 is written to `png` when one is named.
 void CairoRepaint(benchmark::State& state, Content content, const char* png) {
@@ -318,7 +319,7 @@ void CairoRepaint(benchmark::State& state, Content content, const char* png) {
 void BM_CairoFullRepaint(benchmark::State& state) {
     CairoRepaint(state, Content::Everything, "bench_render_cairo.png");
 }
-BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // The labels alone: what the text runs cost each side (the clear included). At 720 x 1280 the
 // labels are drawn at a scale of their rendered size, as on most screens.
@@ -406,7 +407,7 @@ void PrintSummary(const SummaryReporter& r) {
             std::printf("  labels alone %4s: %6.3f ms, cairo %6.3f ms, %.2fx faster\n", size, text, cairoText,
                         cairoText / text);
     }
-    for (const char* size : {"540", "1080"}) {
+    for (const char* size : {"540", "720", "1080"}) {
         double ours = r.Ms(std::string("BM_FullRepaint/") + size),
                cairo = r.Ms(std::string("BM_CairoFullRepaint/") + size);
         if (ours > 0 && cairo > 0)
