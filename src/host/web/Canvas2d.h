@@ -26,7 +26,7 @@ private:
     TextMaskStore* DrawnRuns() override { return &drawn_; }
 
     TextMaskCache masks_;
-    TextMaskStore drawn_;  // runs at a scale, resampled to the size they are drawn
+    TextMaskStore drawn_;                         // runs at a scale, resampled to the size they are drawn
     std::vector<uint32_t> pixels_;                // the canvas's bytes (R, G, B, A) between frames
     std::unique_ptr<SoftwareRasterizer> raster_;  // over pixels_, remade when the size changes
     int width_ = 0, height_ = 0;
