@@ -57,26 +57,30 @@ constexpr int kRows = 100;   // five nodes a row
 std::string g_outDir = ".";  // the pictures of the last frames go beside the program
 const host::Color kBackground = host::Color::FromHex("#0F1420");
 
-void BuildScene(host::Scene& scene) {
+// What a frame holds: the whole interface, or its labels alone (the text runs' own cost).
+enum class Content { Everything, LabelsOnly };
+
+void BuildScene(host::Scene& scene, Content content) {
     host::Node* canvas = scene.CreateNode("Canvas");
     canvas->AddComponent<host::Canvas>();
     for (int i = 0; i < kRows; ++i) {
         float x = static_cast<float>(i % 4) * 270, y = static_cast<float>(i / 4) * 76;
         host::Node* row = canvas->CreateChild("Row");
         row->Transform().Place({0, 0}, {0, 0}, {x + 6, y + 6}, {258, 70});
-        auto* panel = row->AddComponent<host::Image>();
-        panel->shape = host::ImageShape::RoundedRect;
-        panel->cornerRadius = 16;
-        panel->color = host::Color::FromHex("#1C2333");
-        panel->outlineWidth = 2;
-        panel->outlineColor = host::Color::FromHex("#2C3548");
-
         host::Node* label = row->CreateChild("Label");
         label->Transform().StretchToParent();
         auto* text = label->AddComponent<host::Text>();
         text->text = "Level <color=#FFC83D>" + std::to_string(i + 1) + "</color>";
         text->fontSize = 28;
         text->alignment = host::TextAnchor::MiddleLeft;
+        if (content == Content::LabelsOnly) continue;
+
+        auto* panel = row->AddComponent<host::Image>();
+        panel->shape = host::ImageShape::RoundedRect;
+        panel->cornerRadius = 16;
+        panel->color = host::Color::FromHex("#1C2333");
+        panel->outlineWidth = 2;
+        panel->outlineColor = host::Color::FromHex("#2C3548");
 
         host::Node* icon = row->CreateChild("Icon");
         icon->Transform().Place({1, 0.5f}, {1, 0.5f}, {-8, 0}, {48, 48});
@@ -98,10 +102,11 @@ void BuildScene(host::Scene& scene) {
 }
 
 struct Setup {
-    explicit Setup(int width = 1080) : width(width), height(width * 16 / 9) {
+    explicit Setup(int width = 1080, Content content = Content::Everything)
+        : width(width), height(width * 16 / 9) {
         host::Display::Set(width, height, 320);
         host::TextMeasure::Install(&fonts);
-        BuildScene(scene);
+        BuildScene(scene, content);
         scene.Tick(1 / 60.0f);
     }
     ~Setup() { host::TextMeasure::Install(nullptr); }
@@ -282,7 +287,8 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMillisecond);
 
-// A full repaint of the built list, at a phone-like 540 x 960 and the full 1080 x 1920.
+// A full repaint of the built list, at a phone-like 540 x 960, at 720 x 1280 (where the labels
+// are drawn at a scale of their rendered size) and at the full 1080 x 1920.
 void BM_FullRepaint(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     host::OffscreenRenderer target(s.width, s.height, s.fonts);
@@ -291,10 +297,11 @@ void BM_FullRepaint(benchmark::State& state) {
     Frames(state, [&] { target.Draw(list, kBackground); });
     if (state.range(0) == 1080) target.SavePng(g_outDir + "/bench_render_ours.png");
 }
-BENCHMARK(BM_FullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
-void BM_CairoFullRepaint(benchmark::State& state) {
-    Setup s(static_cast<int>(state.range(0)));
+// Cairo's frame; the last one at 1080 x 1920 is written to `png` when one is named.
+void CairoRepaint(benchmark::State& state, Content content, const char* png) {
+    Setup s(static_cast<int>(state.range(0)), content);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width, s.height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
@@ -303,12 +310,33 @@ void BM_CairoFullRepaint(benchmark::State& state) {
         scene.Draw(cr);
         cairo_surface_flush(surface);
     }
-    if (state.range(0) == 1080)
-        cairo_surface_write_to_png(surface, (g_outDir + "/bench_render_cairo.png").c_str());
+    if (png != nullptr && state.range(0) == 1080)
+        cairo_surface_write_to_png(surface, (g_outDir + "/" + png).c_str());
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+void BM_CairoFullRepaint(benchmark::State& state) {
+    CairoRepaint(state, Content::Everything, "bench_render_cairo.png");
+}
+BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// The labels alone: what the text runs cost each side (the clear included). At 720 x 1280 the
+// labels are drawn at a scale of their rendered size, as on most screens.
+void BM_TextRepaint(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)), Content::LabelsOnly);
+    host::OffscreenRenderer target(s.width, s.height, s.fonts);
+    host::DrawList list;
+    CoverageDrawer().Build(s.scene, list);
+    Frames(state, [&] { target.Draw(list, kBackground); });
+    if (state.range(0) == 1080) target.SavePng(g_outDir + "/bench_render_text.png");
+}
+BENCHMARK(BM_TextRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+void BM_CairoTextRepaint(benchmark::State& state) {
+    CairoRepaint(state, Content::LabelsOnly, nullptr);
+}
+BENCHMARK(BM_CairoTextRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
 // One panel changes colour: its own bounds are repainted through the damage path, frame after
 // frame, from two lists built beforehand (building is measured above).
@@ -372,7 +400,14 @@ private:
 
 void PrintSummary(const SummaryReporter& r) {
     std::printf("\nRasteriser against its targets (median ms)\n");
-    for (const char* size : {"540", "1080"}) {
+    for (const char* size : {"540", "720", "1080"}) {
+        double text = r.Ms(std::string("BM_TextRepaint/") + size),
+               cairoText = r.Ms(std::string("BM_CairoTextRepaint/") + size);
+        if (text > 0 && cairoText > 0)
+            std::printf("  labels alone %4s: %6.3f ms, cairo %6.3f ms, %.2fx faster\n", size, text, cairoText,
+                        cairoText / text);
+    }
+    for (const char* size : {"540", "720", "1080"}) {
         double ours = r.Ms(std::string("BM_FullRepaint/") + size),
                cairo = r.Ms(std::string("BM_CairoFullRepaint/") + size);
         if (ours > 0 && cairo > 0)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "host/platform/Display.h"
 #include "host/render/DrawList.h"
 #include "host/render/SceneDrawer.h"
+#include "host/render/TextMaskStore.h"
 #include "host/scene/Scene.h"
 #include "host/sdl/OffscreenRenderer.h"
 #include "host/sdl/SdlFonts.h"
@@ -144,6 +146,27 @@ TEST_F(OffscreenFixture, DrawsTextInItsBoxAndColoursTaggedRuns) {
     EXPECT_EQ(target.CachedTextCount(), 2u);
     Draw();  // the next frame reuses the textures
     EXPECT_EQ(target.CachedTextCount(), 2u);
+}
+
+// Frames that show many large runs keep no more coverage than the store's budget, and the runs
+// drawn last are still drawn.
+TEST_F(OffscreenFixture, KeptTextStaysWithinItsBudget) {
+    if (!fonts.IsLoaded()) GTEST_SKIP() << "no fonts in " << fonts.FontDir();
+    size_t most = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        host::DrawList list;
+        host::TextCommand text;
+        text.pixelSize = 250;
+        for (int i = 0; i < 6; ++i)
+            text.runs.push_back({"Kept " + std::to_string(frame * 6 + i), Color::White(), {0, 190}, 0});
+        list.AddText(text, std::nullopt, nullptr);
+        target.Draw(list, kBg);
+        most = std::max(most, target.CachedTextBytes());
+        EXPECT_GT(CountNear({0, 0, 200, 200}, Color::White()), 500) << "frame " << frame;
+    }
+    EXPECT_GT(most, host::TextMaskStore::kDefaultBudgetBytes / 2);
+    EXPECT_LE(most, host::TextMaskStore::kDefaultBudgetBytes);
+    EXPECT_LT(target.CachedTextCount(), 48u);
 }
 
 TEST_F(OffscreenFixture, FontsMeasureWhatTheyDraw) {

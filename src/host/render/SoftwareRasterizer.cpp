@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/render/RasterMask.h"
 #include "host/render/RasterMath.h"
 
 namespace host {
@@ -504,66 +505,82 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, const TriangleRun& r
     return true;
 }
 
-void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int mw, int mh, int mpitch, Vec2 topLeft,
+void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft,
                                    float scale, float degrees, Color color, const std::optional<Rect>& clip) {
-    if (coverage == nullptr || mw <= 0 || mh <= 0 || !(scale > 0) || !(color.a > 0)) return;
-    Box box = ClipBox(clip);
-    const float h = static_cast<float>(height_);
-    const uint32_t rgb = Rgb(color);
-    const uint32_t ca = Channel(color.a, 256);
-    Vec2 origin{Pin(topLeft.x), Pin(h - topLeft.y)};  // row space, y down
+    BlendMask(MaskView(coverage, width, height, pitch), topLeft, scale, degrees, color, clip);
+}
 
+void SoftwareRasterizer::BlendMask(const MaskView& mask, Vec2 topLeft, float scale, float degrees,
+                                   Color color, const std::optional<Rect>& clip) {
+    if (mask.coverage == nullptr || mask.width <= 0 || mask.height <= 0 || !(scale > 0) || !(color.a > 0))
+        return;
+    if (mask.left < 0 || mask.top < 0 || mask.left + mask.width > mask.boxWidth ||
+        mask.top + mask.height > mask.boxHeight)
+        return;
     if (degrees == 0 && scale == 1) {
         // Whole-pixel placement keeps glyphs as crisp as they were rendered.
-        int ox = static_cast<int>(std::lround(origin.x)), oy = static_cast<int>(std::lround(origin.y));
-        int x0 = std::max(box.x0, ox), x1 = std::min(box.x1, ox + mw);
-        int y0 = std::max(box.y0, oy), y1 = std::min(box.y1, oy + mh);
-        if (x0 >= x1) return;
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = coverage + static_cast<size_t>(y - oy) * mpitch + (x0 - ox);
-            spans_->blendCoverage(pixels_ + static_cast<size_t>(y) * pitch_ + x0, src, x1 - x0, rgb, ca);
-        }
+        const Vec2 origin = RowSpace(topLeft);
+        BlendAt(mask.coverage, mask.width, mask.height, mask.pitch,
+                static_cast<int>(std::lround(origin.x)) + mask.left,
+                static_cast<int>(std::lround(origin.y)) + mask.top, color, clip);
         return;
     }
-    // Scaled or turned: sample the mask bilinearly at each covered pixel's centre.
-    float rad = degrees * 3.14159265f / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    // Row space turns the other way round because y points down.
-    Vec2 ux{cs * scale, -sn * scale}, uy{sn * scale, cs * scale};
-    Vec2 corners[4] = {origin, origin + ux * static_cast<float>(mw), origin + uy * static_cast<float>(mh),
-                       origin + ux * static_cast<float>(mw) + uy * static_cast<float>(mh)};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (Vec2 c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    int x0 = std::max(box.x0, static_cast<int>(std::floor(Pin(minX))));
-    int x1 = std::min(box.x1, static_cast<int>(std::ceil(Pin(maxX))));
-    int y0 = std::max(box.y0, static_cast<int>(std::floor(Pin(minY))));
-    int y1 = std::min(box.y1, static_cast<int>(std::ceil(Pin(maxY))));
-    float inv = 1.0f / scale;
-    auto at = [&](int sx, int sy) -> float {
-        if (sx < 0 || sy < 0 || sx >= mw || sy >= mh) return 0;
-        return coverage[static_cast<size_t>(sy) * mpitch + sx];
-    };
+    if (std::optional<MaskView> drawn = Resample(mask, topLeft, scale, degrees))
+        BlendDrawnMask(*drawn, topLeft, color, clip);
+    else
+        BlendTurnedDirectly(mask, topLeft, scale, degrees, color, clip);
+}
+
+Vec2 SoftwareRasterizer::RowSpace(Vec2 topLeft) const {
+    return {Pin(topLeft.x), Pin(static_cast<float>(height_) - topLeft.y)};
+}
+
+Vec2 SoftwareRasterizer::MaskPhase(Vec2 topLeft) const {
+    return raster::AnchorOf(RowSpace(topLeft)).phase;
+}
+
+std::optional<MaskView> SoftwareRasterizer::Resample(const MaskView& mask, Vec2 topLeft, float scale,
+                                                     float degrees) {
+    const raster::MaskAnchor anchor = raster::AnchorOf(RowSpace(topLeft));
+    const raster::Resampled r = raster::ResampleMask(mask, anchor.phase, scale, degrees, resampled_);
+    if (!r.fits) return std::nullopt;
+    return MaskView(resampled_.data(), r.width, r.height, r.width, r.left, r.top, r.width, r.height);
+}
+
+void SoftwareRasterizer::BlendDrawnMask(const MaskView& drawn, Vec2 topLeft, Color color,
+                                        const std::optional<Rect>& clip) {
+    if (drawn.coverage == nullptr || drawn.width <= 0 || drawn.height <= 0 || !(color.a > 0)) return;
+    const raster::MaskAnchor anchor = raster::AnchorOf(RowSpace(topLeft));
+    BlendAt(drawn.coverage, drawn.width, drawn.height, drawn.pitch, anchor.x + drawn.left,
+            anchor.y + drawn.top, color, clip);
+}
+
+void SoftwareRasterizer::BlendAt(const uint8_t* coverage, int mw, int mh, int mpitch, int ox, int oy,
+                                 Color color, const std::optional<Rect>& clip) {
+    const Box box = ClipBox(clip);
+    const uint32_t rgb = Rgb(color), ca = Channel(color.a, 256);
+    const int64_t right = static_cast<int64_t>(ox) + mw, bottom = static_cast<int64_t>(oy) + mh;
+    const int x0 = std::max(box.x0, ox), x1 = static_cast<int>(std::min<int64_t>(box.x1, right));
+    const int y0 = std::max(box.y0, oy), y1 = static_cast<int>(std::min<int64_t>(box.y1, bottom));
+    if (x0 >= x1) return;
     for (int y = y0; y < y1; ++y) {
-        uint32_t* row = pixels_ + static_cast<size_t>(y) * pitch_;
-        for (int x = x0; x < x1; ++x) {
-            float dx = static_cast<float>(x) + 0.5f - origin.x, dy = static_cast<float>(y) + 0.5f - origin.y;
-            // Inverse of the rotation and scale: mask coordinates of this pixel centre.
-            float mx = (dx * cs - dy * sn) * inv - 0.5f, my = (dx * sn + dy * cs) * inv - 0.5f;
-            int ix = static_cast<int>(std::floor(mx)), iy = static_cast<int>(std::floor(my));
-            if (ix < -1 || iy < -1 || ix >= mw || iy >= mh) continue;
-            float fx = mx - static_cast<float>(ix), fy = my - static_cast<float>(iy);
-            float cov = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fy) +
-                        (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fy;
-            if (cov < 0.5f) continue;
-            row[x] = raster::BlendPixel(row[x], rgb,
-                                        static_cast<uint32_t>(cov * static_cast<float>(ca) / 255.0f + 0.5f));
-        }
+        const uint8_t* src = coverage + static_cast<size_t>(y - oy) * mpitch + (x0 - ox);
+        spans_->blendCoverage(pixels_ + static_cast<size_t>(y) * pitch_ + x0, src, x1 - x0, rgb, ca);
     }
+}
+
+void SoftwareRasterizer::BlendTurnedDirectly(const MaskView& mask, Vec2 topLeft, float scale, float degrees,
+                                             Color color, const std::optional<Rect>& clip) {
+    const Vec2 origin = RowSpace(topLeft);
+    const Box reach = raster::TurnedFootprint(mask, origin, scale, degrees);
+    Box box = ClipBox(clip);
+    box = {std::max(box.x0, reach.x0), std::max(box.y0, reach.y0), std::min(box.x1, reach.x1),
+           std::min(box.y1, reach.y1)};
+    const uint32_t rgb = Rgb(color), ca = Channel(color.a, 256);
+    raster::SampleTurnedMask(mask, origin, scale, degrees, box, [&](int x, int y, uint32_t c) {
+        uint32_t* px = pixels_ + static_cast<size_t>(y) * pitch_ + x;
+        *px = raster::BlendPixel(*px, rgb, (raster::CoverageFactor(c) * ca) >> 8);
+    });
 }
 
 }  // namespace host

@@ -14,6 +14,7 @@
 
 #include "host/math/Rect.h"
 #include "host/render/DrawList.h"
+#include "host/render/MaskView.h"
 #include "host/render/RasterCoverage.h"
 #include "host/render/RasterOutline.h"
 #include "host/render/RasterSink.h"
@@ -44,12 +45,31 @@ public:
     // pixels (y up); the mask is scaled by `scale` and turned `degrees` counter-clockwise about it.
     void BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft, float scale,
                    float degrees, Color color, const std::optional<Rect>& clip);
+    // As above for a mask trimmed inside its box: `topLeft` is the box's corner, and the pixels
+    // come out as the whole box's mask would leave them. A scaled or turned mask is resampled to
+    // its drawn size first (Resample), then blended as BlendDrawnMask does.
+    void BlendMask(const MaskView& mask, Vec2 topLeft, float scale, float degrees, Color color,
+                   const std::optional<Rect>& clip);
+
+    // Text at the size it is drawn, so a run that stays put can keep it: how far into its pixel
+    // a run's corner lies (resampled masks differ by it), the mask scaled and turned for a run at
+    // `topLeft` (valid until the next call; nullopt when too large to resample, and empty when it
+    // covers nothing), and such a mask blended for a run at `topLeft`.
+    Vec2 MaskPhase(Vec2 topLeft) const;
+    std::optional<MaskView> Resample(const MaskView& mask, Vec2 topLeft, float scale, float degrees);
+    void BlendDrawnMask(const MaskView& drawn, Vec2 topLeft, Color color, const std::optional<Rect>& clip);
 
 private:
     using Box = raster::PixelBox;
     using Occluder = raster::Occluder;
 
     Box ClipBox(const std::optional<Rect>& clip) const;
+    Vec2 RowSpace(Vec2 topLeft) const;  // world (y up) to rows from the top, pinned
+    // A mask at its drawn size with its top-left pixel at (`ox`, `oy`), rows from the top.
+    void BlendAt(const uint8_t* coverage, int width, int height, int pitch, int ox, int oy, Color color,
+                 const std::optional<Rect>& clip);
+    void BlendTurnedDirectly(const MaskView& mask, Vec2 topLeft, float scale, float degrees, Color color,
+                             const std::optional<Rect>& clip);
     Box Bounds(const Vertex* v, uint32_t count) const;
     static bool Overlaps(const Box& a, const Box& b);
     void Triangle(const raster::Corner* (&c)[3], const bool (&aa)[3], const Box& box, int64_t command);
@@ -80,6 +100,7 @@ private:
     std::vector<raster::TriangleRun> runs_;
     raster::OutlineBuilder outline_;
     raster::CoverageScanner scanner_;
+    std::vector<uint8_t> resampled_;  // the last scaled or turned text mask
 };
 
 }  // namespace host

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "host/math/FlipY.h"
@@ -15,65 +15,40 @@
 #include "host/render/DrawListPainter.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SoftwareRasterizer.h"
+#include "host/render/TextMaskStore.h"
 #include "host/sdl/PngFile.h"
 #include "host/sdl/SdlFonts.h"
 
 namespace host {
 
-namespace {
-constexpr uint64_t kTextTtlFrames = 240;  // frames a run may go unused before it is let go
-}
-
+// Renders runs with SDL_ttf the first time they are drawn; the store keeps them after that.
 struct OffscreenRenderer::TextCache final : TextMaskSource {
     explicit TextCache(const SdlFonts& f) : fonts(f) {}
     const SdlFonts& fonts;
-    struct Kept {
-        int width = 0, height = 0;
-        std::vector<uint8_t> coverage;
-        uint64_t lastUsed = 0;
-    };
-    std::unordered_map<std::string, Kept> masks;
-    uint64_t frame = 0;
-    std::string key;  // reused, so a hit costs no allocation
+    TextMaskStore store;
+    std::vector<uint8_t> rendered;  // a run's whole coverage on its way into the store
+
+    TextMaskStore* DrawnRuns() override { return &store; }
 
     MaskView Mask(const std::string& text, int px, bool bold) override {
-        const Kept* m = Get(text, px, bold);
-        if (m == nullptr) return {};
-        return {m->coverage.data(), m->width, m->height, m->width};
-    }
-    const Kept* Get(const std::string& text, int px, bool bold) {
-        key.clear();
-        key += bold ? 'b' : 'r';
-        key += std::to_string(px);
-        key += ':';
-        key += text;
-        auto it = masks.find(key);
-        if (it == masks.end()) {
-            TTF_Font* font = fonts.Font(px, bold);
-            if (font == nullptr) return nullptr;
-            SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (rendered == nullptr) return nullptr;
-            SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(rendered);
-            if (argb == nullptr) return nullptr;
-            Kept m;
-            m.width = argb->w;
-            m.height = argb->h;
-            m.coverage.resize(static_cast<size_t>(m.width) * m.height);
-            for (int y = 0; y < m.height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-                for (int x = 0; x < m.width; ++x)
-                    m.coverage[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(row[x] >> 24);
-            }
-            SDL_FreeSurface(argb);
-            it = masks.emplace(key, std::move(m)).first;
+        if (std::optional<MaskView> kept = store.Find(text, px, bold)) return *kept;
+        TTF_Font* font = fonts.Font(px, bold);
+        if (font == nullptr) return {};
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) return {};
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (argb == nullptr) return {};
+        const int w = argb->w, h = argb->h;
+        rendered.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                y * argb->pitch);
+            for (int x = 0; x < w; ++x)
+                rendered[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row[x] >> 24);
         }
-        it->second.lastUsed = frame;
-        return &it->second;
-    }
-    void Sweep() {
-        std::erase_if(masks, [this](const auto& kv) { return frame - kv.second.lastUsed > kTextTtlFrames; });
+        SDL_FreeSurface(argb);
+        return store.Keep(text, px, bold, rendered.data(), w, h, w);
     }
 };
 
@@ -96,7 +71,11 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 size_t OffscreenRenderer::CachedTextCount() const {
-    return cache_->masks.size();
+    return cache_->store.Count();
+}
+
+size_t OffscreenRenderer::CachedTextBytes() const {
+    return cache_->store.Bytes();
 }
 
 void OffscreenRenderer::Draw(const DrawList& list, Color background) {
@@ -125,7 +104,7 @@ void OffscreenRenderer::DrawCommands(const DrawList& list) {
 }
 
 void OffscreenRenderer::NextFrame() {
-    if (++cache_->frame % 60 == 0) cache_->Sweep();
+    cache_->store.EndFrame();
 }
 
 void OffscreenRenderer::DrawScene(Scene& scene, Color background) {

@@ -1,7 +1,7 @@
 #pragma once
 // Draws into pixels in memory instead of a window: screenshots of headless runs, tests and
 // benchmarks. Triangles go through the host's own sub-pixel rasterizer; text runs are rendered
-// once by SDL_ttf at their pixel size and kept as coverage masks. Needs no display.
+// once by SDL_ttf at their pixel size and kept as coverage masks (TextMaskStore). Needs no display.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,8 +44,9 @@ public:
     bool SavePng(const std::string& path) const override;
     // The pixel at (x, y) in display pixels with the origin at the bottom left.
     Color PixelAt(int x, int y) const;
-    // Text runs kept rendered between frames.
+    // Text runs kept rendered between frames, and their coverage bytes (TextMaskStore bounds both).
     size_t CachedTextCount() const;
+    size_t CachedTextBytes() const;
 
     // Draws the scene at the display's size and writes it as a PNG in one go.
     static bool Screenshot(Scene& scene, const std::string& path, const SdlFonts& fonts);
@@ -53,7 +54,7 @@ public:
 private:
     struct TextCache;
     void DrawCommands(const DrawList& list);
-    void NextFrame();  // ages the text cache
+    void NextFrame();  // ages the kept text runs
     int width_, height_;
     const SdlFonts& fonts_;
     SDL_Surface* surface_ = nullptr;

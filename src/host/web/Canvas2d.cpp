@@ -73,6 +73,7 @@ void Canvas2d::Render(const DrawList& list, int width, int height, const std::ve
     else
         for (const Rect& r : damage) repaint(r);
     masks_.EndFrame();
+    drawn_.EndFrame();
     if (x0 < x1 && y0 < y1) tw_web_present_pixels(pixels_.data(), width, height, x0, y0, x1 - x0, y1 - y0);
 }
 

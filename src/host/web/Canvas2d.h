@@ -9,6 +9,7 @@
 
 #include "host/render/DrawListPainter.h"
 #include "host/render/SoftwareRasterizer.h"
+#include "host/render/TextMaskStore.h"
 #include "host/web/Surface.h"
 
 namespace host {
@@ -22,8 +23,10 @@ public:
 
 private:
     MaskView Mask(const std::string& text, int px, bool bold) override;
+    TextMaskStore* DrawnRuns() override { return &drawn_; }
 
     TextMaskCache masks_;
+    TextMaskStore drawn_;                         // runs at a scale, resampled to the size they are drawn
     std::vector<uint32_t> pixels_;                // the canvas's bytes (R, G, B, A) between frames
     std::unique_ptr<SoftwareRasterizer> raster_;  // over pixels_, remade when the size changes
     int width_ = 0, height_ = 0;
