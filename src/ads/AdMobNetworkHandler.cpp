@@ -56,12 +56,12 @@ AdMobNetworkHandler::AdMobNetworkHandler() {
 
 AdMobNetworkHandler::~AdMobNetworkHandler() {
     // Only unsubscribes: this runs at teardown, when the SDK must not be asked to change the screen.
-    if (rewardBasedVideo) {
-        rewardBasedVideo->OnAdLoaded.Remove(rewardSubscriptions_.loaded);
-        rewardBasedVideo->OnAdFailedToLoad.Remove(rewardSubscriptions_.failed);
-        rewardBasedVideo->OnAdRewarded.Remove(rewardSubscriptions_.rewarded);
-        rewardBasedVideo->OnAdOpening.Remove(rewardSubscriptions_.opening);
-        rewardBasedVideo->OnAdClosed.Remove(rewardSubscriptions_.closed);
+    if (rewardBasedVideo_) {
+        rewardBasedVideo_->OnAdLoaded.Remove(rewardSubscriptions_.loaded);
+        rewardBasedVideo_->OnAdFailedToLoad.Remove(rewardSubscriptions_.failed);
+        rewardBasedVideo_->OnAdRewarded.Remove(rewardSubscriptions_.rewarded);
+        rewardBasedVideo_->OnAdOpening.Remove(rewardSubscriptions_.opening);
+        rewardBasedVideo_->OnAdClosed.Remove(rewardSubscriptions_.closed);
     }
 }
 
@@ -85,12 +85,12 @@ void AdMobNetworkHandler::DoInitialize() {
     Log("Initializing AdMob, App Id: " + config.AppId());
     host::LocalAdNetwork::ApplySettings(MobileAdsSettings::Instance().localAdNetwork);
     host::AdSdk::Get().Initialize(config.AppId());
-    isInitialized = true;
+    isInitialized_ = true;
     InvokeOnMainThread::CreateInstance();
 
     if (bannerAdsEnabled) {
         Log("Banner ads enabled, Unit Id: " + config.BannerPlacementId());
-        showBannerAd = config.ShowBannerOnStart();
+        showBannerAd_ = config.ShowBannerOnStart();
         PreLoadBannerAd();
     }
     if (interstitialAdsEnabled) {
@@ -99,8 +99,8 @@ void AdMobNetworkHandler::DoInitialize() {
     }
     if (rewardAdsEnabled) {
         Log("Reward ads enabled, Unit Id: " + config.RewardPlacementId());
-        rewardBasedVideo = host::AdSdk::Get().RewardBasedVideo();
-        auto& video = *rewardBasedVideo;
+        rewardBasedVideo_ = host::AdSdk::Get().RewardBasedVideo();
+        auto& video = *rewardBasedVideo_;
         rewardSubscriptions_.loaded =
             video.OnAdLoaded.Add(OnMainThread<>([this] { NotifyRewardAdLoaded(); }));
         rewardSubscriptions_.failed = video.OnAdFailedToLoad.Add(OnMainThread<std::string>(
@@ -119,7 +119,7 @@ host::AdRequest AdMobNetworkHandler::CreateAdRequest() const {
     for (const std::string& id : Config().DeviceTestIds()) {
         builder.AddTestDevice(id);
     }
-    if (consentStatus == ConsentType::NonPersonalized) {
+    if (consentStatus_ == ConsentType::NonPersonalized) {
         builder.AddExtra("npa", "1");
     }
     if (Config().isChildDirected) {
@@ -129,51 +129,51 @@ host::AdRequest AdMobNetworkHandler::CreateAdRequest() const {
 }
 
 void AdMobNetworkHandler::CreateBanner() {
-    bannerAdState = AdState::Loading;
+    bannerAdState_ = AdState::Loading;
     NotifyBannerAdLoading();
     const AdMobConfig& config = Config();
-    bannerView = host::AdSdk::Get().CreateBannerView(
+    bannerView_ = host::AdSdk::Get().CreateBannerView(
         config.BannerPlacementId(), ToSdkSize(config.GetBannerSize()), ToSdkPosition(DoGetBannerPosition()));
-    bannerView->OnAdLoaded.Add(OnMainThread<>([this] { OnBannerLoaded(); }));
-    bannerView->OnAdFailedToLoad.Add(
+    bannerView_->OnAdLoaded.Add(OnMainThread<>([this] { OnBannerLoaded(); }));
+    bannerView_->OnAdFailedToLoad.Add(
         OnMainThread<std::string>([this](const std::string& message) { OnBannerFailedToLoad(message); }));
-    bannerView->LoadAd(CreateAdRequest());
-    bannerView->Hide();
+    bannerView_->LoadAd(CreateAdRequest());
+    bannerView_->Hide();
 }
 
 void AdMobNetworkHandler::OnBannerLoaded() {
-    bannerAdState = AdState::Loaded;
+    bannerAdState_ = AdState::Loaded;
     NotifyBannerAdLoaded();
-    if (showBannerAd && preLoadBannerAds) {
+    if (showBannerAd_ && preLoadBannerAds) {
         ShowBannerAd();
     }
 }
 
 void AdMobNetworkHandler::OnBannerFailedToLoad(const std::string& message) {
-    if (bannerView) {
-        bannerView->Destroy();
+    if (bannerView_) {
+        bannerView_->Destroy();
     }
-    bannerView.reset();
-    const bool wasShown = bannerAdState == AdState::Shown;
+    bannerView_.reset();
+    const bool wasShown = bannerAdState_ == AdState::Shown;
     if (wasShown) {
         NotifyBannerAdHidden();
     }
-    bannerAdState = AdState::None;
+    bannerAdState_ = AdState::None;
     NotifyBannerAdFailedToLoad(message);
 }
 
 void AdMobNetworkHandler::DoLoadBannerAd() {
-    if (bannerAdState == AdState::None) {
+    if (bannerAdState_ == AdState::None) {
         CreateBanner();
     }
 }
 
 void AdMobNetworkHandler::DoShowBannerAd() {
-    showBannerAd = true;
-    switch (bannerAdState) {
+    showBannerAd_ = true;
+    switch (bannerAdState_) {
         case AdState::Loaded:
-            bannerView->Show();
-            bannerAdState = AdState::Shown;
+            bannerView_->Show();
+            bannerAdState_ = AdState::Shown;
             NotifyBannerAdShown();
             return;
         case AdState::None:
@@ -181,33 +181,33 @@ void AdMobNetworkHandler::DoShowBannerAd() {
             return;
         default:
             Log(std::string("DoShowBannerAd: Nothing will happen because BannerAdState is: ") +
-                AdStateName(bannerAdState));
+                AdStateName(bannerAdState_));
     }
 }
 
 void AdMobNetworkHandler::DoHideBannerAd() {
-    showBannerAd = false;
-    if (bannerAdState == AdState::Shown) {
-        bannerView->Hide();
-        bannerAdState = AdState::Loaded;
+    showBannerAd_ = false;
+    if (bannerAdState_ == AdState::Shown) {
+        bannerView_->Hide();
+        bannerAdState_ = AdState::Loaded;
         NotifyBannerAdHidden();
         return;
     }
     Log(std::string("DoHideBannerAd: Nothing will happen because BannerAdState is: ") +
-        AdStateName(bannerAdState));
+        AdStateName(bannerAdState_));
 }
 
 void AdMobNetworkHandler::DoLoadInterstitialAd() {
-    if (!interstitialAd) {
-        interstitialAd = host::AdSdk::Get().CreateInterstitial(Config().InterstitialPlacementId());
-        interstitialAd->OnAdLoaded.Add(OnMainThread<>([this] { NotifyInterstitialAdLoaded(); }));
-        interstitialAd->OnAdFailedToLoad.Add(OnMainThread<std::string>(
+    if (!interstitialAd_) {
+        interstitialAd_ = host::AdSdk::Get().CreateInterstitial(Config().InterstitialPlacementId());
+        interstitialAd_->OnAdLoaded.Add(OnMainThread<>([this] { NotifyInterstitialAdLoaded(); }));
+        interstitialAd_->OnAdFailedToLoad.Add(OnMainThread<std::string>(
             [this](const std::string& message) { NotifyInterstitialAdFailedToLoad(message); }));
-        interstitialAd->OnAdOpening.Add(OnMainThread<>([this] { NotifyInterstitialAdShown(); }));
-        interstitialAd->OnAdClosed.Add(OnMainThread<>([this] { OnInterstitialClosed(); }));
+        interstitialAd_->OnAdOpening.Add(OnMainThread<>([this] { NotifyInterstitialAdShown(); }));
+        interstitialAd_->OnAdClosed.Add(OnMainThread<>([this] { OnInterstitialClosed(); }));
     }
     NotifyInterstitialAdLoading();
-    interstitialAd->LoadAd(CreateAdRequest());
+    interstitialAd_->LoadAd(CreateAdRequest());
 }
 
 void AdMobNetworkHandler::OnInterstitialClosed() {
@@ -217,12 +217,12 @@ void AdMobNetworkHandler::OnInterstitialClosed() {
 
 void AdMobNetworkHandler::DoShowInterstitialAd() {
     NotifyInterstitialAdShowing();
-    interstitialAd->Show();
+    interstitialAd_->Show();
 }
 
 void AdMobNetworkHandler::DoLoadRewardAd() {
     NotifyRewardAdLoading();
-    rewardBasedVideo->LoadAd(CreateAdRequest(), Config().RewardPlacementId());
+    rewardBasedVideo_->LoadAd(CreateAdRequest(), Config().RewardPlacementId());
 }
 
 void AdMobNetworkHandler::OnRewardClosed() {
@@ -232,23 +232,23 @@ void AdMobNetworkHandler::OnRewardClosed() {
 
 void AdMobNetworkHandler::DoShowRewardAd() {
     NotifyRewardAdShowing();
-    rewardBasedVideo->Show();
+    rewardBasedVideo_->Show();
 }
 
 float AdMobNetworkHandler::DoGetBannerHeightInPixels() {
-    if (bannerHeight != 0) {
-        return bannerHeight;
+    if (bannerHeight_ != 0) {
+        return bannerHeight_;
     }
-    if (bannerView) {
-        bannerHeight = bannerView->GetHeightInPixels();
+    if (bannerView_) {
+        bannerHeight_ = bannerView_->GetHeightInPixels();
     } else {
         // No banner yet: measure a throw-away one of the configured size.
         auto probe = host::AdSdk::Get().CreateBannerView(
             Config().BannerPlacementId(), ToSdkSize(Config().GetBannerSize()), host::AdPosition::Bottom);
-        bannerHeight = probe->GetHeightInPixels();
+        bannerHeight_ = probe->GetHeightInPixels();
         probe->Destroy();
     }
-    return bannerHeight;
+    return bannerHeight_;
 }
 
 BannerPosition AdMobNetworkHandler::DoGetBannerPosition() {

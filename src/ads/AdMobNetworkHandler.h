@@ -21,7 +21,7 @@ public:
     std::string LogTag() const override { return "AdMob"; }
 
     // Whether the banner is wanted on screen.
-    bool IsBannerWanted() const { return showBannerAd; }
+    bool IsBannerWanted() const { return showBannerAd_; }
 
 protected:
     void DoInitialize() override;
@@ -49,11 +49,11 @@ private:
     template <class... Args, class Work>
     std::function<void(Args...)> OnMainThread(Work work);
 
-    std::shared_ptr<host::BannerView> bannerView;
-    std::shared_ptr<host::InterstitialAd> interstitialAd;
-    std::shared_ptr<host::RewardBasedVideoAd> rewardBasedVideo;
-    bool showBannerAd = false;
-    float bannerHeight = 0;  // pixels; 0 until measured, then kept
+    std::shared_ptr<host::BannerView> bannerView_;
+    std::shared_ptr<host::InterstitialAd> interstitialAd_;
+    std::shared_ptr<host::RewardBasedVideoAd> rewardBasedVideo_;
+    bool showBannerAd_ = false;
+    float bannerHeight_ = 0;  // pixels; 0 until measured, then kept
 
     // Queued work checks this before it runs, so work that outlives the handler does nothing.
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);

@@ -27,13 +27,13 @@ void AdNetworkHandler::LogError(const std::string& message) const {
 }
 
 void AdNetworkHandler::Initialize() {
-    if (!isInitialized) {
+    if (!isInitialized_) {
         DoInitialize();
     }
 }
 
 bool AdNetworkHandler::LoadBannerAd() {
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot show banner, network handler has not been initialized");
         return false;
     }
@@ -47,7 +47,7 @@ bool AdNetworkHandler::LoadBannerAd() {
 
 void AdNetworkHandler::ShowBannerAd() {
     Log("Showing banner ad");
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot show banner, network handler has not been initialized");
         return;
     }
@@ -60,7 +60,7 @@ void AdNetworkHandler::ShowBannerAd() {
 
 void AdNetworkHandler::HideBannerAd() {
     Log("Hiding banner ad");
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot show/hide banner, network handler has not been initialized");
         return;
     }
@@ -72,7 +72,7 @@ void AdNetworkHandler::HideBannerAd() {
 }
 
 bool AdNetworkHandler::LoadInterstitialAd() {
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot pre-load interstitial ad, network handler has not been initialized");
         return false;
     }
@@ -81,9 +81,9 @@ bool AdNetworkHandler::LoadInterstitialAd() {
             "Cannot pre-load interstitial ad, interstitial ads have not been selected for this ad network");
         return false;
     }
-    if (interstitialAdState != AdState::None) {
+    if (interstitialAdState_ != AdState::None) {
         Log(std::string("Interstitial ad will not be pre-loaded because the AdState is not None, AdState: ") +
-            AdStateName(interstitialAdState));
+            AdStateName(interstitialAdState_));
         return false;
     }
     DoLoadInterstitialAd();
@@ -91,7 +91,7 @@ bool AdNetworkHandler::LoadInterstitialAd() {
 }
 
 bool AdNetworkHandler::LoadRewardAd() {
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot pre-load reward ad, network handler has not been initialized");
         return false;
     }
@@ -99,9 +99,9 @@ bool AdNetworkHandler::LoadRewardAd() {
         LogError("Cannot pre-load reward ad, reward ads have not been selected for this ad network");
         return false;
     }
-    if (rewardAdState != AdState::None) {
+    if (rewardAdState_ != AdState::None) {
         Log(std::string("Reward ad will not be pre-loaded because the AdState is not None, AdState: ") +
-            AdStateName(rewardAdState));
+            AdStateName(rewardAdState_));
         return false;
     }
     DoLoadRewardAd();
@@ -110,7 +110,7 @@ bool AdNetworkHandler::LoadRewardAd() {
 
 bool AdNetworkHandler::ShowInterstitialAd() {
     Log("Showing interstitial ad");
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot show interstitial ad, network handler has not been initialized");
         return false;
     }
@@ -118,11 +118,11 @@ bool AdNetworkHandler::ShowInterstitialAd() {
         LogError("Cannot show interstitial ad, interstitial ads have not been selected for this ad network");
         return false;
     }
-    if (rewardAdState == AdState::Showing || rewardAdState == AdState::Shown) {
+    if (rewardAdState_ == AdState::Showing || rewardAdState_ == AdState::Shown) {
         Log("Interstitial ad will not show because the reward ad is showing");
         return false;
     }
-    switch (interstitialAdState) {
+    switch (interstitialAdState_) {
         case AdState::None:
             Log("Interstitial ad will not show because there is no loaded interstitial ad to show, loading "
                 "one now");
@@ -150,7 +150,7 @@ bool AdNetworkHandler::ShowInterstitialAd() {
 
 bool AdNetworkHandler::ShowRewardAd() {
     Log("Showing reward ad");
-    if (!isInitialized) {
+    if (!isInitialized_) {
         LogError("Cannot show reward ad, network handler has not been initialized");
         return false;
     }
@@ -158,11 +158,11 @@ bool AdNetworkHandler::ShowRewardAd() {
         LogError("Cannot show reward ad, reward ads have not been selected for this ad network");
         return false;
     }
-    if (interstitialAdState == AdState::Showing || interstitialAdState == AdState::Shown) {
+    if (interstitialAdState_ == AdState::Showing || interstitialAdState_ == AdState::Shown) {
         Log("Reward ad will not show because the interstitial ad is showing");
         return false;
     }
-    switch (rewardAdState) {
+    switch (rewardAdState_) {
         case AdState::None:
             Log("Reward ad will not show because there is no loaded reward ad to show, loading one now");
             DoLoadRewardAd();
@@ -189,17 +189,17 @@ bool AdNetworkHandler::ShowRewardAd() {
 }
 
 void AdNetworkHandler::SetConsentStatus(ConsentType status) {
-    if (status == consentStatus) {
+    if (status == consentStatus_) {
         return;
     }
-    consentStatus = status;
-    if (isInitialized) {
+    consentStatus_ = status;
+    if (isInitialized_) {
         ConsentStatusUpdated();
     }
 }
 
 float AdNetworkHandler::GetBannerHeightInPixels() {
-    return isInitialized ? DoGetBannerHeightInPixels() : 0.0f;
+    return isInitialized_ ? DoGetBannerHeightInPixels() : 0.0f;
 }
 
 BannerPosition AdNetworkHandler::GetBannerPosition() {
@@ -245,65 +245,65 @@ void AdNetworkHandler::NotifyBannerAdHidden() {
 
 void AdNetworkHandler::NotifyInterstitialAdLoading() {
     Log("Interstitial Ad loading");
-    interstitialAdState = AdState::Loading;
+    interstitialAdState_ = AdState::Loading;
     OnInterstitialAdLoading.Invoke();
 }
 void AdNetworkHandler::NotifyInterstitialAdLoaded() {
     Log("Interstitial Ad loaded");
-    interstitialAdState = AdState::Loaded;
+    interstitialAdState_ = AdState::Loaded;
     OnInterstitialAdLoaded.Invoke();
 }
 void AdNetworkHandler::NotifyInterstitialAdFailedToLoad(const std::string& error) {
     LogError(WithError("Interstitial Ad failed to load", error));
-    interstitialAdState = AdState::None;
+    interstitialAdState_ = AdState::None;
     OnInterstitialAdFailedToLoad.Invoke();
 }
 void AdNetworkHandler::NotifyInterstitialAdShowing() {
     Log("Interstitial Ad showing");
-    interstitialAdState = AdState::Showing;
+    interstitialAdState_ = AdState::Showing;
     OnInterstitialAdShowing.Invoke();
 }
 void AdNetworkHandler::NotifyInterstitialAdShown() {
     Log("Interstitial Ad shown");
-    interstitialAdState = AdState::Shown;
+    interstitialAdState_ = AdState::Shown;
     OnInterstitialAdShown.Invoke();
 }
 void AdNetworkHandler::NotifyInterstitialAdClosed() {
     Log("Interstitial Ad closed");
-    interstitialAdState = AdState::None;
+    interstitialAdState_ = AdState::None;
     OnInterstitialAdClosed.Invoke();
 }
 
 void AdNetworkHandler::NotifyRewardAdLoading() {
     Log("Reward Ad loading");
-    rewardAdState = AdState::Loading;
+    rewardAdState_ = AdState::Loading;
     OnRewardAdLoading.Invoke();
 }
 void AdNetworkHandler::NotifyRewardAdLoaded() {
     Log("Reward Ad loaded");
-    rewardAdState = AdState::Loaded;
+    rewardAdState_ = AdState::Loaded;
     OnRewardAdLoaded.Invoke();
 }
 void AdNetworkHandler::NotifyRewardAdFailedToLoad(const std::string& error) {
     LogError(WithError("Reward Ad failed to load", error));
-    rewardAdState = AdState::None;
+    rewardAdState_ = AdState::None;
     OnRewardAdFailedToLoad.Invoke();
 }
 void AdNetworkHandler::NotifyRewardAdShowing() {
     Log("Reward Ad showing");
-    rewardAdState = AdState::Showing;
+    rewardAdState_ = AdState::Showing;
     OnRewardAdShowing.Invoke();
 }
 void AdNetworkHandler::NotifyRewardAdShown() {
     Log("Reward Ad shown");
-    rewardAdState = AdState::Shown;
+    rewardAdState_ = AdState::Shown;
     OnRewardAdShown.Invoke();
 }
 void AdNetworkHandler::NotifyRewardAdClosed() {
     Log("Reward Ad closed");
     // A close that arrives while a new ad is already loading leaves that load alone.
-    if (rewardAdState == AdState::Showing || rewardAdState == AdState::Shown) {
-        rewardAdState = AdState::None;
+    if (rewardAdState_ == AdState::Showing || rewardAdState_ == AdState::Shown) {
+        rewardAdState_ = AdState::None;
     }
     OnRewardAdClosed.Invoke();
 }

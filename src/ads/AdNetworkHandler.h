@@ -38,11 +38,11 @@ public:
 
     virtual std::string LogTag() const = 0;
 
-    bool IsInitialized() const { return isInitialized; }
-    ConsentType GetConsentStatus() const { return consentStatus; }
-    AdState BannerAdState() const { return bannerAdState; }
-    AdState InterstitialAdState() const { return interstitialAdState; }
-    AdState RewardAdState() const { return rewardAdState; }
+    bool IsInitialized() const { return isInitialized_; }
+    ConsentType GetConsentStatus() const { return consentStatus_; }
+    AdState BannerAdState() const { return bannerAdState_; }
+    AdState InterstitialAdState() const { return interstitialAdState_; }
+    AdState RewardAdState() const { return rewardAdState_; }
 
     void Initialize();
     bool LoadBannerAd();
@@ -100,13 +100,13 @@ protected:
     void Log(const std::string& message) const;
     void LogError(const std::string& message) const;
 
-    bool isInitialized = false;
-    ConsentType consentStatus = ConsentType::Unknown;
+    bool isInitialized_ = false;
+    ConsentType consentStatus_ = ConsentType::Unknown;
     // The concrete handler owns the banner's state; the base never changes it.
-    AdState bannerAdState = AdState::None;
+    AdState bannerAdState_ = AdState::None;
     // Moved by the notifications; a network with a waiting state of its own may set Wait.
-    AdState interstitialAdState = AdState::None;
-    AdState rewardAdState = AdState::None;
+    AdState interstitialAdState_ = AdState::None;
+    AdState rewardAdState_ = AdState::None;
 };
 
 }  // namespace Larkspur

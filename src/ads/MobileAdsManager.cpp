@@ -79,7 +79,7 @@ void MobileAdsManager::Awake() {
 }
 
 void MobileAdsManager::SetupInstance() {
-    if (isInstanceInitialized) {
+    if (isInstanceInitialized_) {
         return;
     }
     MobileAdsManager* current = Registered().Get();
@@ -91,11 +91,11 @@ void MobileAdsManager::SetupInstance() {
     Log("Initializing instance");
     Registered() = this;
     BannerInsets::Register(this, Life());
-    isInstanceInitialized = true;
+    isInstanceInitialized_ = true;
 }
 
 SaveMap MobileAdsManager::Save() {
-    return SaveMap{{"consent_status", static_cast<int>(consentStatus)}};
+    return SaveMap{{"consent_status", static_cast<int>(consentStatus_)}};
 }
 
 bool MobileAdsManager::LoadSave() {
@@ -111,15 +111,15 @@ bool MobileAdsManager::LoadSave() {
     // A value no build ever wrote counts as no choice, so the user is asked again.
     const bool known = stored >= static_cast<int>(ConsentType::Unknown) &&
                        stored <= static_cast<int>(ConsentType::NonPersonalized);
-    consentStatus = known ? static_cast<ConsentType>(stored) : ConsentType::Unknown;
+    consentStatus_ = known ? static_cast<ConsentType>(stored) : ConsentType::Unknown;
     return true;
 }
 
 void MobileAdsManager::Start() {
-    if (!isInstanceInitialized) {
+    if (!isInstanceInitialized_) {
         return;
     }
-    if (consentStatus == ConsentType::Unknown &&
+    if (consentStatus_ == ConsentType::Unknown &&
         Settings().consentSetting == ConsentSetting::RequireOnlyInEEA) {
         Log(std::string("User consent is unknown and the consent setting is \"") +
             ConsentSettingName(ConsentSetting::RequireOnlyInEEA) + "\", checking is user is in EEA now...");
@@ -152,7 +152,7 @@ host::Routine MobileAdsManager::CheckUserLocation() {
             Log("Could not parse response, invalid or unexpected format");
         }
     }
-    userLocation = location;
+    userLocation_ = location;
     Log(std::string("User location: ") + UserLocationName(location));
     InitializeAds();
     request.reset();
@@ -172,7 +172,7 @@ bool MobileAdsManager::AreRewardAdsEnabled() const {
 }
 
 void MobileAdsManager::InitializeAds() {
-    if (!isInstanceInitialized || isAdsInitialized) {
+    if (!isInstanceInitialized_ || isAdsInitialized_) {
         return;
     }
     Log("Initializing ads");
@@ -184,8 +184,8 @@ void MobileAdsManager::InitializeAds() {
     // An unknown location counts as inside.
     const bool consentRequired =
         setting == ConsentSetting::RequireAll ||
-        (setting == ConsentSetting::RequireOnlyInEEA && userLocation != UserLocation::NotInEEA);
-    if (consentRequired && consentStatus == ConsentType::Unknown) {
+        (setting == ConsentSetting::RequireOnlyInEEA && userLocation_ != UserLocation::NotInEEA);
+    if (consentRequired && consentStatus_ == ConsentType::Unknown) {
         Log("Consent is required and has not been given, ads will not be initialized or requested");
         if (showConsentPopup && PopupManager::Exists()) {
             PopupManager::Instance()->Show(consentPopupId);
@@ -193,15 +193,15 @@ void MobileAdsManager::InitializeAds() {
         return;
     }
     if (consentRequired) {
-        Log(std::string("Consent type is set to: ") + ConsentTypeName(consentStatus));
+        Log(std::string("Consent type is set to: ") + ConsentTypeName(consentStatus_));
     }
     CreateNetworkHandlers();
-    isAdsInitialized = true;
+    isAdsInitialized_ = true;
     OnInitialized.Invoke();
 }
 
 void MobileAdsManager::CreateNetworkHandlers() {
-    networkHandlers.clear();
+    networkHandlers_.clear();
     const MobileAdsSettings& settings = Settings();
     if (AreBannerAdsEnabled()) {
         AssignKind(Kind::Banner, settings.SelectedBannerAdNetworkId());
@@ -212,8 +212,8 @@ void MobileAdsManager::CreateNetworkHandlers() {
     if (AreRewardAdsEnabled()) {
         AssignKind(Kind::Reward, settings.SelectedRewardAdNetworkId());
     }
-    for (auto& [id, handler] : networkHandlers) {
-        handler->SetConsentStatus(consentStatus);
+    for (auto& [id, handler] : networkHandlers_) {
+        handler->SetConsentStatus(consentStatus_);
         handler->Initialize();
     }
 }
@@ -231,12 +231,12 @@ AdNetworkHandler* MobileAdsManager::GetOrCreateHandler(const std::string& networ
         failure = "Unknown ad network id: " + networkId;
         return nullptr;
     }
-    networkHandlers.emplace_back(networkId, std::move(handler));
-    return networkHandlers.back().second.get();
+    networkHandlers_.emplace_back(networkId, std::move(handler));
+    return networkHandlers_.back().second.get();
 }
 
 AdNetworkHandler* MobileAdsManager::HandlerFor(const std::string& networkId) const {
-    for (const auto& [id, handler] : networkHandlers) {
+    for (const auto& [id, handler] : networkHandlers_) {
         if (id == networkId) {
             return handler.get();
         }
@@ -296,8 +296,8 @@ void MobileAdsManager::HandleInterstitialFailed() {
 }
 
 void MobileAdsManager::HandleInterstitialClosed() {
-    if (onInterstitialAdClosedCallback) {
-        onInterstitialAdClosedCallback.Invoke();
+    if (onInterstitialAdClosedCallback_) {
+        onInterstitialAdClosedCallback_.Invoke();
     }
     OnInterstitialAdClosed.Invoke();
 }
@@ -308,8 +308,8 @@ void MobileAdsManager::HandleRewardFailed() {
 }
 
 void MobileAdsManager::HandleRewardClosed() {
-    if (onRewardAdClosedCallback) {
-        onRewardAdClosedCallback.Invoke();
+    if (onRewardAdClosedCallback_) {
+        onRewardAdClosedCallback_.Invoke();
     }
     OnRewardAdClosed.Invoke();
 }
@@ -318,8 +318,8 @@ void MobileAdsManager::HandleRewardClosed() {
 void MobileAdsManager::HandleRewardGranted(
     std::string rewardId,  // NOLINT(performance-unnecessary-value-param)
     double rewardAmount) {
-    if (onRewardGrantedCallback) {
-        onRewardGrantedCallback.Invoke(rewardId, rewardAmount);
+    if (onRewardGrantedCallback_) {
+        onRewardGrantedCallback_.Invoke(rewardId, rewardAmount);
     }
     OnRewardAdGranted.Invoke(rewardId, rewardAmount);
 }
@@ -327,13 +327,13 @@ void MobileAdsManager::HandleRewardGranted(
 host::RoutineHandle& MobileAdsManager::RetryRoutine(Kind kind) {
     switch (kind) {
         case Kind::Banner:
-            return bannerRetryRoutine;
+            return bannerRetryRoutine_;
         case Kind::Interstitial:
-            return interstitialRetryRoutine;
+            return interstitialRetryRoutine_;
         case Kind::Reward:
             break;
     }
-    return rewardRetryRoutine;
+    return rewardRetryRoutine_;
 }
 
 void MobileAdsManager::CancelRetry(Kind kind) {
@@ -472,7 +472,7 @@ bool MobileAdsManager::ShowInterstitialAd(AdEvent onFinished) {
         LogWarning("Interstitial ads are not enabled");
         return false;
     }
-    onInterstitialAdClosedCallback = std::move(onFinished);
+    onInterstitialAdClosedCallback_ = std::move(onFinished);
     return handler->ShowInterstitialAd();
 }
 
@@ -489,8 +489,8 @@ bool MobileAdsManager::ShowRewardAd(AdEvent onClosedCallback, RewardAdGrantedEve
         LogWarning("Reward ads are not enabled");
         return false;
     }
-    onRewardAdClosedCallback = std::move(onClosedCallback);
-    this->onRewardGrantedCallback = std::move(onRewardGrantedCallback);
+    onRewardAdClosedCallback_ = std::move(onClosedCallback);
+    this->onRewardGrantedCallback_ = std::move(onRewardGrantedCallback);
     return handler->ShowRewardAd();
 }
 
@@ -507,13 +507,13 @@ void MobileAdsManager::SetConsentStatus(int consentStatus) {
 
 void MobileAdsManager::SetConsentStatus(ConsentType status) {
     Log(std::string("Setting consent status to: ") + ConsentTypeName(status));
-    consentStatus = status;
+    consentStatus_ = status;
     SaveManager::RecordChanged();
-    if (!isAdsInitialized) {
+    if (!isAdsInitialized_) {
         InitializeAds();
         return;
     }
-    for (auto& [id, handler] : networkHandlers) {
+    for (auto& [id, handler] : networkHandlers_) {
         handler->SetConsentStatus(status);
     }
 }

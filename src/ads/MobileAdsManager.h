@@ -57,7 +57,7 @@ public:
     // Reads "consent_status" from the save file; false when there is no record.
     bool LoadSave();
 
-    bool IsInitialized() const { return isInstanceInitialized && isAdsInitialized; }
+    bool IsInitialized() const { return isInstanceInitialized_ && isAdsInitialized_; }
     bool AreAdsEnabled() const;
     bool AreBannerAdsEnabled() const override;
     bool AreInterstitialAdsEnabled() const;
@@ -71,8 +71,8 @@ public:
     AdState InterstitialAdState() const;
     AdState RewardAdState() const;
 
-    ConsentType ConsentStatus() const { return consentStatus; }
-    UserLocation CurrentUserLocation() const { return userLocation; }
+    ConsentType ConsentStatus() const { return consentStatus_; }
+    UserLocation CurrentUserLocation() const { return userLocation_; }
 
     // Requests; all are ignored until ads are initialised.
     void LoadBannerAd();
@@ -127,16 +127,16 @@ private:
     void HandleRewardClosed();
     void HandleRewardGranted(std::string rewardId, double rewardAmount);
 
-    bool isInstanceInitialized = false;
-    bool isAdsInitialized = false;
-    UserLocation userLocation = UserLocation::Unknown;
+    bool isInstanceInitialized_ = false;
+    bool isAdsInitialized_ = false;
+    UserLocation userLocation_ = UserLocation::Unknown;
     // In creation order, so handlers initialise in the order the kinds named them.
-    std::vector<std::pair<std::string, std::unique_ptr<AdNetworkHandler>>> networkHandlers;
-    AdEvent onInterstitialAdClosedCallback;
-    AdEvent onRewardAdClosedCallback;
-    RewardAdGrantedEvent onRewardGrantedCallback;
-    host::RoutineHandle bannerRetryRoutine, interstitialRetryRoutine, rewardRetryRoutine;
-    ConsentType consentStatus = ConsentType::Unknown;
+    std::vector<std::pair<std::string, std::unique_ptr<AdNetworkHandler>>> networkHandlers_;
+    AdEvent onInterstitialAdClosedCallback_;
+    AdEvent onRewardAdClosedCallback_;
+    RewardAdGrantedEvent onRewardGrantedCallback_;
+    host::RoutineHandle bannerRetryRoutine_, interstitialRetryRoutine_, rewardRetryRoutine_;
+    ConsentType consentStatus_ = ConsentType::Unknown;
 };
 
 }  // namespace Larkspur

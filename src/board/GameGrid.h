@@ -85,7 +85,7 @@ public:
         bool HasChanged();
 
     private:
-        bool hasChanged = false;
+        bool hasChanged_ = false;
     };
 
     struct Cell {
@@ -128,7 +128,7 @@ public:
     // The entry of lineColors that the line takes (also its symbol's shape).
     int ColorIndex(int lineIndex) const;
     // The colour-blind aid: a shape per colour index on every end point and on the cursor.
-    bool ShowSymbols() const { return showSymbols; }
+    bool ShowSymbols() const { return showSymbols_; }
     void SetShowSymbols(bool on);
 
     static bool AreCellsAdjacent(const CellPos& a, const CellPos& b);
@@ -148,18 +148,18 @@ public:
 
     // Read-only views of the state, for the game flow, the script driver and tests.
     PlacedLine* ActivePlacedLine() const;
-    const std::vector<PlacedLine>& PlacedLines() const { return placedLines; }
-    const std::vector<std::vector<Cell>>& Grid() const { return grid; }
+    const std::vector<PlacedLine>& PlacedLines() const { return placedLines_; }
+    const std::vector<std::vector<Cell>>& Grid() const { return grid_; }
     Positions GetPlacedLineSegmentCellPositions() const;
-    LevelData* CurrentLevelData() const { return currentLevelData; }
-    LevelSaveData* CurrentLevelSaveData() const { return currentLevelSaveData; }
-    float CurrentCellSize() const { return currentCellSize; }
-    int TotalBlankCells() const { return totalBlankCells; }
-    bool IsPointerActive() const { return isPointerActive; }
-    DrawState GetDrawState() const { return drawState; }
-    int ActiveLineIndex() const { return activeLineIndex; }
-    int LastChangedLineIndex() const { return lastChangedLineIndex; }
-    const ObjectPool& GridCellPool() const { return gridCellPool; }
+    LevelData* CurrentLevelData() const { return currentLevelData_; }
+    LevelSaveData* CurrentLevelSaveData() const { return currentLevelSaveData_; }
+    float CurrentCellSize() const { return currentCellSize_; }
+    int TotalBlankCells() const { return totalBlankCells_; }
+    bool IsPointerActive() const { return isPointerActive_; }
+    DrawState GetDrawState() const { return drawState_; }
+    int ActiveLineIndex() const { return activeLineIndex_; }
+    int LastChangedLineIndex() const { return lastChangedLineIndex_; }
+    const ObjectPool& GridCellPool() const { return gridCellPool_; }
     // Centre of a cell's view in screen pixels (origin bottom left); none off the board.
     std::optional<host::Vec2> CellScreenCenter(int row, int col) const;
 
@@ -209,20 +209,20 @@ private:
     void UpdateLinesText();
     int NumMoves() const;
 
-    ObjectPool gridCellPool;
-    LevelData* currentLevelData = nullptr;
-    LevelSaveData* currentLevelSaveData = nullptr;
-    float currentCellSize = 0;
-    std::vector<std::vector<Cell>> grid;
-    std::vector<PlacedLine> placedLines;
-    int totalBlankCells = 0;
-    bool isPointerActive = false;
-    int activePointerId = 0;
-    DrawState drawState = DrawState::None;
-    int lastChangedLineIndex = -1;
-    int activeLineIndex = -1;
-    std::optional<CellPos> lastCellPos;
-    bool showSymbols = false;
+    ObjectPool gridCellPool_;
+    LevelData* currentLevelData_ = nullptr;
+    LevelSaveData* currentLevelSaveData_ = nullptr;
+    float currentCellSize_ = 0;
+    std::vector<std::vector<Cell>> grid_;
+    std::vector<PlacedLine> placedLines_;
+    int totalBlankCells_ = 0;
+    bool isPointerActive_ = false;
+    int activePointerId_ = 0;
+    DrawState drawState_ = DrawState::None;
+    int lastChangedLineIndex_ = -1;
+    int activeLineIndex_ = -1;
+    std::optional<CellPos> lastCellPos_;
+    bool showSymbols_ = false;
 };
 
 }  // namespace Larkspur::Tanglewire

@@ -43,21 +43,21 @@ host::Color GameGrid::GetLineColor(int lineIndex) const {
 }
 
 void GameGrid::SetShowSymbols(bool on) {
-    if (on == showSymbols) return;
-    showSymbols = on;
-    if (currentLevelData != nullptr) DrawLines();
+    if (on == showSymbols_) return;
+    showSymbols_ = on;
+    if (currentLevelData_ != nullptr) DrawLines();
 }
 
 void GameGrid::DrawLines() {
     // The views record the redraw and apply only what changed once it is done.
-    for (auto& row : grid)
+    for (auto& row : grid_)
         for (Cell& cell : row) cell.gridCell->BeginChanges();
     ResetGridCells();
     PlacedLine* active = ActivePlacedLine();
     if (active != nullptr) DrawLine(*active);
-    for (PlacedLine& line : placedLines)
+    for (PlacedLine& line : placedLines_)
         if (&line != active) DrawLine(line);
-    for (auto& row : grid)
+    for (auto& row : grid_)
         for (Cell& cell : row) cell.gridCell->EndChanges();
 }
 
@@ -86,7 +86,7 @@ void GameGrid::DrawLineEndPoint(PlacedLine& placedLine, const LineCellRef& endCe
     host::Color color = GetLineColor(placedLine.lineIndex);
     view.SetColor(color);
     if (drawPlacedImages) view.SetPlaced(color);
-    if (showSymbols) view.SetSymbol(ColorIndex(placedLine.lineIndex), EndSymbol::ToneFor(color));
+    if (showSymbols_) view.SetSymbol(ColorIndex(placedLine.lineIndex), EndSymbol::ToneFor(color));
 }
 
 void GameGrid::DrawLineSegment(PlacedLine& placedLine, int segmentIndex, bool drawPlacedImages) {
@@ -108,11 +108,11 @@ void GameGrid::DrawLineSegment(PlacedLine& placedLine, int segmentIndex, bool dr
 }
 
 int GameGrid::NumMoves() const {
-    return currentLevelSaveData != nullptr ? currentLevelSaveData->numMoves : 0;
+    return currentLevelSaveData_ != nullptr ? currentLevelSaveData_->numMoves : 0;
 }
 
 void GameGrid::SetNumMoves(int amount) {
-    if (currentLevelSaveData != nullptr) currentLevelSaveData->numMoves = amount;
+    if (currentLevelSaveData_ != nullptr) currentLevelSaveData_->numMoves = amount;
     if (moveAmountText != nullptr) moveAmountText->text = std::to_string(amount);
 }
 
@@ -128,22 +128,22 @@ int GameGrid::FillPercent(int filled, int toFill) {
 
 void GameGrid::UpdateFillText() {
     int sum = 0;
-    for (const PlacedLine& line : placedLines) sum += line.Count() - 2;
+    for (const PlacedLine& line : placedLines_) sum += line.Count() - 2;
     if (fillAmountText != nullptr)
-        fillAmountText->text = std::to_string(FillPercent(sum, totalBlankCells)) + "%";
+        fillAmountText->text = std::to_string(FillPercent(sum, totalBlankCells_)) + "%";
 }
 
 void GameGrid::UpdateLinesText() {
     int connected = 0;
-    for (const PlacedLine& line : placedLines)
+    for (const PlacedLine& line : placedLines_)
         if (line.IsConnected()) ++connected;
     if (lineAmountText != nullptr)
-        lineAmountText->text = std::to_string(connected) + "/" + std::to_string(placedLines.size());
+        lineAmountText->text = std::to_string(connected) + "/" + std::to_string(placedLines_.size());
 }
 
 std::optional<host::Vec2> GameGrid::CellScreenCenter(int row, int col) const {
-    if (row < 0 || row >= static_cast<int>(grid.size())) return std::nullopt;
-    const auto& cells = grid[static_cast<size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(grid_.size())) return std::nullopt;
+    const auto& cells = grid_[static_cast<size_t>(row)];
     if (col < 0 || col >= static_cast<int>(cells.size()) ||
         cells[static_cast<size_t>(col)].gridCell == nullptr)
         return std::nullopt;

@@ -10,29 +10,29 @@
 namespace Larkspur::Tanglewire {
 
 void GameGrid::ShowHint() {
-    if (isPointerActive || currentLevelData == nullptr) return;
-    if (placedLines.empty()) {
+    if (isPointerActive_ || currentLevelData_ == nullptr) return;
+    if (placedLines_.empty()) {
         host::Log::Warning("[GameGrid] A level without lines has no hint to show");
         return;
     }
     std::vector<PlacedLine*> candidates;
-    for (PlacedLine& line : placedLines)
+    for (PlacedLine& line : placedLines_)
         if (!line.IsConnected()) candidates.push_back(&line);
     if (candidates.empty())
-        for (PlacedLine& line : placedLines) candidates.push_back(&line);
+        for (PlacedLine& line : placedLines_) candidates.push_back(&line);
     PlacedLine& line =
         *candidates[static_cast<size_t>(host::Random::Range(0, static_cast<int>(candidates.size())))];
     const int index = line.lineIndex;
 
     ShowLineForHint(line);
     CheckForLineConnections();
-    currentLevelData->undoPlacedLineSegments = currentLevelSaveData->placedLineSegments;
-    currentLevelData->undoNumMoves = NumMoves();
-    currentLevelData->undoLastChangedLineIndex = lastChangedLineIndex;
-    currentLevelSaveData->placedLineSegments = GetPlacedLineSegmentCellPositions();
+    currentLevelData_->undoPlacedLineSegments = currentLevelSaveData_->placedLineSegments;
+    currentLevelData_->undoNumMoves = NumMoves();
+    currentLevelData_->undoLastChangedLineIndex = lastChangedLineIndex_;
+    currentLevelSaveData_->placedLineSegments = GetPlacedLineSegmentCellPositions();
     SetUndoInteractable(true);
-    lastChangedLineIndex = index;
-    currentLevelSaveData->hintLineIndices.push_back(index);
+    lastChangedLineIndex_ = index;
+    currentLevelSaveData_->hintLineIndices.push_back(index);
     DrawLines();
     SetNumMoves(NumMoves() + 1);
     if (CheckLevelComplete()) SendLevelCompleted();
@@ -42,7 +42,7 @@ void GameGrid::ShowHint() {
 
 void GameGrid::ShowLineForHint(PlacedLine& lineToShow) {
     const std::vector<CellPos>& solution =
-        currentLevelData->LinePositions()[static_cast<size_t>(lineToShow.lineIndex)];
+        currentLevelData_->LinePositions()[static_cast<size_t>(lineToShow.lineIndex)];
     lineToShow.Clear();
     if (!(lineToShow.EndCell1().cellPos == solution.front()))
         std::swap(lineToShow.lineSegments.front(), lineToShow.lineSegments.back());
@@ -60,19 +60,19 @@ void GameGrid::ShowLineForHint(PlacedLine& lineToShow) {
 }
 
 void GameGrid::ResetBoard() {
-    if (isPointerActive || currentLevelData == nullptr) return;
+    if (isPointerActive_ || currentLevelData_ == nullptr) return;
     ClearAllLineSegments();
     ResetGridCells();
-    for (int index : currentLevelSaveData->hintLineIndices)
-        ShowLineForHint(placedLines[static_cast<size_t>(index)]);
-    currentLevelSaveData->placedLineSegments = GetPlacedLineSegmentCellPositions();
-    currentLevelData->undoPlacedLineSegments.reset();
-    lastChangedLineIndex = -1;
+    for (int index : currentLevelSaveData_->hintLineIndices)
+        ShowLineForHint(placedLines_[static_cast<size_t>(index)]);
+    currentLevelSaveData_->placedLineSegments = GetPlacedLineSegmentCellPositions();
+    currentLevelData_->undoPlacedLineSegments.reset();
+    lastChangedLineIndex_ = -1;
     SetUndoInteractable(false);
     DrawLines();
     UpdateLinesText();
     UpdateFillText();
-    SetNumMoves(static_cast<int>(currentLevelSaveData->hintLineIndices.size()));
+    SetNumMoves(static_cast<int>(currentLevelSaveData_->hintLineIndices.size()));
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -15,18 +15,18 @@
 namespace Larkspur::Tanglewire {
 
 void GameGrid::OnPointerDown(host::PointerEventData& e) {
-    if (isPointerActive) return;
-    isPointerActive = true;
-    activePointerId = e.pointerId;
+    if (isPointerActive_) return;
+    isPointerActive_ = true;
+    activePointerId_ = e.pointerId;
     HandleNewMousePosition(e.position);
-    if (activeLineIndex != -1 && cursorImage != nullptr) {
-        cursorImage->color = GetLineColor(activeLineIndex).WithAlpha(BoardTheme::kCursorAlpha);
-        const float diameter = BoardTheme::kCursorDiameter * currentCellSize;
+    if (activeLineIndex_ != -1 && cursorImage != nullptr) {
+        cursorImage->color = GetLineColor(activeLineIndex_).WithAlpha(BoardTheme::kCursorAlpha);
+        const float diameter = BoardTheme::kCursorDiameter * currentCellSize_;
         cursorImage->Transform().sizeDelta = {diameter, diameter};
         if (cursorSymbol != nullptr) {
-            cursorSymbol->SetShape(ColorIndex(activeLineIndex));
-            cursorSymbol->color = EndSymbol::ToneFor(GetLineColor(activeLineIndex));
-            cursorSymbol->SetEnabled(showSymbols);
+            cursorSymbol->SetShape(ColorIndex(activeLineIndex_));
+            cursorSymbol->color = EndSymbol::ToneFor(GetLineColor(activeLineIndex_));
+            cursorSymbol->SetEnabled(showSymbols_);
         }
         cursorImage->GetNode().SetActive(true);
         PositionCursor(e.position);
@@ -42,7 +42,7 @@ void GameGrid::OnInitializePotentialDrag(host::PointerEventData& e) {
 void GameGrid::OnBeginDrag(host::PointerEventData&) {}
 
 void GameGrid::OnDrag(host::PointerEventData& e) {
-    if (!isPointerActive || e.pointerId != activePointerId) return;
+    if (!isPointerActive_ || e.pointerId != activePointerId_) return;
     HandleNewMousePosition(e.position);
     UpdateFillText();
     PositionCursor(e.position);
@@ -50,9 +50,9 @@ void GameGrid::OnDrag(host::PointerEventData& e) {
 }
 
 void GameGrid::OnPointerUp(host::PointerEventData& e) {
-    if (isPointerActive && e.pointerId != activePointerId) return;
+    if (isPointerActive_ && e.pointerId != activePointerId_) return;
     if (cursorImage != nullptr) cursorImage->GetNode().SetActive(false);
-    if (!isPointerActive || activeLineIndex == -1) {
+    if (!isPointerActive_ || activeLineIndex_ == -1) {
         ReturnToIdle();
         return;
     }
@@ -60,10 +60,10 @@ void GameGrid::OnPointerUp(host::PointerEventData& e) {
 }
 
 void GameGrid::ReturnToIdle() {
-    drawState = DrawState::None;
-    isPointerActive = false;
-    activeLineIndex = -1;
-    lastCellPos.reset();
+    drawState_ = DrawState::None;
+    isPointerActive_ = false;
+    activeLineIndex_ = -1;
+    lastCellPos_.reset();
 }
 
 void GameGrid::PlayPlacedSoundIfChanged() {
@@ -75,12 +75,12 @@ void GameGrid::PlayPlacedSoundIfChanged() {
 void GameGrid::HandleNewMousePosition(host::Vec2 screen) {
     std::optional<CellPos> p;
     if (GetCellPos(screen, p)) {
-        if (lastCellPos && *lastCellPos == *p) return;
-        lastCellPos = p;
-        if (drawState == DrawState::Active) {
+        if (lastCellPos_ && *lastCellPos_ == *p) return;
+        lastCellPos_ = p;
+        if (drawState_ == DrawState::Active) {
             HandleActiveDrawState(*p);
             UpdateActiveLineCuts();
-        } else if (drawState == DrawState::None) {
+        } else if (drawState_ == DrawState::None) {
             HandleNoneDrawState(*p);
         }
     }
@@ -97,11 +97,11 @@ bool GameGrid::ScreenToContainer(host::Vec2 screen, host::Vec2& local) const {
 
 bool GameGrid::GetCellPos(host::Vec2 screen, std::optional<CellPos>& cellPos) const {
     host::Vec2 local;
-    if (currentLevelData == nullptr || currentCellSize <= 0 || !ScreenToContainer(screen, local))
+    if (currentLevelData_ == nullptr || currentCellSize_ <= 0 || !ScreenToContainer(screen, local))
         return false;
-    const int rows = currentLevelData->GridRows(), cols = currentLevelData->GridCols();
-    int row = static_cast<int>(std::floor(-local.y / currentCellSize + static_cast<float>(rows) * 0.5f));
-    int col = static_cast<int>(std::floor(local.x / currentCellSize + static_cast<float>(cols) * 0.5f));
+    const int rows = currentLevelData_->GridRows(), cols = currentLevelData_->GridCols();
+    int row = static_cast<int>(std::floor(-local.y / currentCellSize_ + static_cast<float>(rows) * 0.5f));
+    int col = static_cast<int>(std::floor(local.x / currentCellSize_ + static_cast<float>(cols) * 0.5f));
     if (row < 0 || row >= rows || col < 0 || col >= cols) return false;
     cellPos.emplace(row, col);
     return true;
@@ -119,11 +119,11 @@ void GameGrid::HandleNoneDrawState(const CellPos& p) {
     Cell* cell = CellAt(p);
     LineCellRef lc = cell != nullptr ? cell->lineCell : nullptr;
     if (!lc) {
-        drawState = DrawState::Disabled;
+        drawState_ = DrawState::Disabled;
         return;
     }
-    drawState = DrawState::Active;
-    activeLineIndex = lc->lineIndex;
+    drawState_ = DrawState::Active;
+    activeLineIndex_ = lc->lineIndex;
     PlacedLine* line = ActivePlacedLine();
     if (line == nullptr) return;
     if (!lc->isEnd) {
@@ -142,13 +142,13 @@ void GameGrid::HandleActiveDrawState(const CellPos& p) {
     if (line == nullptr) return;
     Cell* cell = CellAt(p);
     LineCellRef lc = cell != nullptr ? cell->lineCell : nullptr;
-    if (lc && lc->lineIndex == activeLineIndex && lc != line->lineSegments.back()) {
+    if (lc && lc->lineIndex == activeLineIndex_ && lc != line->lineSegments.back()) {
         line->EndCell2().isEndConnected = false;
         ClearUnconnectedOrShortestPath(lc, false);
         return;
     }
     const LineCellRef& head = line->lineSegments[line->lineSegments.size() - 2];
-    MoveToNextCellPos(head->cellPos, p, activeLineIndex);
+    MoveToNextCellPos(head->cellPos, p, activeLineIndex_);
     const CellPos& newHead = line->lineSegments[line->lineSegments.size() - 2]->cellPos;
     line->EndCell2().isEndConnected = p == line->EndCell2().cellPos && AreCellsAdjacent(newHead, p);
 }
@@ -187,9 +187,9 @@ bool GameGrid::CanMove(const CellPos& fromPos, int rowInc, int colInc) {
 }
 
 void GameGrid::ClearUnconnectedOrShortestPath(const LineCellRef& lineCell, bool clearLineCellAlso) {
-    if (!lineCell || lineCell->lineIndex < 0 || lineCell->lineIndex >= static_cast<int>(placedLines.size()))
+    if (!lineCell || lineCell->lineIndex < 0 || lineCell->lineIndex >= static_cast<int>(placedLines_.size()))
         return;
-    PlacedLine& line = placedLines[static_cast<size_t>(lineCell->lineIndex)];
+    PlacedLine& line = placedLines_[static_cast<size_t>(lineCell->lineIndex)];
     int n = line.Count();
     int i = 0;
     for (int k = 0; k < n; ++k) {

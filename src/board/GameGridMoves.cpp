@@ -14,7 +14,7 @@ namespace Larkspur::Tanglewire {
 void GameGrid::UpdateActiveLineCuts() {
     PlacedLine* active = ActivePlacedLine();
     if (active == nullptr) return;
-    for (PlacedLine& line : placedLines) {
+    for (PlacedLine& line : placedLines_) {
         if (&line == active) continue;
         const int n = line.Count();
         // Marks are rebuilt from scratch each step, so a line heals once the finger leaves it.
@@ -48,16 +48,16 @@ void GameGrid::UpdateActiveLineCuts() {
 void GameGrid::CommitDrawing() {
     ClearLineCuts();
     Positions current = GetPlacedLineSegmentCellPositions();
-    const Positions& old = *currentLevelSaveData->placedLineSegments;
-    const auto index = static_cast<size_t>(activeLineIndex);
+    const Positions& old = *currentLevelSaveData_->placedLineSegments;
+    const auto index = static_cast<size_t>(activeLineIndex_);
     if (CheckLineChanged(old[index], current[index])) {
-        currentLevelData->undoPlacedLineSegments = old;
-        currentLevelData->undoNumMoves = NumMoves();
-        currentLevelData->undoLastChangedLineIndex = lastChangedLineIndex;
-        currentLevelSaveData->placedLineSegments = std::move(current);
+        currentLevelData_->undoPlacedLineSegments = old;
+        currentLevelData_->undoNumMoves = NumMoves();
+        currentLevelData_->undoLastChangedLineIndex = lastChangedLineIndex_;
+        currentLevelSaveData_->placedLineSegments = std::move(current);
         SetUndoInteractable(true);
-        if (lastChangedLineIndex != activeLineIndex) SetNumMoves(NumMoves() + 1);
-        lastChangedLineIndex = activeLineIndex;
+        if (lastChangedLineIndex_ != activeLineIndex_) SetNumMoves(NumMoves() + 1);
+        lastChangedLineIndex_ = activeLineIndex_;
     }
     CheckForLineConnections();
     ReturnToIdle();
@@ -69,7 +69,7 @@ void GameGrid::CommitDrawing() {
 
 void GameGrid::ClearLineCuts() {
     PlacedLine* active = ActivePlacedLine();
-    for (PlacedLine& line : placedLines) {
+    for (PlacedLine& line : placedLines_) {
         if (&line == active) continue;
         bool removed = false, removedFirst = false;
         for (int j = 1; j < line.Count() - 1;) {
@@ -103,7 +103,7 @@ bool GameGrid::CheckLineChanged(const std::vector<CellPos>& a, const std::vector
 }
 
 void GameGrid::CheckForLineConnections() {
-    for (PlacedLine& line : placedLines) {
+    for (PlacedLine& line : placedLines_) {
         const int n = line.Count();
         if (n > 2 &&
             AreCellsAdjacent(line.lineSegments[static_cast<size_t>(n - 2)]->cellPos, line.EndCell2().cellPos))
@@ -112,12 +112,13 @@ void GameGrid::CheckForLineConnections() {
 }
 
 bool GameGrid::CheckLevelComplete() const {
-    if (currentLevelData == nullptr) return false;
-    for (const PlacedLine& line : placedLines)
+    if (currentLevelData_ == nullptr) return false;
+    for (const PlacedLine& line : placedLines_)
         if (!line.IsConnected()) return false;
-    for (size_t r = 0; r < grid.size(); ++r)
-        for (size_t c = 0; c < grid[r].size(); ++c)
-            if (CellKind(static_cast<int>(r), static_cast<int>(c)) == 0 && !grid[r][c].lineCell) return false;
+    for (size_t r = 0; r < grid_.size(); ++r)
+        for (size_t c = 0; c < grid_[r].size(); ++c)
+            if (CellKind(static_cast<int>(r), static_cast<int>(c)) == 0 && !grid_[r][c].lineCell)
+                return false;
     return true;
 }
 
@@ -129,13 +130,14 @@ void GameGrid::SendLevelCompleted() {
 }
 
 void GameGrid::UndoLastMove() {
-    if (isPointerActive || currentLevelData == nullptr || !currentLevelData->undoPlacedLineSegments) return;
-    CreateLineCells(*currentLevelData->undoPlacedLineSegments);
-    currentLevelSaveData->placedLineSegments = std::move(currentLevelData->undoPlacedLineSegments);
-    currentLevelData->undoPlacedLineSegments.reset();
+    if (isPointerActive_ || currentLevelData_ == nullptr || !currentLevelData_->undoPlacedLineSegments)
+        return;
+    CreateLineCells(*currentLevelData_->undoPlacedLineSegments);
+    currentLevelSaveData_->placedLineSegments = std::move(currentLevelData_->undoPlacedLineSegments);
+    currentLevelData_->undoPlacedLineSegments.reset();
     SetUndoInteractable(false);
-    SetNumMoves(currentLevelData->undoNumMoves);
-    lastChangedLineIndex = currentLevelData->undoLastChangedLineIndex;
+    SetNumMoves(currentLevelData_->undoNumMoves);
+    lastChangedLineIndex_ = currentLevelData_->undoLastChangedLineIndex;
     DrawLines();
     UpdateLinesText();
     UpdateFillText();
@@ -170,8 +172,8 @@ void GameGrid::PrintLines(const Positions* lines) {
 
 void GameGrid::PrintPlacedLines() const {
     std::string out = "placed Lines";
-    for (size_t i = 0; i < placedLines.size(); ++i)
-        out += "\n" + std::to_string(i) + " : " + PrintPlacedLine(placedLines[i]);
+    for (size_t i = 0; i < placedLines_.size(); ++i)
+        out += "\n" + std::to_string(i) + " : " + PrintPlacedLine(placedLines_[i]);
     host::Log::Info(out);
 }
 

@@ -22,7 +22,7 @@ void GameGrid::Initialize() {
         host::Log::Error("[GameGrid] Initialize needs a grid container");
         return;
     }
-    gridCellPool =
+    gridCellPool_ =
         ObjectPool(gridCellTemplate, kInitialPoolSize, &gridContainer->GetNode(), PoolBehaviour::Deactivate);
     if (undoButton != nullptr) {
         host::Ref<GameGrid> self(this);
@@ -45,11 +45,11 @@ void GameGrid::SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData) {
         host::Log::Error("[GameGrid] SetupLevel needs a grid container");
         return;
     }
-    gridCellPool.ReturnAllObjectsToPool();
-    lastChangedLineIndex = -1;
-    activeLineIndex = -1;
-    currentLevelData = levelData;
-    currentLevelSaveData = levelSaveData;
+    gridCellPool_.ReturnAllObjectsToPool();
+    lastChangedLineIndex_ = -1;
+    activeLineIndex_ = -1;
+    currentLevelData_ = levelData;
+    currentLevelSaveData_ = levelSaveData;
     if (!SavedBoardFits(*levelSaveData)) {
         host::Log::Warning("[GameGrid] The saved board of level " + levelData->DisplayName() +
                            " does not match the level; the level starts empty");
@@ -69,14 +69,14 @@ void GameGrid::SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData) {
 }
 
 bool GameGrid::SavedBoardFits(const LevelSaveData& saved) const {
-    const Positions& solution = currentLevelData->LinePositions();
+    const Positions& solution = currentLevelData_->LinePositions();
     int lines = static_cast<int>(solution.size());
     for (int index : saved.hintLineIndices)
         if (index < 0 || index >= lines) return false;
     if (!saved.placedLineSegments) return true;
     const Positions& board = *saved.placedLineSegments;
     if (board.size() != solution.size()) return false;
-    int rows = currentLevelData->GridRows(), cols = currentLevelData->GridCols();
+    int rows = currentLevelData_->GridRows(), cols = currentLevelData_->GridCols();
     std::unordered_set<CellPos> claimed;
     for (size_t i = 0; i < board.size(); ++i) {
         const std::vector<CellPos>& path = board[i];
@@ -97,20 +97,20 @@ void GameGrid::SetupGrid(LevelData& levelData) {
     const int rows = levelData.GridRows(), cols = levelData.GridCols();
     const host::Vec2 size = gridContainer->Size();
     const float s = std::min(size.x / static_cast<float>(cols), size.y / static_cast<float>(rows));
-    currentCellSize = s;
+    currentCellSize_ = s;
     const float boardWidth = s * static_cast<float>(cols), boardHeight = s * static_cast<float>(rows);
     if (cursorImage != nullptr && cursorImage->GetNode().Parent() != nullptr) {
         // The cursor's layer (which clips it) covers exactly the cells.
         host::RectTransform& layer = cursorImage->GetNode().Parent()->Transform();
         layer.Place({0.5f, 0.5f}, {0.5f, 0.5f}, gridContainer->anchoredPosition, {boardWidth, boardHeight});
     }
-    grid.clear();
-    grid.reserve(static_cast<size_t>(rows));
+    grid_.clear();
+    grid_.reserve(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
-        std::vector<Cell>& row = grid.emplace_back();
+        std::vector<Cell>& row = grid_.emplace_back();
         row.reserve(static_cast<size_t>(cols));
         for (int c = 0; c < cols; ++c) {
-            GridCell* view = gridCellPool.GetObject<GridCell>();
+            GridCell* view = gridCellPool_.GetObject<GridCell>();
             if (view == nullptr) {
                 host::Log::Error("[GameGrid] The cell template has no GridCell");
                 return;
@@ -137,21 +137,21 @@ void GameGrid::SetupGrid(LevelData& levelData) {
 }
 
 void GameGrid::SetupLines(LevelData& levelData) {
-    placedLines.clear();
-    totalBlankCells = 0;
+    placedLines_.clear();
+    totalBlankCells_ = 0;
     const Positions& solution = levelData.LinePositions();
-    placedLines.reserve(solution.size());
-    const std::vector<int32_t>& hinted = currentLevelSaveData->hintLineIndices;
+    placedLines_.reserve(solution.size());
+    const std::vector<int32_t>& hinted = currentLevelSaveData_->hintLineIndices;
     for (size_t i = 0; i < solution.size(); ++i) {
         const std::vector<CellPos>& path = solution[i];
         int index = static_cast<int>(i);
         auto first = std::make_shared<LineCell>(path.front().row, path.front().col, index);
         auto last = std::make_shared<LineCell>(path.back().row, path.back().col, index);
         first->isEnd = last->isEnd = true;
-        PlacedLine& line = placedLines.emplace_back(index);
+        PlacedLine& line = placedLines_.emplace_back(index);
         line.lineSegments.push_back(first);
         line.lineSegments.push_back(last);
-        totalBlankCells += static_cast<int>(path.size()) - 2;
+        totalBlankCells_ += static_cast<int>(path.size()) - 2;
         bool shown = std::find(hinted.begin(), hinted.end(), index) != hinted.end();
         for (const CellPos& end : {path.front(), path.back()})
             if (Cell* cell = CellAt(end)) cell->gridCell->SetHint(shown);
@@ -159,13 +159,13 @@ void GameGrid::SetupLines(LevelData& levelData) {
 }
 
 void GameGrid::CreateLineCells(const Positions& positions) {
-    if (positions.size() != placedLines.size()) {
+    if (positions.size() != placedLines_.size()) {
         host::Log::Error("[GameGrid] A board of " + std::to_string(positions.size()) +
-                         " lines cannot be laid on " + std::to_string(placedLines.size()) + " lines");
+                         " lines cannot be laid on " + std::to_string(placedLines_.size()) + " lines");
         return;
     }
-    for (size_t i = 0; i < placedLines.size(); ++i) {
-        PlacedLine& line = placedLines[i];
+    for (size_t i = 0; i < placedLines_.size(); ++i) {
+        PlacedLine& line = placedLines_[i];
         const std::vector<CellPos>& q = positions[i];
         line.Clear();
         if (q.empty()) continue;
@@ -184,8 +184,8 @@ void GameGrid::CreateLineCells(const Positions& positions) {
 
 GameGrid::Positions GameGrid::GetPlacedLineSegmentCellPositions() const {
     Positions out;
-    out.reserve(placedLines.size());
-    for (const PlacedLine& line : placedLines) {
+    out.reserve(placedLines_.size());
+    for (const PlacedLine& line : placedLines_) {
         std::vector<CellPos>& path = out.emplace_back();
         path.reserve(line.lineSegments.size());
         for (const LineCellRef& cell : line.lineSegments) path.push_back(cell->cellPos);
@@ -199,12 +199,12 @@ void GameGrid::ClearLineSegment(Cell& cell) {
 }
 
 void GameGrid::ResetGridCells() {
-    for (auto& row : grid)
+    for (auto& row : grid_)
         for (Cell& cell : row) ClearLineSegment(cell);
 }
 
 void GameGrid::ClearAllLineSegments() {
-    for (PlacedLine& line : placedLines) line.Clear();
+    for (PlacedLine& line : placedLines_) line.Clear();
 }
 
 bool GameGrid::AreCellsAdjacent(const CellPos& a, const CellPos& b) {
@@ -213,19 +213,19 @@ bool GameGrid::AreCellsAdjacent(const CellPos& a, const CellPos& b) {
 }
 
 int GameGrid::CellKind(int row, int col) const {
-    return currentLevelData->GridCells()[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    return currentLevelData_->GridCells()[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
 GameGrid::Cell* GameGrid::CellAt(const CellPos& p) {
-    if (p.row < 0 || p.row >= static_cast<int>(grid.size())) return nullptr;
-    auto& row = grid[static_cast<size_t>(p.row)];
+    if (p.row < 0 || p.row >= static_cast<int>(grid_.size())) return nullptr;
+    auto& row = grid_[static_cast<size_t>(p.row)];
     if (p.col < 0 || p.col >= static_cast<int>(row.size())) return nullptr;
     return &row[static_cast<size_t>(p.col)];
 }
 
 GameGrid::PlacedLine* GameGrid::ActivePlacedLine() const {
-    if (activeLineIndex < 0 || activeLineIndex >= static_cast<int>(placedLines.size())) return nullptr;
-    return const_cast<PlacedLine*>(&placedLines[static_cast<size_t>(activeLineIndex)]);
+    if (activeLineIndex_ < 0 || activeLineIndex_ >= static_cast<int>(placedLines_.size())) return nullptr;
+    return const_cast<PlacedLine*>(&placedLines_[static_cast<size_t>(activeLineIndex_)]);
 }
 
 }  // namespace Larkspur::Tanglewire

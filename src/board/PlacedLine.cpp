@@ -8,14 +8,14 @@ GameGrid::LineCell::LineCell(int row, int col, int lineIndex_) : cellPos(row, co
 GameGrid::PlacedLine::PlacedLine(int lineIndex_) : lineIndex(lineIndex_) {}
 
 void GameGrid::PlacedLine::InsertLineSegment(int index, LineCellRef lineCell) {
-    hasChanged = true;
+    hasChanged_ = true;
     CellPos pos = lineCell->cellPos;
     lineSegments.insert(lineSegments.begin() + index, lineCell);
     lineSegmentMapping.insert_or_assign(pos, std::move(lineCell));
 }
 
 void GameGrid::PlacedLine::RemoveLineSegmentAt(int index) {
-    hasChanged = true;
+    hasChanged_ = true;
     lineSegmentMapping.erase(lineSegments[static_cast<size_t>(index)]->cellPos);
     lineSegments.erase(lineSegments.begin() + index);
 }
@@ -31,8 +31,8 @@ void GameGrid::PlacedLine::Clear() {
 }
 
 bool GameGrid::PlacedLine::HasChanged() {
-    bool changed = hasChanged;
-    hasChanged = false;
+    bool changed = hasChanged_;
+    hasChanged_ = false;
     return changed;
 }
 

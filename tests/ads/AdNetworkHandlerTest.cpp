@@ -22,8 +22,8 @@ struct FakeHandler : AdNetworkHandler {
 
     std::string LogTag() const override { return "Fake"; }
     void SetStates(AdState interstitial, AdState reward) {
-        interstitialAdState = interstitial;
-        rewardAdState = reward;
+        interstitialAdState_ = interstitial;
+        rewardAdState_ = reward;
     }
     using AdNetworkHandler::NotifyBannerAdFailedToLoad;
     using AdNetworkHandler::NotifyInterstitialAdFailedToLoad;
@@ -34,7 +34,7 @@ struct FakeHandler : AdNetworkHandler {
 protected:
     void DoInitialize() override {
         calls.push_back("Initialize");
-        isInitialized = true;
+        isInitialized_ = true;
     }
     void DoLoadBannerAd() override { calls.push_back("LoadBanner"); }
     void DoShowBannerAd() override { calls.push_back("ShowBanner"); }

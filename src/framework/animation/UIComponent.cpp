@@ -13,11 +13,11 @@ host::RectTransform* UIComponent::RectT() const {
 }
 
 host::CanvasGroup* UIComponent::CG() {
-    if (!alphaGroup) {
-        alphaGroup = GetComponent<host::CanvasGroup>();
-        if (!alphaGroup) alphaGroup = GetNode().AddComponent<host::CanvasGroup>();
+    if (!alphaGroup_) {
+        alphaGroup_ = GetComponent<host::CanvasGroup>();
+        if (!alphaGroup_) alphaGroup_ = GetNode().AddComponent<host::CanvasGroup>();
     }
-    return alphaGroup.Get();
+    return alphaGroup_.Get();
 }
 
 void UIComponent::Restart(host::RoutineHandle& slot, host::Routine routine) {
@@ -29,15 +29,15 @@ void UIComponent::Restart(host::RoutineHandle& slot, host::Routine routine) {
 }
 
 void UIComponent::Shake(float origX, int shakeAmount, float shakeForce, float shakeAnimDuration) {
-    Restart(shakeRoutine, ShakeRoutine(origX, shakeAmount, shakeForce, shakeAnimDuration));
+    Restart(shakeRoutine_, ShakeRoutine(origX, shakeAmount, shakeForce, shakeAnimDuration));
 }
 
 void UIComponent::Pulse(host::Vec2 origScale, int pulseAmount, float pulseForce, float pulseAnimDuration) {
-    Restart(pulseRoutine, PulseRoutine(origScale, pulseAmount, pulseForce, pulseAnimDuration));
+    Restart(pulseRoutine_, PulseRoutine(origScale, pulseAmount, pulseForce, pulseAnimDuration));
 }
 
 void UIComponent::Twist(int twistAmount, float twistForce, float twistAnimDuration) {
-    Restart(twistRoutine, TwistRoutine(twistAmount, twistForce, twistAnimDuration));
+    Restart(twistRoutine_, TwistRoutine(twistAmount, twistForce, twistAnimDuration));
 }
 
 host::Routine UIComponent::ShakeRoutine(float origX, int shakeAmount, float shakeForce,
@@ -49,7 +49,7 @@ host::Routine UIComponent::ShakeRoutine(float origX, int shakeAmount, float shak
     }
     // The move home is not waited for.
     UIAnimation::PositionX(RectT(), origX, shakeAnimDuration)->Play();
-    shakeRoutine = {};
+    shakeRoutine_ = {};
 }
 
 host::Routine UIComponent::PulseRoutine(host::Vec2 origScale, int pulseAmount, float pulseForce,
@@ -63,7 +63,7 @@ host::Routine UIComponent::PulseRoutine(host::Vec2 origScale, int pulseAmount, f
         UIAnimation::ScaleY(RectT(), origScale.y, half)->Play();
         co_await host::WaitForSeconds{half};
     }
-    pulseRoutine = {};
+    pulseRoutine_ = {};
 }
 
 host::Routine UIComponent::TwistRoutine(int twistAmount, float twistForce, float twistAnimDuration) {
@@ -77,7 +77,7 @@ host::Routine UIComponent::TwistRoutine(int twistAmount, float twistForce, float
         co_await host::WaitForSeconds{twistAnimDuration};
     }
     UIAnimation::RotationZ(RectT(), last, 0, twistAnimDuration)->Play();
-    twistRoutine = {};
+    twistRoutine_ = {};
 }
 
 }  // namespace Larkspur

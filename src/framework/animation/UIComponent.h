@@ -29,10 +29,10 @@ public:
 
 protected:
     // Handles of the running effects; empty when none runs.
-    host::RoutineHandle shakeRoutine;
-    host::RoutineHandle pulseRoutine;
-    host::RoutineHandle twistRoutine;
-    host::Ref<host::CanvasGroup> alphaGroup;
+    host::RoutineHandle shakeRoutine_;
+    host::RoutineHandle pulseRoutine_;
+    host::RoutineHandle twistRoutine_;
+    host::Ref<host::CanvasGroup> alphaGroup_;
 
 private:
     host::Routine ShakeRoutine(float origX, int shakeAmount, float shakeForce, float shakeAnimDuration);

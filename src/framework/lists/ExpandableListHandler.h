@@ -32,11 +32,11 @@ public:
                           host::RectTransform* listContainer, host::ScrollRect* listScrollView,
                           float expandAnimDuration)
         : RecyclingListCore(listItemTemplate.AsNodeTemplate(), listContainer, listScrollView),
-          expandAnimDuration(expandAnimDuration),
+          expandAnimDuration_(expandAnimDuration),
           dataObjects_(dataObjects) {}
 
     ~ExpandableListHandler() override {
-        for (PoolObject* pooled : listItemPool.PoolObjects())
+        for (PoolObject* pooled : listItemPool_.PoolObjects())
             if (auto* item = pooled->GetNode().template GetComponent<ExpandableListItem<T>>())
                 item->ExpandableListHandler = nullptr;
     }
@@ -49,16 +49,16 @@ public:
     }
 
     void Reset() {
-        expandedItemIndex = -1;
+        expandedItemIndex_ = -1;
         ResetList();
     }
 
     void Refresh() {
-        for (int i = topItemIndex; i <= bottomItemIndex && i < ItemCount(); ++i) {
+        for (int i = topItemIndex_; i <= bottomItemIndex_ && i < ItemCount(); ++i) {
             host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
             ExpandableListItem<T>* item = placeholder != nullptr ? ItemOn(*placeholder) : nullptr;
             if (item == nullptr) continue;
-            item->IsExpanded = i == expandedItemIndex;
+            item->IsExpanded = i == expandedItemIndex_;
             item->Setup(dataObjects_[static_cast<size_t>(i)], item->IsExpanded);
         }
     }
@@ -67,13 +67,13 @@ public:
         if (IsExpandingOrCollapsing) return;
         host::RectTransform* placeholder = index >= 0 ? Placeholder(static_cast<size_t>(index)) : nullptr;
         if (placeholder == nullptr) return;
-        if (expandedItemIndex != -1) CollapseListItem(expandedItemIndex, true);
+        if (expandedItemIndex_ != -1) CollapseListItem(expandedItemIndex_, true);
         IsExpandingOrCollapsing = true;
-        float height = listItemSize.y + extraHeight;
+        float height = listItemSize_.y + extraHeight;
         ScrollToMiddle(*placeholder, height, index);
-        expandedHeight = height;
-        expandedItemIndex = index;
-        if (UIAnimation* anim = UIAnimation::Height(placeholder, height, expandAnimDuration)) {
+        expandedHeight_ = height;
+        expandedItemIndex_ = index;
+        if (UIAnimation* anim = UIAnimation::Height(placeholder, height, expandAnimDuration_)) {
             StopScrolling();
             anim->OnAnimationFinished.Add(FinishAnimating());
             anim->startOnFirstFrame = true;
@@ -85,11 +85,11 @@ public:
     }
 
     void CollapseListItem(int index, bool isExpandingNewItem) {
-        if (IsExpandingOrCollapsing || index != expandedItemIndex) return;
+        if (IsExpandingOrCollapsing || index != expandedItemIndex_) return;
         host::RectTransform* placeholder = index >= 0 ? Placeholder(static_cast<size_t>(index)) : nullptr;
         if (placeholder == nullptr) return;
         IsExpandingOrCollapsing = true;
-        UIAnimation* anim = UIAnimation::Height(placeholder, listItemSize.y, expandAnimDuration);
+        UIAnimation* anim = UIAnimation::Height(placeholder, listItemSize_.y, expandAnimDuration_);
         if (anim != nullptr) {
             host::Ref<host::Node> placeholderNode(&placeholder->GetNode());
             std::weak_ptr<bool> alive = alive_;
@@ -100,8 +100,8 @@ public:
             });
         }
         if (!isExpandingNewItem) {
-            ScrollToMiddle(*placeholder, listItemSize.y, index);
-            expandedItemIndex = -1;
+            ScrollToMiddle(*placeholder, listItemSize_.y, index);
+            expandedItemIndex_ = -1;
             StopScrolling();
             if (anim != nullptr) anim->OnAnimationFinished.Add(FinishAnimating());
             StartFollowingAnimation();
@@ -116,15 +116,15 @@ public:
 
     // Read by everyone, set only by the handler.
     bool IsExpandingOrCollapsing = false;
-    int ExpandedItemIndex() const { return expandedItemIndex; }
-    float ExpandedHeight() const { return expandedHeight; }
+    int ExpandedItemIndex() const { return expandedItemIndex_; }
+    float ExpandedHeight() const { return expandedHeight_; }
 
 protected:
     int ItemCount() const override { return static_cast<int>(PlaceholderCount()); }
 
     void AddListItem(int index, host::RectTransform& placeholder, bool addingOnTop) override {
         bool instantiated = false;
-        host::Node* view = listItemPool.GetObject(&placeholder.GetNode(), instantiated);
+        host::Node* view = listItemPool_.GetObject(&placeholder.GetNode(), instantiated);
         auto* item = view != nullptr ? view->GetComponent<ExpandableListItem<T>>() : nullptr;
         if (item == nullptr) {
             host::Log::Error("[ExpandableListHandler] The list item template has no list item component");
@@ -140,7 +140,7 @@ protected:
             if (OnItemCreated) OnItemCreated(*item);
             item->Initialize(dataObject);
         }
-        item->IsExpanded = index == expandedItemIndex;
+        item->IsExpanded = index == expandedItemIndex_;
         item->Setup(dataObject, item->IsExpanded);
     }
 
@@ -155,7 +155,7 @@ private:
     }
 
     void SetPlaceholderSize(int index, host::RectTransform& placeholder, bool addingOnTop) {
-        float height = index == expandedItemIndex ? expandedHeight : listItemSize.y;
+        float height = index == expandedItemIndex_ ? expandedHeight_ : listItemSize_.y;
         // A row growing above the visible ones pushes the content up by as much, so what is in
         // view stays where it is.
         if (addingOnTop)
@@ -173,15 +173,16 @@ private:
         float py = placeholder.anchoredPosition.y;
         float ph = placeholder.Height();
         float centre = height * 0.5f - (py + ph * 0.5f);
-        if (expandedItemIndex != -1 && expandedItemIndex < index) centre -= expandedHeight - listItemSize.y;
+        if (expandedItemIndex_ != -1 && expandedItemIndex_ < index)
+            centre -= expandedHeight_ - listItemSize_.y;
         float shift = centre - (cy + vh * 0.5f);
         // A row taller than the viewport shows its top rather than its middle.
         if (height > vh) shift -= (height - vh) * 0.5f;
         float contentHeight = container->Height();
-        if (expandedItemIndex == -1) contentHeight += height - listItemSize.y;
+        if (expandedItemIndex_ == -1) contentHeight += height - listItemSize_.y;
         if (shift > 0) shift = std::min(shift, contentHeight - cy - vh);
         if (shift < 0) shift = std::max(shift, -cy);
-        if (UIAnimation* anim = UIAnimation::PositionY(container, cy + shift, expandAnimDuration)) {
+        if (UIAnimation* anim = UIAnimation::PositionY(container, cy + shift, expandAnimDuration_)) {
             anim->startOnFirstFrame = true;
             anim->style = UIAnimation::Style::EaseOut;
             anim->Play();
@@ -217,9 +218,9 @@ private:
         }
     }
 
-    float expandAnimDuration = 0;
-    int expandedItemIndex = -1;
-    float expandedHeight = 0;
+    float expandAnimDuration_ = 0;
+    int expandedItemIndex_ = -1;
+    float expandedHeight_ = 0;
     std::span<T> dataObjects_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -42,7 +42,7 @@ public:
     // Rows keep no way back to a handler that is gone.
     ~RecyclableListHandler() override {
         if (!OnListItemClicked) return;
-        for (PoolObject* pooled : listItemPool.PoolObjects())
+        for (PoolObject* pooled : listItemPool_.PoolObjects())
             if (auto* item = pooled->GetNode().GetComponent<RecyclableListItem<T>>())
                 item->OnListItemClicked = nullptr;
     }
@@ -67,7 +67,7 @@ public:
 
     // Binds the rows in view again, for data that changed in place.
     void Refresh() {
-        for (int i = topItemIndex; i <= bottomItemIndex && i < ItemCount(); ++i) {
+        for (int i = topItemIndex_; i <= bottomItemIndex_ && i < ItemCount(); ++i) {
             host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
             if (placeholder == nullptr) continue;
             if (RecyclableListItem<T>* item = ItemOn(*placeholder))
@@ -87,7 +87,7 @@ protected:
 
     void AddListItem(int index, host::RectTransform& placeholder, bool) override {
         bool instantiated = false;
-        host::Node* view = listItemPool.GetObject(&placeholder.GetNode(), instantiated);
+        host::Node* view = listItemPool_.GetObject(&placeholder.GetNode(), instantiated);
         auto* item = view != nullptr ? view->GetComponent<RecyclableListItem<T>>() : nullptr;
         if (item == nullptr) {
             host::Log::Error("[RecyclableListHandler] The list item template has no list item component");

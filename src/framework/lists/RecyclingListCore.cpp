@@ -27,29 +27,29 @@ host::Vec2 MeasureTemplate(const host::Template<host::Node>& itemTemplate, host:
 
 RecyclingListCore::RecyclingListCore(const host::Template<host::Node>& itemTemplate,
                                      host::RectTransform* container, host::ScrollRect* scrollView)
-    : listContainer(container != nullptr ? &container->GetNode() : nullptr), listScrollView(scrollView) {
+    : listContainer_(container != nullptr ? &container->GetNode() : nullptr), listScrollView_(scrollView) {
     if (container == nullptr || scrollView == nullptr) {
         host::Log::Error("[RecyclableListHandler] The list needs a container and a scroll view");
         return;
     }
     host::Node* poolContainer = ObjectPool::CreatePoolContainer(&container->GetNode(), "pool_container");
-    listItemSize = MeasureTemplate(itemTemplate, poolContainer);
-    listItemPool = ObjectPool(itemTemplate, 0, poolContainer, PoolBehaviour::Deactivate);
+    listItemSize_ = MeasureTemplate(itemTemplate, poolContainer);
+    listItemPool_ = ObjectPool(itemTemplate, 0, poolContainer, PoolBehaviour::Deactivate);
 }
 
 RecyclingListCore::~RecyclingListCore() {
-    if (host::ScrollRect* scrollView = listScrollView.Get(); scrollView != nullptr && scrollHandle_ != 0)
+    if (host::ScrollRect* scrollView = listScrollView_.Get(); scrollView != nullptr && scrollHandle_ != 0)
         scrollView->onValueChanged.Remove(scrollHandle_);
 }
 
 host::RectTransform* RecyclingListCore::Container() const {
-    host::Node* node = listContainer.Get();
+    host::Node* node = listContainer_.Get();
     return node != nullptr ? &node->Transform() : nullptr;
 }
 
 host::RectTransform* RecyclingListCore::Placeholder(size_t index) const {
-    if (index >= listItemPlaceholders.size()) return nullptr;
-    host::Node* node = listItemPlaceholders[index].Get();
+    if (index >= listItemPlaceholders_.size()) return nullptr;
+    host::Node* node = listItemPlaceholders_[index].Get();
     return node != nullptr ? &node->Transform() : nullptr;
 }
 
@@ -59,7 +59,7 @@ host::Node* RecyclingListCore::ViewOf(const host::RectTransform& placeholder) {
 }
 
 float RecyclingListCore::ViewportHeight() const {
-    host::ScrollRect* scrollView = listScrollView.Get();
+    host::ScrollRect* scrollView = listScrollView_.Get();
     if (scrollView == nullptr) return 0;
     const host::RectTransform& view =
         scrollView->viewport != nullptr ? *scrollView->viewport : scrollView->GetNode().Transform();
@@ -77,7 +77,7 @@ bool RecyclingListCore::IsVisible(const host::RectTransform& placeholder) const 
 }
 
 void RecyclingListCore::SubscribeToScrolling() {
-    host::ScrollRect* scrollView = listScrollView.Get();
+    host::ScrollRect* scrollView = listScrollView_.Get();
     if (scrollView == nullptr || scrollHandle_ != 0) return;
     scrollHandle_ = scrollView->onValueChanged.Add([this](host::Vec2 position) { OnListScrolled(position); });
 }
@@ -87,19 +87,19 @@ void RecyclingListCore::OnListScrolled(host::Vec2) {
 }
 
 void RecyclingListCore::SyncPlaceholders(int count) {
-    host::Node* container = listContainer.Get();
+    host::Node* container = listContainer_.Get();
     if (container == nullptr) return;
-    int existing = static_cast<int>(listItemPlaceholders.size());
+    int existing = static_cast<int>(listItemPlaceholders_.size());
     for (int i = 0; i < std::min(count, existing); ++i)
-        if (host::Node* placeholder = listItemPlaceholders[static_cast<size_t>(i)].Get())
+        if (host::Node* placeholder = listItemPlaceholders_[static_cast<size_t>(i)].Get())
             placeholder->SetActive(true);
-    while (static_cast<int>(listItemPlaceholders.size()) < count) {
+    while (static_cast<int>(listItemPlaceholders_.size()) < count) {
         host::Node* placeholder = container->GetScene().CreateNode("list_item", container);
-        placeholder->Transform().sizeDelta = listItemSize;
-        listItemPlaceholders.emplace_back(placeholder);
+        placeholder->Transform().sizeDelta = listItemSize_;
+        listItemPlaceholders_.emplace_back(placeholder);
     }
-    for (size_t i = static_cast<size_t>(std::max(count, 0)); i < listItemPlaceholders.size(); ++i)
-        if (host::Node* placeholder = listItemPlaceholders[i].Get()) placeholder->SetActive(false);
+    for (size_t i = static_cast<size_t>(std::max(count, 0)); i < listItemPlaceholders_.size(); ++i)
+        if (host::Node* placeholder = listItemPlaceholders_[i].Get()) placeholder->SetActive(false);
 }
 
 void RecyclingListCore::ForceLayout() {
@@ -111,7 +111,7 @@ void RecyclingListCore::ResetList() {
     host::RectTransform* container = Container();
     if (container == nullptr) return;
     container->anchoredPosition = {0, 0};
-    for (size_t i = 0; i < listItemPlaceholders.size(); ++i)
+    for (size_t i = 0; i < listItemPlaceholders_.size(); ++i)
         if (host::RectTransform* placeholder = Placeholder(i)) RemoveListItem(*placeholder);
     ForceLayout();
     UpdateList(true);
@@ -120,17 +120,17 @@ void RecyclingListCore::ResetList() {
 void RecyclingListCore::UpdateList(bool reset) {
     if (Container() == nullptr) return;
     if (reset) {
-        topItemIndex = 0;
-        bottomItemIndex = FillList(0, +1);
+        topItemIndex_ = 0;
+        bottomItemIndex_ = FillList(0, +1);
         return;
     }
     RecycleList();
-    topItemIndex = FillList(topItemIndex, -1);
-    bottomItemIndex = FillList(bottomItemIndex, +1);
+    topItemIndex_ = FillList(topItemIndex_, -1);
+    bottomItemIndex_ = FillList(bottomItemIndex_, +1);
 }
 
 int RecyclingListCore::FillList(int startIndex, int step) {
-    int count = std::min(ItemCount(), static_cast<int>(listItemPlaceholders.size()));
+    int count = std::min(ItemCount(), static_cast<int>(listItemPlaceholders_.size()));
     int lastVisible = startIndex;
     for (int i = startIndex; i >= 0 && i < count; i += step) {
         host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
@@ -142,25 +142,25 @@ int RecyclingListCore::FillList(int startIndex, int step) {
 }
 
 void RecyclingListCore::RecycleList() {
-    int count = std::min(ItemCount(), static_cast<int>(listItemPlaceholders.size()));
+    int count = std::min(ItemCount(), static_cast<int>(listItemPlaceholders_.size()));
     // Rows that scrolled out over the top, then rows that scrolled out under the bottom.
-    for (int i = topItemIndex; i <= bottomItemIndex && i < count; ++i) {
+    for (int i = topItemIndex_; i <= bottomItemIndex_ && i < count; ++i) {
         host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
         if (placeholder == nullptr || IsVisible(*placeholder)) break;
         RemoveListItem(*placeholder);
-        ++topItemIndex;
+        ++topItemIndex_;
     }
-    for (int i = std::min(bottomItemIndex, count - 1); i >= topItemIndex && i >= 0; --i) {
+    for (int i = std::min(bottomItemIndex_, count - 1); i >= topItemIndex_ && i >= 0; --i) {
         host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
         if (placeholder == nullptr || IsVisible(*placeholder)) break;
         RemoveListItem(*placeholder);
-        --bottomItemIndex;
+        --bottomItemIndex_;
     }
-    if (topItemIndex <= bottomItemIndex || count == 0) return;
+    if (topItemIndex_ <= bottomItemIndex_ || count == 0) return;
 
     // A fling skipped every row that was shown: find a new anchor in the direction of travel.
     host::RectTransform* container = Container();
-    int start = std::clamp(topItemIndex < count ? topItemIndex : bottomItemIndex, 0, count - 1);
+    int start = std::clamp(topItemIndex_ < count ? topItemIndex_ : bottomItemIndex_, 0, count - 1);
     host::RectTransform* startPlaceholder = Placeholder(static_cast<size_t>(start));
     if (container == nullptr || startPlaceholder == nullptr) return;
     bool startIsAbove = container->anchoredPosition.y > -startPlaceholder->anchoredPosition.y;
@@ -168,7 +168,7 @@ void RecyclingListCore::RecycleList() {
     for (int i = start; i >= 0 && i < count; i += step) {
         host::RectTransform* placeholder = Placeholder(static_cast<size_t>(i));
         if (placeholder != nullptr && IsVisible(*placeholder)) {
-            topItemIndex = bottomItemIndex = i;
+            topItemIndex_ = bottomItemIndex_ = i;
             return;
         }
     }

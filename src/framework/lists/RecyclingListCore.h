@@ -34,13 +34,13 @@ public:
     virtual ~RecyclingListCore();
 
     // First and last index that carry a view; none does when top > bottom.
-    int TopItemIndex() const { return topItemIndex; }
-    int BottomItemIndex() const { return bottomItemIndex; }
+    int TopItemIndex() const { return topItemIndex_; }
+    int BottomItemIndex() const { return bottomItemIndex_; }
     // The template's size delta (reference pixels).
-    host::Vec2 ListItemSize() const { return listItemSize; }
-    const ObjectPool& ListItemPool() const { return listItemPool; }
+    host::Vec2 ListItemSize() const { return listItemSize_; }
+    const ObjectPool& ListItemPool() const { return listItemPool_; }
     // Placeholder i stands for data object i; those past the data count are hidden.
-    size_t PlaceholderCount() const { return listItemPlaceholders.size(); }
+    size_t PlaceholderCount() const { return listItemPlaceholders_.size(); }
     host::RectTransform* Placeholder(size_t index) const;
 
     // The placeholder test against the viewport; touching an edge is not visible.
@@ -67,18 +67,18 @@ protected:
     void RemoveListItem(host::RectTransform& placeholder);
 
     host::RectTransform* Container() const;
-    host::ScrollRect* ScrollView() const { return listScrollView.Get(); }
+    host::ScrollRect* ScrollView() const { return listScrollView_.Get(); }
     float ViewportHeight() const;
     // The view a placeholder carries, or none.
     static host::Node* ViewOf(const host::RectTransform& placeholder);
 
-    host::Ref<host::Node> listContainer;
-    host::Ref<host::ScrollRect> listScrollView;
-    ObjectPool listItemPool;
-    std::vector<host::Ref<host::Node>> listItemPlaceholders;
-    int topItemIndex = 0;
-    int bottomItemIndex = 0;
-    host::Vec2 listItemSize{0, 0};
+    host::Ref<host::Node> listContainer_;
+    host::Ref<host::ScrollRect> listScrollView_;
+    ObjectPool listItemPool_;
+    std::vector<host::Ref<host::Node>> listItemPlaceholders_;
+    int topItemIndex_ = 0;
+    int bottomItemIndex_ = 0;
+    host::Vec2 listItemSize_{0, 0};
 
 private:
     int FillList(int startIndex, int step);

@@ -31,9 +31,9 @@ private:
     static std::recursive_mutex& LockObj();
 
     // Guarded by LockObj, like the lists.
-    static inline InvokeOnMainThread* instance = nullptr;
-    std::deque<ActionFn> actions;
-    std::deque<std::any> args;
+    static inline InvokeOnMainThread* instance_ = nullptr;
+    std::deque<ActionFn> actions_;
+    std::deque<std::any> args_;
 };
 
 }  // namespace Larkspur

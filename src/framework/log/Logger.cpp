@@ -61,7 +61,7 @@ void Logger::Write(host::LogLevel level, std::string_view tag, std::string_view 
 }
 
 Logger* Logger::Instance() {
-    if (Logger* registered = instance.Get()) return registered;
+    if (Logger* registered = instance_.Get()) return registered;
     host::Scene* scene = host::Scene::Current();
     Logger* found = scene != nullptr ? scene->FindObjectOfType<Logger>() : nullptr;
     if (found != nullptr) Register(found);
@@ -69,12 +69,12 @@ Logger* Logger::Instance() {
 }
 
 void Logger::Register(Logger* logger) {
-    instance = host::Ref<Logger>(logger);
+    instance_ = host::Ref<Logger>(logger);
     logger->Subscribe();
 }
 
 void Logger::Awake() {
-    Logger* registered = instance.Get();
+    Logger* registered = instance_.Get();
     if (registered == this) return;  // found and registered before its Awake
     if (registered != nullptr) {
         host::Log::Warning("[Logger] There is more than one Logger in the scene.");

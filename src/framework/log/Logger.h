@@ -44,7 +44,7 @@ private:
     void Mirror(host::LogLevel level, const std::string& line);
 
     // A weak reference: a destroyed logger reads as unregistered instead of dangling.
-    static inline host::Ref<Logger> instance;
+    static inline host::Ref<Logger> instance_;
     int subscription_ = 0;
 };
 

@@ -11,28 +11,28 @@ Worker::~Worker() {
 }
 
 bool Worker::Stopping() const {
-    std::lock_guard lock(stopLock);
-    return stopping;
+    std::lock_guard lock(stopLock_);
+    return stopping_;
 }
 
 bool Worker::Stopped() const {
-    std::lock_guard lock(stopLock);
-    return stopped;
+    std::lock_guard lock(stopLock_);
+    return stopped_;
 }
 
 float Worker::Progress() const {
-    std::lock_guard lock(progressLock);
-    return progress;
+    std::lock_guard lock(progressLock_);
+    return progress_;
 }
 
 void Worker::SetProgress(float value) {
-    std::lock_guard lock(progressLock);
-    progress = value;
+    std::lock_guard lock(progressLock_);
+    progress_ = value;
 }
 
 void Worker::Stop() {
-    std::lock_guard lock(stopLock);
-    stopping = true;
+    std::lock_guard lock(stopLock_);
+    stopping_ = true;
 }
 
 void Worker::StopAndJoin() {
@@ -56,8 +56,8 @@ void Worker::Run() {
 
 void Worker::SetStopped() {
     {
-        std::lock_guard lock(stopLock);
-        stopped = true;
+        std::lock_guard lock(stopLock_);
+        stopped_ = true;
     }
     if (OnStopped) OnStopped();
     host::Platform::Wake();  // its runner looks at it on the next frame
@@ -79,16 +79,16 @@ void WorkerRunner::Run(std::shared_ptr<Worker> job, FinishedCallback callback) {
         host::Log::Warning("[WorkerRunner] No worker to run.");
         return;
     }
-    worker = std::move(job);
-    finishedCallback = std::move(callback);
-    worker->StartWorker();
+    worker_ = std::move(job);
+    finishedCallback_ = std::move(callback);
+    worker_->StartWorker();
 }
 
 void WorkerRunner::Update() {
-    if (!worker || !worker->Stopped()) return;
-    std::shared_ptr<Worker> done = std::move(worker);
-    worker.reset();
-    if (finishedCallback) finishedCallback(*done);
+    if (!worker_ || !worker_->Stopped()) return;
+    std::shared_ptr<Worker> done = std::move(worker_);
+    worker_.reset();
+    if (finishedCallback_) finishedCallback_(*done);
     GetScene().Destroy(&GetNode());
 }
 

@@ -50,11 +50,11 @@ protected:
     void Run();
 
 private:
-    mutable std::mutex stopLock;
-    mutable std::mutex progressLock;
-    bool stopping = false;
-    bool stopped = false;
-    float progress = 0;
+    mutable std::mutex stopLock_;
+    mutable std::mutex progressLock_;
+    bool stopping_ = false;
+    bool stopped_ = false;
+    float progress_ = 0;
     std::thread thread_;
 };
 
@@ -71,8 +71,8 @@ protected:
     void Update() override;
 
 private:
-    std::shared_ptr<Worker> worker;
-    FinishedCallback finishedCallback;
+    std::shared_ptr<Worker> worker_;
+    FinishedCallback finishedCallback_;
 };
 
 }  // namespace Larkspur

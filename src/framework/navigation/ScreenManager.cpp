@@ -23,12 +23,12 @@ std::string Shortened(const std::string& token) {
 }  // namespace
 
 std::string ScreenManager::CurrentScreenId() const {
-    Screen* current = currentScreen.Get();
+    Screen* current = currentScreen_.Get();
     return current != nullptr ? current->Id() : std::string();
 }
 
 void ScreenManager::Start() {
-    backStack.clear();
+    backStack_.clear();
     for (const host::Ref<Screen>& ref : screens) {
         Screen* screen = ref.Get();
         if (screen == nullptr) continue;
@@ -78,22 +78,22 @@ void ScreenManager::Show(const std::string& screenId) {
 }
 
 void ScreenManager::Back() {
-    if (backStack.empty()) {
+    if (backStack_.empty()) {
         host::Log::Warning("[ScreenController] There is no screen on the back stack to go back to.");
         return;
     }
-    std::string screenId = backStack.back();
-    backStack.pop_back();
+    std::string screenId = backStack_.back();
+    backStack_.pop_back();
     Show(screenId, true, false);
 }
 
 void ScreenManager::BackTo(const std::string& screenId) {
-    while (!backStack.empty()) {
-        if (backStack.back() == screenId) {
+    while (!backStack_.empty()) {
+        if (backStack_.back() == screenId) {
             Back();
             return;
         }
-        backStack.pop_back();
+        backStack_.pop_back();
     }
     Home();
 }
@@ -111,15 +111,15 @@ void ScreenManager::Show(const std::string& screenId, bool back, bool immediate)
         host::Log::Error("[ScreenController] Could not find screen with the given screenId: " + screenId);
         return;
     }
-    if (Screen* current = currentScreen.Get()) {
+    if (Screen* current = currentScreen_.Get()) {
         // Copied: a handler below may navigate again.
         std::string fromId = current->Id();
         current->Hide(back, immediate);
-        if (!back) backStack.push_back(fromId);
+        if (!back) backStack_.push_back(fromId);
         OnSwitchingScreens.Invoke(fromId, screenId);
     }
     screen->Show(back, immediate);
-    currentScreen = screen;
+    currentScreen_ = screen;
     OnShowingScreen.Invoke(screenId);
 }
 

@@ -48,7 +48,7 @@ public:
     // Empty before start-up.
     std::string CurrentScreenId() const;
     // Bottom first; the last id is the one Back returns to.
-    const std::vector<std::string>& BackStack() const { return backStack; }
+    const std::vector<std::string>& BackStack() const { return backStack_; }
 
     void RateUs();
     void MoreGames();
@@ -64,14 +64,14 @@ protected:
 
 private:
     void Show(const std::string& screenId, bool back, bool immediate);
-    void ClearBackStack() { backStack.clear(); }
+    void ClearBackStack() { backStack_.clear(); }
     Screen* GetScreenById(std::string_view id) const;
     void InitializePushMessaging();
     void DebugLog(const std::string& text) const;
     void LogTaskCompletion(const host::PushTask<>& task, const std::string& operation) const;
 
-    std::vector<std::string> backStack;
-    host::Ref<Screen> currentScreen;
+    std::vector<std::string> backStack_;
+    host::Ref<Screen> currentScreen_;
     // The service the handlers were added to, so they come off the same one.
     std::shared_ptr<host::PushService> pushService_;
 };

@@ -18,7 +18,7 @@ void SaveManager::Register(ISaveable* saveable) {
         host::Log::Warning("[SaveManager] Register was called without a saveable.");
         return;
     }
-    saveables.push_back(saveable);
+    saveables_.push_back(saveable);
     Watch watch;
     watch.saveId = saveable->SaveId();
     if (auto* component = dynamic_cast<host::Component*>(saveable)) {
@@ -33,9 +33,9 @@ host::JsonNode SaveManager::LoadSave(const ISaveable& saveable) {
 }
 
 host::JsonNode SaveManager::LoadSave(std::string_view saveId) {
-    if (!loadedSave.IsValid()) ReadFile();
-    if (!loadedSave.IsValid() || !loadedSave.Has(saveId)) return {};
-    return loadedSave[saveId];
+    if (!loadedSave_.IsValid()) ReadFile();
+    if (!loadedSave_.IsValid() || !loadedSave_.Has(saveId)) return {};
+    return loadedSave_[saveId];
 }
 
 std::string SaveManager::SaveFilePath() const {
@@ -94,7 +94,7 @@ void SaveManager::ReadFile() {
         return;  // an empty file counts as no file
     host::JsonNode root = host::JsonNode::Parse(text);
     if (root.IsObject()) {
-        loadedSave = root;
+        loadedSave_ = root;
         writer_.SetWritten(std::make_shared<const std::string>(std::move(read.text)));
         return;
     }
@@ -112,7 +112,7 @@ void SaveManager::ReadFile() {
 
 std::optional<std::string> SaveManager::BuildText(bool explainSkip) {
     const std::string path = SaveFilePath();
-    if (!loadedSave.IsValid()) ReadFile();
+    if (!loadedSave_.IsValid()) ReadFile();
     if (readFailed_) {
         if (explainSkip)
             host::Log::Warning("[SaveManager] The save file " + path +
@@ -136,14 +136,14 @@ std::optional<std::string> SaveManager::BuildText(bool explainSkip) {
             }
         records.emplace_back(id, text);
     };
-    for (size_t i = 0; i < saveables.size(); ++i) {
+    for (size_t i = 0; i < saveables_.size(); ++i) {
         Watch& watch = watches_[i];
         if (watch.isComponent && !watch.component) {
             if (watch.lastRecord) put(watch.saveId, *watch.lastRecord);
             continue;
         }
-        watch.saveId = saveables[i]->SaveId();
-        watch.lastRecord = Utilities::ConvertToJsonString(saveables[i]->Save(), false);
+        watch.saveId = saveables_[i]->SaveId();
+        watch.lastRecord = Utilities::ConvertToJsonString(saveables_[i]->Save(), false);
         put(watch.saveId, *watch.lastRecord);
     }
     std::string text = "{";
@@ -154,8 +154,8 @@ std::optional<std::string> SaveManager::BuildText(bool explainSkip) {
     // Records nobody wrote in this run (their owner is gone, or not part of this scene) stay as
     // the file had them. Each one's text is made once, when first needed: a file of 100,000 of
     // them costs one pass, and a record that a saveable writes costs nothing.
-    if (loadedSave.IsValid() && keptRecords_.empty())
-        for (auto& [key, node] : loadedSave.Members())
+    if (loadedSave_.IsValid() && keptRecords_.empty())
+        for (auto& [key, node] : loadedSave_.Members())
             keptRecords_.push_back({std::move(key), std::move(node), {}});
     for (KeptRecord& kept : keptRecords_) {
         if (std::any_of(records.begin(), records.end(), [&](const auto& r) { return r.first == kept.key; }))

@@ -46,7 +46,7 @@ public:
     static constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
     // In registration order; only grows.
-    const std::vector<ISaveable*>& Saveables() const { return saveables; }
+    const std::vector<ISaveable*>& Saveables() const { return saveables_; }
     // Appends; no duplicate check. Call once, at the saveable's creation, before LoadSave.
     void Register(ISaveable* saveable);
 
@@ -79,7 +79,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Reads and parses the file into loadedSave when it holds a JSON object.
+    // Reads and parses the file into loadedSave_ when it holds a JSON object.
     void ReadFile();
     // Claims the data folder on first use; false when another copy has it.
     bool ClaimFolder();
@@ -102,10 +102,10 @@ private:
         std::optional<std::string> lastRecord;  // as JSON text
     };
 
-    std::vector<ISaveable*> saveables;
+    std::vector<ISaveable*> saveables_;
     std::vector<Watch> watches_;
-    host::JsonNode loadedSave;  // invalid until the first successful read
-    bool readFailed_ = false;   // the file is there but unreadable: leave it alone all run
+    host::JsonNode loadedSave_;  // invalid until the first successful read
+    bool readFailed_ = false;    // the file is there but unreadable: leave it alone all run
     // The loaded file's records in file order, with the text of "key":value once it was needed
     // (the loaded file never changes).
     struct KeptRecord {

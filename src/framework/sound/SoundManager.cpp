@@ -28,11 +28,11 @@ void DestroySound(const PlayingSound& sound) {
 void SoundManager::OnSingletonAwake() {
     if (soundInfos.empty() && !soundTableAsset.empty()) soundInfos = LoadSoundTable(soundTableAsset);
     if (SaveManager* saves = SaveManager::Instance()) saves->Register(this);
-    playingAudioSources.clear();
-    loopingAudioSources.clear();
+    playingAudioSources_.clear();
+    loopingAudioSources_.clear();
     if (!LoadSave()) {
-        isMusicOn = true;
-        isSoundEffectsOn = true;
+        isMusicOn_ = true;
+        isSoundEffectsOn_ = true;
     }
 }
 
@@ -42,8 +42,8 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
-    for (size_t i = 0; i < playingAudioSources.size();) {
-        host::AudioSource* source = playingAudioSources[i].audioSource.Get();
+    for (size_t i = 0; i < playingAudioSources_.size();) {
+        host::AudioSource* source = playingAudioSources_[i].audioSource.Get();
         if (source != nullptr && source->IsPlaying()) {
             // A resting loop wakes when the sound is due to end, to let it go.
             if (!source->loop && source->clip)
@@ -53,8 +53,8 @@ void SoundManager::Update() {
             ++i;
             continue;
         }
-        DestroySound(playingAudioSources[i]);
-        playingAudioSources.erase(playingAudioSources.begin() + static_cast<std::ptrdiff_t>(i));
+        DestroySound(playingAudioSources_[i]);
+        playingAudioSources_.erase(playingAudioSources_.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -70,8 +70,8 @@ void SoundManager::Play(std::string_view id, bool loop, float playDelay) {
         host::Log::Error("[SoundManager] There is no Sound Info with the given id: " + std::string(id));
         return;
     }
-    if ((info->type == SoundType::SoundEffect && !isSoundEffectsOn) ||
-        (info->type == SoundType::Music && !isMusicOn))
+    if ((info->type == SoundType::SoundEffect && !isSoundEffectsOn_) ||
+        (info->type == SoundType::Music && !isMusicOn_))
         return;
 
     host::Node* node = GetScene().CreateNode("sound_" + info->id, &GetNode());
@@ -83,13 +83,13 @@ void SoundManager::Play(std::string_view id, bool loop, float playDelay) {
         source->PlayDelayed(playDelay);
     else
         source->Play();
-    (loop ? loopingAudioSources : playingAudioSources)
+    (loop ? loopingAudioSources_ : playingAudioSources_)
         .push_back(PlayingSound{*info, host::Ref<host::AudioSource>(source)});
 }
 
 template <class Predicate>
 void SoundManager::StopWhere(Predicate matches) {
-    for (std::vector<PlayingSound>* list : {&playingAudioSources, &loopingAudioSources}) {
+    for (std::vector<PlayingSound>* list : {&playingAudioSources_, &loopingAudioSources_}) {
         for (size_t i = 0; i < list->size();) {
             if (!matches((*list)[i].soundInfo)) {
                 ++i;
@@ -110,7 +110,7 @@ void SoundManager::Stop(SoundType type) {
 }
 
 void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
-    bool& flag = type == SoundType::Music ? isMusicOn : isSoundEffectsOn;
+    bool& flag = type == SoundType::Music ? isMusicOn_ : isSoundEffectsOn_;
     if (flag == isOn) return;
     flag = isOn;
     SaveManager::RecordChanged();
@@ -123,7 +123,7 @@ void SoundManager::SetSoundTypeOnOff(SoundType type, bool isOn) {
 }
 
 SaveMap SoundManager::Save() {
-    return SaveMap{{"is_music_on", isMusicOn}, {"is_sound_effects_on", isSoundEffectsOn}};
+    return SaveMap{{"is_music_on", isMusicOn_}, {"is_sound_effects_on", isSoundEffectsOn_}};
 }
 
 bool SoundManager::LoadSave() {
@@ -131,19 +131,19 @@ bool SoundManager::LoadSave() {
     if (saves == nullptr) return false;
     host::JsonNode record = saves->LoadSave(*this);
     if (!record.IsValid()) return false;
-    isMusicOn = record["is_music_on"].AsBool();
-    isSoundEffectsOn = record["is_sound_effects_on"].AsBool();
+    isMusicOn_ = record["is_music_on"].AsBool();
+    isSoundEffectsOn_ = record["is_sound_effects_on"].AsBool();
     return true;
 }
 
 std::string SoundManager::StatusJson() const {
     SaveList playing;
-    for (const std::vector<PlayingSound>* list : {&playingAudioSources, &loopingAudioSources})
+    for (const std::vector<PlayingSound>* list : {&playingAudioSources_, &loopingAudioSources_})
         for (const PlayingSound& sound : *list)
             if (host::AudioSource* source = sound.audioSource.Get(); source != nullptr && source->IsPlaying())
                 playing.emplace_back(sound.soundInfo.id);
     return Utilities::ConvertToJsonString(
-        SaveMap{{"music_on", isMusicOn}, {"effects_on", isSoundEffectsOn}, {"playing", std::move(playing)}},
+        SaveMap{{"music_on", isMusicOn_}, {"effects_on", isSoundEffectsOn_}, {"playing", std::move(playing)}},
         false);
 }
 

@@ -23,8 +23,8 @@ public:
     std::vector<SoundInfo> soundInfos;
     std::string soundTableAsset = "sounds";
 
-    bool IsMusicOn() const { return isMusicOn; }
-    bool IsSoundEffectsOn() const { return isSoundEffectsOn; }
+    bool IsMusicOn() const { return isMusicOn_; }
+    bool IsSoundEffectsOn() const { return isSoundEffectsOn_; }
 
     void Play(std::string_view id) { Play(id, false, 0); }
     // playDelay in seconds of game time; 0 or less plays at once.
@@ -41,8 +41,8 @@ public:
     // {"music_on":bool,"effects_on":bool,"playing":[ids of the sounds playing now]}.
     std::string StatusJson() const;
 
-    const std::vector<PlayingSound>& PlayingAudioSources() const { return playingAudioSources; }
-    const std::vector<PlayingSound>& LoopingAudioSources() const { return loopingAudioSources; }
+    const std::vector<PlayingSound>& PlayingAudioSources() const { return playingAudioSources_; }
+    const std::vector<PlayingSound>& LoopingAudioSources() const { return loopingAudioSources_; }
 
 protected:
     void OnSingletonAwake() override;
@@ -54,10 +54,10 @@ private:
     template <class Predicate>
     void StopWhere(Predicate matches);
 
-    std::vector<PlayingSound> playingAudioSources;
-    std::vector<PlayingSound> loopingAudioSources;
-    bool isMusicOn = true;
-    bool isSoundEffectsOn = true;
+    std::vector<PlayingSound> playingAudioSources_;
+    std::vector<PlayingSound> loopingAudioSources_;
+    bool isMusicOn_ = true;
+    bool isSoundEffectsOn_ = true;
 };
 
 }  // namespace Larkspur

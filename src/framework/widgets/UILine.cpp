@@ -26,9 +26,9 @@ float Dot(host::Vec2 a, host::Vec2 b) {
 }  // namespace
 
 void UILine::SetPoints(const std::vector<host::Vec2>& newPoints) {
-    linePoints.clear();
+    linePoints_.clear();
     for (size_t i = 0; i < newPoints.size(); ++i)
-        if (i == 0 || !(newPoints[i] == newPoints[i - 1])) linePoints.push_back(newPoints[i]);
+        if (i == 0 || !(newPoints[i] == newPoints[i - 1])) linePoints_.push_back(newPoints[i]);
     rebuildRequested_ = true;
 }
 
@@ -60,7 +60,7 @@ void UILine::Rebuild() const {
     builtThickness_ = thickness;
     builtRoundness_ = lineRoundness;
     mesh_.Clear();
-    const std::vector<host::Vec2>& p = linePoints;
+    const std::vector<host::Vec2>& p = linePoints_;
     if (p.size() < 2) return;
 
     // Caps face away from the nearest point that differs from the end, so repeated end points

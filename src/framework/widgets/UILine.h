@@ -14,7 +14,7 @@ public:
     float thickness = 4;    // half the line width, local units
     int lineRoundness = 8;  // triangles per round cap or joint
 
-    std::vector<host::Vec2>& LinePoints() { return linePoints; }
+    std::vector<host::Vec2>& LinePoints() { return linePoints_; }
     // Copies the points, keeping one of each run of equal neighbours, and asks for a rebuild.
     void SetPoints(const std::vector<host::Vec2>& newPoints);
     // Asks for a rebuild after the caller changed LinePoints directly.
@@ -29,7 +29,7 @@ private:
     // A fan of lineRoundness triangles at `centre` over `degrees`, centred on `facing`.
     void AddRound(host::Vec2 centre, host::Vec2 facing, float degrees) const;
 
-    std::vector<host::Vec2> linePoints;
+    std::vector<host::Vec2> linePoints_;
     mutable host::Mesh mesh_;
     mutable bool rebuildRequested_ = true;
     mutable float builtThickness_ = 0;

@@ -15,9 +15,9 @@ namespace {
 
 // Lets the tests see which effects are running.
 struct Probe : UIComponent {
-    using UIComponent::pulseRoutine;
-    using UIComponent::shakeRoutine;
-    using UIComponent::twistRoutine;
+    using UIComponent::pulseRoutine_;
+    using UIComponent::shakeRoutine_;
+    using UIComponent::twistRoutine_;
 };
 
 struct UIComponentFixture : ::testing::Test {
@@ -61,15 +61,15 @@ TEST_F(UIComponentFixture, EffectsStepThroughTheirTargetsAndClearTheirHandles) {
          [&] { probe->Shake(100, 3, 10, 0.25f); },
          x,
          {"90", "110", "90", "100"},
-         &Probe::shakeRoutine},
+         &Probe::shakeRoutine_},
         {"pulse",
          [&] {
              probe->Pulse({2, 1}, 2, 1.5f, 0.5f);
          },
          scale,
          {"3.0,1.5", "2.0,1.0", "3.0,1.5", "2.0,1.0"},
-         &Probe::pulseRoutine},
-        {"twist", [&] { probe->Twist(2, 30, 0.25f); }, z, {"-30", "30", "-30", "0"}, &Probe::twistRoutine},
+         &Probe::pulseRoutine_},
+        {"twist", [&] { probe->Twist(2, 30, 0.25f); }, z, {"-30", "30", "-30", "0"}, &Probe::twistRoutine_},
     };
     for (const Case& c : cases) {
         rt.localScale = {2, 1, 1};
@@ -90,10 +90,10 @@ TEST_F(UIComponentFixture, StartingAnEffectAgainReplacesTheRunningOne) {
     probe->Shake(0, 6, 10, 0.25f);
     scene.Tick(0.25f);
     EXPECT_EQ(rt.anchoredPosition.x, -10);
-    const host::RoutineHandle first = probe->shakeRoutine;
+    const host::RoutineHandle first = probe->shakeRoutine_;
 
     probe->Shake(50, 1, 5, 0.25f);
-    EXPECT_NE(probe->shakeRoutine, first);
+    EXPECT_NE(probe->shakeRoutine_, first);
     EXPECT_FALSE(scene.Routines().IsRunning(first));
     std::vector<float> seen;
     for (int i = 0; i < 4; ++i) {
@@ -101,11 +101,11 @@ TEST_F(UIComponentFixture, StartingAnEffectAgainReplacesTheRunningOne) {
         seen.push_back(rt.anchoredPosition.x);
     }
     EXPECT_EQ(seen, (std::vector<float>{45, 50, 50, 50}));
-    EXPECT_FALSE(probe->shakeRoutine);
+    EXPECT_FALSE(probe->shakeRoutine_);
 
     // Nothing to wait for: the effect ends inside the call and leaves no handle behind.
     probe->Shake(0, 0, 10, 0.25f);
-    EXPECT_FALSE(probe->shakeRoutine);
+    EXPECT_FALSE(probe->shakeRoutine_);
 }
 
 }  // namespace
