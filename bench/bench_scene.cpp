@@ -2,11 +2,15 @@
 // and a 12 x 12 board, each as a full frame (everything rebuilt and repainted), a still frame
 // (a tick that changes nothing) and, on the board, one drag step (the line's head moves by one
 // cell and only the damage is repainted). Heap allocations are counted per frame with a counting
-// operator new; the target for the still frame and the drag step is 0.
+// operator new; the target for the still frame and the drag step is 0. The BoardUpdate pair
+// times SceneDrawer::Update alone on the board, still and over a drag step from a line's end.
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -190,11 +194,63 @@ void BM_BoardDragStep(benchmark::State& state) {
     game.router.Release(0, *a);
 }
 
+// A line's first two cells, row and column, from the 12 x 12 level's "line_coords".
+std::optional<std::pair<host::Vec2, host::Vec2>> LineStart(Game& game) {
+    std::ifstream in(TwelveByTwelve());
+    std::string id, body;
+    std::getline(in, id);
+    std::getline(in, body);
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object() || !json.contains("line_coords")) return std::nullopt;
+    const auto& line = json["line_coords"][0];
+    auto a = game.services.cellCenter(line[0].get<int>(), line[1].get<int>());
+    auto b = game.services.cellCenter(line[2].get<int>(), line[3].get<int>());
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+// SceneDrawer::Update alone, each frame after its tick (and its pointer move when dragging).
+void BoardUpdate(benchmark::State& state, bool drag) {
+    Game game(true);
+    auto cells = LineStart(game);
+    if (!cells) {
+        state.SkipWithError("no line to drag");
+        return;
+    }
+    auto [a, b] = *cells;
+    if (drag) game.router.Press(0, a);
+    for (int i = 0; i < 20; ++i) {  // the caches reach their steady size
+        if (drag) game.router.Move(0, i % 2 == 0 ? b : a);
+        game.Frame();
+    }
+    int n = 0, changed = 0;
+    for (auto _ : state) {
+        if (drag) game.router.Move(0, n % 2 == 0 ? b : a);
+        game.scene.Tick(1 / 60.0f);
+        auto start = std::chrono::steady_clock::now();
+        changed += game.drawer.Update(game.scene, game.list);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        ++n;
+    }
+    state.counters["changed%"] = 100.0 * changed / std::max(n, 1);
+    if (drag) game.router.Release(0, a);
+}
+
+void BM_BoardUpdateStill(benchmark::State& state) {
+    BoardUpdate(state, false);
+}
+void BM_BoardUpdateDrag(benchmark::State& state) {
+    BoardUpdate(state, true);
+}
+
 BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreenStillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFullFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardStillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardUpdateStill)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardUpdateDrag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
