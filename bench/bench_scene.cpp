@@ -234,6 +234,8 @@ void BoardUpdate(benchmark::State& state, bool drag) {
         ++n;
     }
     state.counters["changed%"] = 100.0 * changed / std::max(n, 1);
+    state.counters["walked"] = static_cast<double>(game.drawer.WalkedCount());
+    state.counters["keyed"] = static_cast<double>(game.drawer.KeyedCount());
     if (drag) game.router.Release(0, a);
 }
 

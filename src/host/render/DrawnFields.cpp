@@ -58,6 +58,10 @@ TextFields FieldsOf(const Text& text) {
             text.richText, text.wrap,     text.lineSpacing, text.minFontSize};
 }
 
+LayoutFields FieldsOf(const RectTransform& t) {
+    return {t.anchorMin, t.anchorMax, t.pivot, t.anchoredPosition, t.sizeDelta, t.localScale, t.localEulerAngles};
+}
+
 void AppendKey(std::vector<uint8_t>& key, const PlacedFields& fields) {
     const auto& [toWorld, alpha, clip, rect, color, tint] = fields;
     PutEach(key, toWorld, alpha, clip, rect, color, tint);
