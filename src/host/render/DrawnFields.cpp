@@ -59,7 +59,8 @@ TextFields FieldsOf(const Text& text) {
 }
 
 LayoutFields FieldsOf(const RectTransform& t) {
-    return {t.anchorMin, t.anchorMax, t.pivot, t.anchoredPosition, t.sizeDelta, t.localScale, t.localEulerAngles};
+    return {t.anchorMin, t.anchorMax,  t.pivot,           t.anchoredPosition,
+            t.sizeDelta, t.localScale, t.localEulerAngles};
 }
 
 void AppendKey(std::vector<uint8_t>& key, const PlacedFields& fields) {

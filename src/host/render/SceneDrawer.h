@@ -19,8 +19,8 @@
 // one beside it is stamped: MeshGraphic::SetMeshChanged);
 // a subtree that draws nothing is skipped until a stamp says otherwise. SetFullWalkCheck runs a
 // fresh drawer's full walk beside every Update and reports a picture that differs.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,13 +141,13 @@ private:
     void Assemble(DrawList& out) const;
 
     std::unordered_map<uint64_t, Piece> pieces_;
-    std::unordered_map<uint64_t, NodeCache> nodes_;  // by node id
+    std::unordered_map<uint64_t, NodeCache> nodes_;                           // by node id
     std::vector<std::pair<uint64_t, NodeCache*>> walkOrder_, lastWalkOrder_;  // node ids, in walk order
     uint64_t seenStamp_ = 0;  // the newest change stamp the last Update had seen
     size_t walked_ = 0, keyed_ = 0, placedPieces_ = 0;
     std::vector<const Piece*> drawOrder_;
     std::vector<Node*> roots_;
-    Kind kind_ = Kind::None;          // the current graphic's, and its fields:
+    Kind kind_ = Kind::None;  // the current graphic's, and its fields:
     PlacedFields placed_;
     uint32_t fieldsAt_ = 0;  // in key_
     ImageFields image_;

@@ -50,7 +50,8 @@ std::string FirstDifference(const DrawList& kept, const DrawList& fresh) {
     for (size_t i = 0; i < n; ++i)
         if (!SameCommand(kept.commands[i], fresh.commands[i])) return "command " + std::to_string(i);
     if (kept.commands.size() != fresh.commands.size())
-        return std::to_string(kept.commands.size()) + " commands against " + std::to_string(fresh.commands.size());
+        return std::to_string(kept.commands.size()) + " commands against " +
+               std::to_string(fresh.commands.size());
     for (size_t i = 0; i < kept.vertices.size() && i < fresh.vertices.size(); ++i)
         if (std::memcmp(&kept.vertices[i], &fresh.vertices[i], sizeof(Vertex)) != 0)
             return "vertex " + std::to_string(i);

@@ -44,7 +44,8 @@ SceneDrawer::NodeCache& SceneDrawer::CacheFor(const Node& node) {
     // Frame after frame the walk meets the same nodes in the same order.
     size_t at = walkOrder_.size();
     // Ids are held beside the pointers: an entry can be gone since (a node that stopped drawing).
-    if (at < lastWalkOrder_.size() && lastWalkOrder_[at].first == node.Id()) return *lastWalkOrder_[at].second;
+    if (at < lastWalkOrder_.size() && lastWalkOrder_[at].first == node.Id())
+        return *lastWalkOrder_[at].second;
     auto [it, added] = nodes_.try_emplace(node.Id());
     if (added) it->second.id = node.Id();
     return it->second;
@@ -118,8 +119,9 @@ bool SceneDrawer::Walk(Node& node, const Placement& parent, bool moved, bool nea
             Rect bounds = WorldBounds(now.toWorld, now.rect);
             now.clip = parent.clip ? parent.clip->Intersect(bounds) : bounds;
         }
-        placeChanged = fresh || !SamePlacement(now.toWorld, place.toWorld) || !SameBytes(now.rect, place.rect) ||
-                       now.alpha != place.alpha || !SameClip(now.clip, place.clip);
+        placeChanged = fresh || !SamePlacement(now.toWorld, place.toWorld) ||
+                       !SameBytes(now.rect, place.rect) || now.alpha != place.alpha ||
+                       !SameClip(now.clip, place.clip);
         place = now;
     }
 

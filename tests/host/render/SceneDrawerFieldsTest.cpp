@@ -109,11 +109,21 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         {"wrap", [](Elements& e) { e.label->wrap = false; }},
         {"line spacing", [](Elements& e) { e.label->lineSpacing = 1.4f; }},
         {"shrink to fit", [](Elements& e) { e.label->minFontSize = 12; }},
-        {"mesh positions", [](Elements& e) { e.shard->positions[1].x = 70; }},
-        {"mesh colours", [](Elements& e) { e.shard->colors[2] = Color(1, 1, 0, 1); }},
+        // What a mesh is made from is its own: it says so when that changes.
+        {"mesh positions",
+         [](Elements& e) {
+             e.shard->positions[1].x = 70;
+             e.shard->SetMeshChanged();
+         }},
+        {"mesh colours",
+         [](Elements& e) {
+             e.shard->colors[2] = Color(1, 1, 0, 1);
+             e.shard->SetMeshChanged();
+         }},
         {"mesh indices",
          [](Elements& e) {
              e.shard->indices = {0, 1, 3};
+             e.shard->SetMeshChanged();
          }},
     };
     for (const FieldCase& c : cases) {
