@@ -125,7 +125,7 @@ TEST(SceneDrawerMarks, AnEditUndoneLaterComesBackWhole) {
     r.Update();
     r.panel->Transform().sizeDelta = {300, 300};
     EXPECT_TRUE(r.Update());
-    EXPECT_EQ(r.drawer.CachedCount(), 7u);
+    EXPECT_EQ(r.drawer.CachedCount(), 6u);  // four rows, the label and the wedge
 }
 
 TEST(SceneDrawerMarks, AStillFrameWalksOnlyWhatDraws) {
