@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -209,6 +209,13 @@ std::optional<std::pair<host::Vec2, host::Vec2>> LineStart(Game& game) {
     return std::pair{*a, *b};
 }
 
+// The thread's CPU time, seconds: on a shared machine wall time counts other programs' turns.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // SceneDrawer::Update alone, each frame after its tick (and its pointer move when dragging).
 void BoardUpdate(benchmark::State& state, bool drag) {
     Game game(true);
@@ -227,10 +234,9 @@ void BoardUpdate(benchmark::State& state, bool drag) {
     for (auto _ : state) {
         if (drag) game.router.Move(0, n % 2 == 0 ? b : a);
         game.scene.Tick(1 / 60.0f);
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         changed += game.drawer.Update(game.scene, game.list);
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(ThreadSeconds() - start);
         ++n;
     }
     state.counters["changed%"] = 100.0 * changed / std::max(n, 1);

@@ -66,5 +66,8 @@ void AppendKey(std::vector<uint8_t>& key, const PlacedFields& fields);
 void AppendKey(std::vector<uint8_t>& key, const ImageFields& fields);
 void AppendKey(std::vector<uint8_t>& key, const TextFields& fields);
 void AppendKey(std::vector<uint8_t>& key, const Mesh& mesh);
+// Whether [begin, end) holds exactly what AppendKey would append for `fields`.
+bool KeyMatches(const uint8_t* begin, const uint8_t* end, const ImageFields& fields);
+bool KeyMatches(const uint8_t* begin, const uint8_t* end, const TextFields& fields);
 
 }  // namespace host

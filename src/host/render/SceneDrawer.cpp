@@ -94,6 +94,7 @@ void SceneDrawer::Build(Scene& scene, DrawList& out) {
 bool SceneDrawer::Update(Scene& scene, DrawList& out) {
     ++frame_;
     damage_.clear();
+    lastDrawOrder_.swap(drawOrder_);
     drawOrder_.clear();
     changed_ = false;
     maxOrder_ = 0;
@@ -179,6 +180,7 @@ void SceneDrawer::SetEdgeStyle(EdgeStyle edges) {
     nodes_.clear();
     walkOrder_.clear();
     lastWalkOrder_.clear();
+    drawOrder_.clear();
     invalid_ = true;
 }
 

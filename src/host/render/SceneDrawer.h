@@ -73,6 +73,7 @@ private:
     enum class Kind : uint8_t { None, Image, Text, Mesh };
     // What one element drew last, relative to its own start.
     struct Piece {
+        uint64_t id = 0;  // the graphic's DrawId
         Kind kind = Kind::None;
         std::vector<uint8_t> key;
         std::vector<Vertex> vertices;
@@ -145,7 +146,7 @@ private:
     std::vector<std::pair<uint64_t, NodeCache*>> walkOrder_, lastWalkOrder_;  // node ids, in walk order
     uint64_t seenStamp_ = 0;  // the newest change stamp the last Update had seen
     size_t walked_ = 0, keyed_ = 0, placedPieces_ = 0;
-    std::vector<const Piece*> drawOrder_;
+    std::vector<const Piece*> drawOrder_, lastDrawOrder_;
     std::vector<Node*> roots_;
     Kind kind_ = Kind::None;  // the current graphic's, and its fields:
     PlacedFields placed_;
@@ -156,7 +157,7 @@ private:
     std::vector<Rect> damage_;
     mutable std::vector<float> areaXs_;  // DamageArea's working buffers
     mutable std::vector<std::pair<float, float>> areaSpans_;
-    std::vector<uint8_t> key_, fieldKey_;
+    std::vector<uint8_t> key_;
     DrawList scratchList_;  // one element's fresh pieces
     DrawList* out_ = nullptr;
     EdgeStyle edges_ = EdgeStyle::Feathered;

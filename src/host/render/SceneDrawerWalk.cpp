@@ -132,7 +132,10 @@ bool SceneDrawer::Walk(Node& node, const Placement& parent, bool moved, bool nea
             auto [it, isNew] = pieces_.try_emplace(s.graphic->DrawId());
             s.piece = &it->second;
             added = isNew;
-            if (isNew) s.piece->kind = s.kind;
+            if (isNew) {
+                s.piece->kind = s.kind;
+                s.piece->id = s.graphic->DrawId();
+            }
         }
         // A mesh is the graphic's own output and may read its neighbours (an outline band stops
         // short of a corner that shows): it is made again where anything beside it changed.
@@ -173,11 +176,10 @@ bool SceneDrawer::SameFields(const Slot& s) {
     const Piece& p = *s.piece;
     if (s.kind == Kind::Mesh) return true;  // its fields are its own output: see SetMeshChanged
     if (!SameBytes(p.color, s.graphic->color) || !SameBytes(p.tint, s.graphic->tint)) return false;
-    kind_ = s.kind;
-    fieldKey_.clear();
-    AppendFieldKey(*s.graphic, fieldKey_);
-    return p.key.size() == p.fieldsAt + fieldKey_.size() &&
-           std::memcmp(p.key.data() + p.fieldsAt, fieldKey_.data(), fieldKey_.size()) == 0;
+    const uint8_t *begin = p.key.data() + p.fieldsAt, *end = p.key.data() + p.key.size();
+    if (s.kind == Kind::Image) return KeyMatches(begin, end, FieldsOf(static_cast<const Image&>(*s.graphic)));
+    if (s.kind == Kind::Text) return KeyMatches(begin, end, FieldsOf(static_cast<const Text&>(*s.graphic)));
+    return begin == end;
 }
 
 void SceneDrawer::Visit(Graphic& g, Piece& p, bool added, const PlacedFields& placed) {
@@ -241,15 +243,13 @@ void SceneDrawer::AppendFieldKey(const Graphic& g, std::vector<uint8_t>& key) {
 }
 
 void SceneDrawer::Sweep() {
+    // Every kept piece was placed last frame, so the ones gone are found in last frame's order.
     if (placedPieces_ != pieces_.size()) {
-        for (auto it = pieces_.begin(); it != pieces_.end();) {
-            if (it->second.seen == frame_) {
-                ++it;
-                continue;
-            }
-            AddDamage(it->second.bounds);
+        for (const Piece* p : lastDrawOrder_) {
+            if (p->seen == frame_) continue;
+            AddDamage(p->bounds);
             changed_ = true;
-            it = pieces_.erase(it);
+            pieces_.erase(p->id);
         }
     }
     // Nodes left out of a walk keep what they found for a while (a stamp may bring them back):
