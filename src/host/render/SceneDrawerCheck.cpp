@@ -6,6 +6,8 @@
 
 #include "host/platform/Log.h"
 #include "host/render/SceneDrawer.h"
+#include "host/scene/Node.h"
+#include "host/ui/Graphic.h"
 
 namespace host {
 
@@ -44,6 +46,17 @@ bool SameText(const TextCommand& a, const TextCommand& b) {
     return true;
 }
 
+// Which element made a vertex of the list, for the report.
+std::string MakerOf(const DrawList& list, size_t vertex) {
+    for (const DrawCommand& c : list.commands)
+        if (c.kind == DrawKind::Triangles && vertex >= c.firstVertex &&
+            vertex < c.firstVertex + c.vertexCount)
+            return c.source != nullptr
+                       ? " (" + c.source->TypeName() + " on '" + c.source->GetNode().Name() + "')"
+                       : "";
+    return {};
+}
+
 // The first way the two lists differ; empty when they draw the same.
 std::string FirstDifference(const DrawList& kept, const DrawList& fresh) {
     size_t n = std::min(kept.commands.size(), fresh.commands.size());
@@ -54,7 +67,7 @@ std::string FirstDifference(const DrawList& kept, const DrawList& fresh) {
                std::to_string(fresh.commands.size());
     for (size_t i = 0; i < kept.vertices.size() && i < fresh.vertices.size(); ++i)
         if (std::memcmp(&kept.vertices[i], &fresh.vertices[i], sizeof(Vertex)) != 0)
-            return "vertex " + std::to_string(i);
+            return "vertex " + std::to_string(i) + MakerOf(fresh, i);
     if (kept.vertices.size() != fresh.vertices.size()) return "the vertex count";
     if (!SameBytes(kept.indices, fresh.indices)) return "the indices";
     if (kept.texts.size() != fresh.texts.size()) return "the text count";

@@ -174,8 +174,8 @@ bool SceneDrawer::Walk(Node& node, const Placement& parent, bool moved, bool nea
 
 bool SceneDrawer::SameFields(const Slot& s) {
     const Piece& p = *s.piece;
-    if (s.kind == Kind::Mesh) return true;  // its fields are its own output: see SetMeshChanged
     if (!SameBytes(p.color, s.graphic->color) || !SameBytes(p.tint, s.graphic->tint)) return false;
+    if (s.kind == Kind::Mesh) return true;  // the rest is its own output: see SetMeshChanged
     const uint8_t *begin = p.key.data() + p.fieldsAt, *end = p.key.data() + p.key.size();
     if (s.kind == Kind::Image) return KeyMatches(begin, end, FieldsOf(static_cast<const Image&>(*s.graphic)));
     if (s.kind == Kind::Text) return KeyMatches(begin, end, FieldsOf(static_cast<const Text&>(*s.graphic)));

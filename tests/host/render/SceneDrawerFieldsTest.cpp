@@ -94,6 +94,8 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         {"rectangle", [](Elements& e) { e.panel->GetNode().Transform().sizeDelta.x += 8; }},
         {"color", [](Elements& e) { e.panel->color = Color(1, 0, 0, 1); }},
         {"tint", [](Elements& e) { e.label->tint = Color(0.5f, 0.5f, 0.5f, 1); }},
+        {"mesh colour", [](Elements& e) { e.shard->color = Color(0.3f, 1, 0.3f, 1); }},
+        {"mesh tint", [](Elements& e) { e.shard->tint = Color(0.5f, 0.5f, 0.5f, 1); }},
         {"image shape", [](Elements& e) { e.panel->shape = host::ImageShape::Ellipse; }},
         {"corner radius", [](Elements& e) { e.panel->cornerRadius = 20; }},
         {"ring thickness", [](Elements& e) { e.ring->ringThickness = 9; }},
