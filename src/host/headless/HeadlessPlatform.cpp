@@ -21,11 +21,12 @@ constexpr size_t kMostDamageRects = 32;
 HeadlessPlatform::HeadlessPlatform(const PlatformSettings& settings, std::unique_ptr<PictureMaker> pictures)
     : settings_(settings), pictures_(std::move(pictures)) {
     drawer_.SetEdgeStyle(EdgeStyle::Coverage);  // painted by our rasteriser, which smooths outlines
-    // The end-to-end tests run the game's own scenes with the drawer's full-walk check; a
-    // difference goes to standard error, where they look for it.
-    if (std::getenv("TW_FULL_WALK_CHECK") != nullptr)
+    // The end-to-end tests run the game's own scenes with the drawer's full-walk check, every
+    // TW_FULL_WALK_CHECK-th frame; a difference goes to standard error, where they look for it.
+    if (const char* every = std::getenv("TW_FULL_WALK_CHECK"))
         SceneDrawer::SetFullWalkCheck(
-            [](const std::string& difference) { std::fprintf(stderr, "%s\n", difference.c_str()); });
+            [](const std::string& difference) { std::fprintf(stderr, "%s\n", difference.c_str()); },
+            static_cast<int>(std::strtol(every, nullptr, 10)));
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

@@ -65,9 +65,11 @@ public:
     // Graphics whose key the last Update rebuilt and compared.
     size_t KeyedCount() const { return keyed_; }
 
-    // While set (tests and debugging), every Update also builds the picture with a fresh drawer
-    // and hands `onDiffer` a description of the first difference, after logging it.
-    static void SetFullWalkCheck(std::function<void(const std::string&)> onDiffer);
+    // While set (tests and debugging), every `every`th Update (of any drawer) also builds the
+    // picture with a fresh drawer and hands `onDiffer` a description of the first difference,
+    // after logging it. A missed change stays on screen till something redraws it, so a check
+    // now and then finds it too, at a fraction of the cost.
+    static void SetFullWalkCheck(std::function<void(const std::string&)> onDiffer, int every = 1);
 
 private:
     enum class Kind : uint8_t { None, Image, Text, Mesh };

@@ -1,5 +1,6 @@
 // The guard behind the drawer's shortcuts: a fresh drawer walks the whole tree and reads every
 // field, and its picture must be the one the kept pieces made.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -21,6 +22,15 @@ std::function<void(const std::string&)>& OnDiffer() {
 bool& Checking() {
     static bool checking = false;
     return checking;
+}
+
+struct Period {
+    int every = 1;
+    int count = 0;
+};
+Period& CheckPeriod() {
+    static Period period;
+    return period;
 }
 
 template <class T>
@@ -78,12 +88,16 @@ std::string FirstDifference(const DrawList& kept, const DrawList& fresh) {
 
 }  // namespace
 
-void SceneDrawer::SetFullWalkCheck(std::function<void(const std::string&)> onDiffer) {
+void SceneDrawer::SetFullWalkCheck(std::function<void(const std::string&)> onDiffer, int every) {
     OnDiffer() = std::move(onDiffer);
+    CheckPeriod() = {std::max(every, 1), 0};
 }
 
 bool SceneDrawer::FullWalkCheck() {
-    return OnDiffer() && !Checking();
+    if (!OnDiffer() || Checking()) return false;
+    Period& p = CheckPeriod();
+    p.count = (p.count + 1) % p.every;
+    return p.count == 0;
 }
 
 void SceneDrawer::CheckAgainstFullWalk(Scene& scene, const DrawList& out) const {
