@@ -166,15 +166,31 @@ void BM_BoardStillFrame(benchmark::State& state) {
     StillFrame(state, true);
 }
 
-// The finger holds the first dot and moves between the next cell and back: every frame the
+// A line's first two cells, row and column, from the 12 x 12 level's "line_coords".
+std::optional<std::pair<host::Vec2, host::Vec2>> LineStart(Game& game) {
+    std::ifstream in(TwelveByTwelve());
+    std::string id, body;
+    std::getline(in, id);
+    std::getline(in, body);
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object() || !json.contains("line_coords")) return std::nullopt;
+    const auto& line = json["line_coords"][0];
+    auto a = game.services.cellCenter(line[0].get<int>(), line[1].get<int>());
+    auto b = game.services.cellCenter(line[2].get<int>(), line[3].get<int>());
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+// The finger holds a line's first dot and moves between the next cell and back: every frame the
 // line grows or shrinks by one cell.
 void BM_BoardDragStep(benchmark::State& state) {
     Game game(true);
-    std::optional<host::Vec2> a = game.services.cellCenter(0, 0), b = game.services.cellCenter(0, 1);
-    if (!a || !b) {
-        state.SkipWithError("no board");
+    auto cells = LineStart(game);
+    if (!cells) {
+        state.SkipWithError("no line to drag");
         return;
     }
+    const host::Vec2 *a = &cells->first, *b = &cells->second;
     game.router.Press(0, *a);
     game.Frame();
     for (int i = 0; i < 20; ++i) {  // the caches reach their steady size
@@ -192,21 +208,6 @@ void BM_BoardDragStep(benchmark::State& state) {
     }
     Report(state, allocations.load() - before, 100.0 * damaged / n / (double(kWidth) * kHeight));
     game.router.Release(0, *a);
-}
-
-// A line's first two cells, row and column, from the 12 x 12 level's "line_coords".
-std::optional<std::pair<host::Vec2, host::Vec2>> LineStart(Game& game) {
-    std::ifstream in(TwelveByTwelve());
-    std::string id, body;
-    std::getline(in, id);
-    std::getline(in, body);
-    auto json = nlohmann::json::parse(body, nullptr, false);
-    if (!json.is_object() || !json.contains("line_coords")) return std::nullopt;
-    const auto& line = json["line_coords"][0];
-    auto a = game.services.cellCenter(line[0].get<int>(), line[1].get<int>());
-    auto b = game.services.cellCenter(line[2].get<int>(), line[3].get<int>());
-    if (!a || !b) return std::nullopt;
-    return std::pair{*a, *b};
 }
 
 // The thread's CPU time, seconds: on a shared machine wall time counts other programs' turns.
