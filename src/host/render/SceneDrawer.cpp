@@ -195,6 +195,7 @@ void SceneDrawer::Keep(Piece& p) {
         if (auto b = CommandBounds(scratchList_, c)) Grow(p.bounds, b->Min(), b->Max());
     }
     p.texts = scratchList_.texts;
+    p.version = ++lastVersion_;
 }
 
 void SceneDrawer::AddDamage(const std::optional<Rect>& r) {
@@ -207,15 +208,35 @@ void SceneDrawer::AddDamage(const std::optional<Rect>& r) {
     damage_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
-void SceneDrawer::Assemble(DrawList& out) const {
-    out.vertices.clear();
-    out.indices.clear();
-    out.commands.clear();
-    size_t texts = 0;
-    for (const Piece* p : drawOrder_) {
+void SceneDrawer::Assemble(DrawList& out) {
+    // The pieces at the front of the order that are still as they were stay where they are.
+    size_t keep = 0;
+    if (&out == assembledInto_)
+        while (keep < assembled_.size() && keep < drawOrder_.size() &&
+               assembled_[keep].version == drawOrder_[keep]->version)
+            ++keep;
+    size_t texts = out.texts.size();
+    if (&out != assembledInto_) {
+        out.vertices.clear();
+        out.indices.clear();
+        out.commands.clear();
+        texts = 0;
+    } else if (keep < assembled_.size()) {
+        const Assembled& from = assembled_[keep];
+        out.vertices.resize(from.vertices);
+        out.indices.resize(from.indices);
+        out.commands.resize(from.commands);
+        texts = from.texts;
+    }
+    assembledInto_ = &out;
+    assembled_.resize(keep);
+    for (size_t i = keep; i < drawOrder_.size(); ++i) {
+        const Piece* p = drawOrder_[i];
         auto firstVertex = static_cast<uint32_t>(out.vertices.size());
         auto firstIndex = static_cast<uint32_t>(out.indices.size());
         auto firstText = static_cast<uint32_t>(texts);
+        assembled_.push_back(
+            {p->version, firstVertex, firstIndex, static_cast<uint32_t>(out.commands.size()), firstText});
         out.vertices.insert(out.vertices.end(), p->vertices.begin(), p->vertices.end());
         out.indices.insert(out.indices.end(), p->indices.begin(), p->indices.end());
         for (DrawCommand c : p->commands) {

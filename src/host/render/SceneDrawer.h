@@ -75,7 +75,8 @@ private:
     enum class Kind : uint8_t { None, Image, Text, Mesh };
     // What one element drew last, relative to its own start.
     struct Piece {
-        uint64_t id = 0;  // the graphic's DrawId
+        uint64_t id = 0;       // the graphic's DrawId
+        uint64_t version = 0;  // new each time it is drawn, unique among all pieces
         Kind kind = Kind::None;
         std::vector<uint8_t> key;
         std::vector<Vertex> vertices;
@@ -141,7 +142,7 @@ private:
     void Keep(Piece& piece);
     void AddDamage(const std::optional<Rect>& r);
     void MergeDamage();
-    void Assemble(DrawList& out) const;
+    void Assemble(DrawList& out);
 
     std::unordered_map<uint64_t, Piece> pieces_;
     std::unordered_map<uint64_t, NodeCache> nodes_;                           // by node id
@@ -149,6 +150,14 @@ private:
     uint64_t seenStamp_ = 0;  // the newest change stamp the last Update had seen
     size_t walked_ = 0, keyed_ = 0, placedPieces_ = 0;
     std::vector<const Piece*> drawOrder_, lastDrawOrder_;
+    // Where each piece of the order went in the list the last Assemble wrote.
+    struct Assembled {
+        uint64_t version;
+        uint32_t vertices, indices, commands, texts;
+    };
+    std::vector<Assembled> assembled_;
+    const DrawList* assembledInto_ = nullptr;
+    uint64_t lastVersion_ = 0;
     std::vector<Node*> roots_;
     Kind kind_ = Kind::None;  // the current graphic's, and its fields:
     PlacedFields placed_;
