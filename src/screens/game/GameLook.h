@@ -33,6 +33,8 @@ inline const host::Color kSecondaryText = host::Color::FromHex("#9AA3B5");
 inline const host::Color kStar = host::Color::FromHex("#FFC83D");
 inline const host::Color kLock = host::Color::FromHex("#6B7486");
 inline const host::Color kSuccess = host::Color::FromHex("#34C759");
+// The number tile of a finished level: the success green, deep enough for white digits.
+inline const host::Color kFinishedBadge = host::Color::FromHex("#1F6B3A");
 inline const host::Color kBackdrop{0, 0, 0, 0.6f};
 
 constexpr float kHeaderSize = 64;
