@@ -119,7 +119,8 @@ void RecyclingListCore::ResetList() {
 
 void RecyclingListCore::ScrollToRow(int index) {
     host::RectTransform* container = Container();
-    host::RectTransform* row = index >= 0 && index < ItemCount() ? Placeholder(static_cast<size_t>(index)) : nullptr;
+    host::RectTransform* row =
+        index >= 0 && index < ItemCount() ? Placeholder(static_cast<size_t>(index)) : nullptr;
     if (container == nullptr || row == nullptr) return;
     if (host::ScrollRect* scrollView = ScrollView()) scrollView->StopMovement();
     ForceLayout();

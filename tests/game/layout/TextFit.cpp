@@ -161,8 +161,8 @@ std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
             const host::TextStyle style = host::TextStyle::For(*text, sy);
             const float smallest = style.minPixelSize > 0 ? style.minPixelSize : style.pixelSize;
             if (smallest * ptPerPx < kReadablePt - 0.05f)
-                faults.push_back(PathOf(node) + " \"" + text->text + "\": drawn at " + Px(smallest * ptPerPx) +
-                                 " pt");
+                faults.push_back(PathOf(node) + " \"" + text->text + "\": drawn at " +
+                                 Px(smallest * ptPerPx) + " pt");
         }
     });
     return faults;

@@ -423,9 +423,8 @@ TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
 
 // The shapes the screenshots are taken at: phones, tablets both ways and a landscape display.
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitWalk,
-                         ::testing::Values(Shape{1080, 1920}, Shape{720, 1280},
-                                           Shape{1536, 2048, 264, true}, Shape{2048, 1536, 264, true},
-                                           Shape{1920, 1080, 160, true}),
+                         ::testing::Values(Shape{1080, 1920}, Shape{720, 1280}, Shape{1536, 2048, 264, true},
+                                           Shape{2048, 1536, 264, true}, Shape{1920, 1080, 160, true}),
                          ShapeName);
 
 }  // namespace

@@ -165,8 +165,8 @@ TEST_F(LevelListScreenTest, ThePlacesNearTheEndsStayInsideTheList) {
     }() + R"("},{"pack_id":"s1","level_statuses":"0_1_1_1_2_1_3_1_4_1"}]})");
     Start({{"Long", "classic", {{"long", 100}, {"s1", 5}, {"b1", 30}}}});
     OpenPack("long");
-    const float bottom = levels->levelListContainer->Height() -
-                         levels->levelListScrollView->GetNode().Transform().Height();
+    const float bottom =
+        levels->levelListContainer->Height() - levels->levelListScrollView->GetNode().Transform().Height();
     EXPECT_FLOAT_EQ(Scroll(), bottom);
     EXPECT_NE(Item(100), nullptr);
     for (const char* pack : {"s1", "b1"}) {
