@@ -40,7 +40,10 @@ inline const host::Color kBackdrop{0, 0, 0, 0.6f};
 constexpr float kHeaderSize = 64;
 constexpr float kTitleSize = 56;
 constexpr float kBodySize = 40;
-constexpr float kSmallSize = 32;
+// The smallest text: 12 points on a phone, where a reference pixel is a third of a point.
+constexpr float kSmallSize = 36;
+// The least a button or row measures either way: 44 points on a phone.
+constexpr float kTouchSize = 132;
 constexpr float kButtonLabelSize = 44;
 constexpr float kMargin = 48;
 constexpr float kPillHeight = 140;

@@ -52,10 +52,7 @@ using nlohmann::json;
 
 struct Shape {
     int width, height;
-    float dpi = 320;
-    // Held to the 44-point targets and 12-point texts. The phones are not yet: their layouts
-    // still have targets of 37 pt and captions of 10 pt.
-    bool heldToTheHand = false;
+    float dpi = 320;  // the hand check's points follow it
 };
 void PrintTo(const Shape& shape, std::ostream* out) {
     *out << shape.width << "x" << shape.height;
@@ -287,9 +284,8 @@ protected:
         for (std::string& fault : layoutcheck::TextFaults(*scene, Fonts(), &texts))
             if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
         EXPECT_GT(texts, 0) << state;
-        if (GetParam().heldToTheHand)
-            for (std::string& fault : layoutcheck::TouchFaults(*scene, GetParam().dpi))
-                if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
+        for (std::string& fault : layoutcheck::TouchFaults(*scene, GetParam().dpi))
+            if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
         ++states;
         for (const json& id : json::parse(services->popups())) seen.insert("popup " + id.get<std::string>());
         if (services->screen) seen.insert("screen " + ScreenId());
@@ -423,8 +419,9 @@ TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
 
 // The shapes the screenshots are taken at: phones, tablets both ways and a landscape display.
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitWalk,
-                         ::testing::Values(Shape{1080, 1920}, Shape{720, 1280}, Shape{1536, 2048, 264, true},
-                                           Shape{2048, 1536, 264, true}, Shape{1920, 1080, 160, true}),
+                         ::testing::Values(Shape{1080, 1920, 480}, Shape{720, 1280, 320},
+                                           Shape{1536, 2048, 264}, Shape{2048, 1536, 264},
+                                           Shape{1920, 1080, 160}),
                          ShapeName);
 
 }  // namespace
