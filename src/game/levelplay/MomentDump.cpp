@@ -1,0 +1,30 @@
+#include "game/levelplay/MomentDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardMoments.h"
+#include "screens/game/PackOpenBanner.h"
+
+namespace Larkspur::Tanglewire {
+
+std::string MomentDumpJson(const BoardMoments* moments, const PackOpenBanner* banner) {
+    nlohmann::json pulsing = nlohmann::json::array();
+    nlohmann::json note = nullptr;
+    bool celebrating = false, told = false;
+    if (moments != nullptr) {
+        for (const CellPos& cell : moments->PulsingCells()) pulsing.push_back(cell.ToString());
+        if (!moments->VisibleNote().empty()) note = std::string(moments->VisibleNote());
+        celebrating = moments->IsCelebrating();
+        told = moments->NudgeGivenThisVisit();
+    }
+    nlohmann::json bannerText = nullptr;
+    if (banner != nullptr && !banner->VisibleText().empty()) bannerText = banner->VisibleText();
+    return nlohmann::json{{"pulsing", std::move(pulsing)},
+                          {"celebrating", celebrating},
+                          {"not_full_note", std::move(note)},
+                          {"not_full_told", told},
+                          {"pack_banner", std::move(bannerText)}}
+        .dump();
+}
+
+}  // namespace Larkspur::Tanglewire
