@@ -166,7 +166,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     };
     services.AddDumpSection("preferences", PreferencesDumpJson);
     host::Ref<BoardMoments> moments(parts.board->moments);
-    services.AddDumpSection("moment", [moments] { return MomentDumpJson(moments.Get(), nullptr); });
+    services.AddDumpSection("moment", [moments] { return MomentDumpJson(moments.Get(), nullptr, nullptr); });
 }
 
 void InstallLevelPlay() {

@@ -129,13 +129,14 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     screens->moreGamesUrl = config.moreGamesUrl;
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
+    PackLockedPopup* lockedPopup = PackLockedPopup::Build(*popupLayer);
     std::vector<SettingsRow> settingsRows =
         ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
         {"level_complete", levelComplete},
         {NotEnoughHintsPopup::kId,
          NotEnoughHintsPopup::Build(*Layer(*popupLayer, "not_enough_hints_popup"), config.rewardHints)},
-        {PackLockedPopup::kId, PackLockedPopup::Build(*popupLayer)},
+        {PackLockedPopup::kId, lockedPopup},
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
@@ -212,7 +213,10 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("daily", DailyDumpJson);
     host::Ref<BoardMoments> moments(gameScreen.board->moments);
     host::Ref<PackOpenBanner> bannerRef(packBanner);
-    services.AddDumpSection("moment", [moments, bannerRef] { return MomentDumpJson(moments.Get(), bannerRef.Get()); });
+    host::Ref<PackLockedPopup> lockedRef(lockedPopup);
+    services.AddDumpSection("moment", [moments, bannerRef, lockedRef] {
+        return MomentDumpJson(moments.Get(), bannerRef.Get(), lockedRef.Get());
+    });
 }
 
 void InstallGameScene() {
