@@ -20,12 +20,13 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
-// Seconds. The wave steps one cell of distance per kWaveStep, so a 15 x 15 board has lit up in
-// under a second, while the popup is still arriving.
+// Seconds. The wave steps one cell of distance per kWaveStep, quicker on big boards, so the whole
+// board has lit up while the popup is still arriving.
 constexpr float kJoinedRing = 0.35f;
 constexpr float kBrokenRing = 0.3f;
 constexpr float kEmptyPulse = 0.6f;
 constexpr float kWaveStep = 0.035f;
+constexpr float kWaveSpan = 0.3f;  // the wave's whole sweep at most, so a big board lights up while the popup zooms in
 constexpr float kWaveFlash = 0.45f;
 constexpr float kBurst = 0.7f;
 constexpr float kNoteFade = 0.25f;
@@ -92,16 +93,22 @@ void BoardMoments::Celebrate(std::optional<CellPos> from) {
     noteStart_ = -1;
     if (note_ != nullptr) note_->SetActive(false);
     const CellPos origin = from.value_or(CellPos{0, 0});
+    const auto& grid = board->Grid();
+    const int rows = static_cast<int>(grid.size()), cols = grid.empty() ? 0 : static_cast<int>(grid[0].size());
+    const int farthest = std::max({origin.row, rows - 1 - origin.row, origin.col, cols - 1 - origin.col, 1});
+    const float step = std::min(kWaveStep, kWaveSpan / static_cast<float>(farthest));
+    host::Color burst = BoardTheme::kText;
     for (const GameGrid::PlacedLine& line : board->PlacedLines()) {
         // Lighter than the line, so the flash reads through the popup's backdrop.
         const host::Color color = host::Color::Lerp(board->GetLineColor(line.lineIndex), host::Color::White(), 0.45f);
         for (const GameGrid::LineCellRef& cell : line.lineSegments) {
             const int distance =
                 std::max(std::abs(cell->cellPos.row - origin.row), std::abs(cell->cellPos.col - origin.col));
-            Start(Kind::WaveFlash, cell->cellPos, color, kWaveStep * static_cast<float>(distance));
+            Start(Kind::WaveFlash, cell->cellPos, color, step * static_cast<float>(distance));
+            if (cell->cellPos == origin) burst = color;
         }
     }
-    Start(Kind::Burst, origin, BoardTheme::kText, 0);
+    Start(Kind::Burst, origin, burst, 0);
 }
 
 void BoardMoments::Nudge() {

@@ -16,7 +16,8 @@ namespace Larkspur::Tanglewire {
 namespace {
 constexpr float kWidth = 900;  // reference pixels, as wide as a popup
 constexpr float kHeight = 130;
-constexpr float kTop = Look::kTopBarHeight + 24;  // just under the top bar, clear of its header
+// Over the top bar, which is the one place a popup's panel never reaches on any shape.
+constexpr float kTop = (Look::kTopBarHeight - kHeight) / 2;
 }  // namespace
 
 PackOpenBanner* PackOpenBanner::Build(host::Node& node) {
