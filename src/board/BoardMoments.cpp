@@ -26,7 +26,8 @@ constexpr float kJoinedRing = 0.35f;
 constexpr float kBrokenRing = 0.3f;
 constexpr float kEmptyPulse = 0.6f;
 constexpr float kWaveStep = 0.035f;
-constexpr float kWaveSpan = 0.3f;  // the wave's whole sweep at most, so a big board lights up while the popup zooms in
+constexpr float kWaveSpan =
+    0.3f;  // the wave's whole sweep at most, so a big board lights up while the popup zooms in
 constexpr float kWaveFlash = 0.45f;
 constexpr float kBurst = 0.7f;
 constexpr float kNoteFade = 0.25f;
@@ -94,13 +95,15 @@ void BoardMoments::Celebrate(std::optional<CellPos> from) {
     if (note_ != nullptr) note_->SetActive(false);
     const CellPos origin = from.value_or(CellPos{0, 0});
     const auto& grid = board->Grid();
-    const int rows = static_cast<int>(grid.size()), cols = grid.empty() ? 0 : static_cast<int>(grid[0].size());
+    const int rows = static_cast<int>(grid.size()),
+              cols = grid.empty() ? 0 : static_cast<int>(grid[0].size());
     const int farthest = std::max({origin.row, rows - 1 - origin.row, origin.col, cols - 1 - origin.col, 1});
     const float step = std::min(kWaveStep, kWaveSpan / static_cast<float>(farthest));
     host::Color burst = BoardTheme::kText;
     for (const GameGrid::PlacedLine& line : board->PlacedLines()) {
         // Lighter than the line, so the flash reads through the popup's backdrop.
-        const host::Color color = host::Color::Lerp(board->GetLineColor(line.lineIndex), host::Color::White(), 0.45f);
+        const host::Color color =
+            host::Color::Lerp(board->GetLineColor(line.lineIndex), host::Color::White(), 0.45f);
         for (const GameGrid::LineCellRef& cell : line.lineSegments) {
             const int distance =
                 std::max(std::abs(cell->cellPos.row - origin.row), std::abs(cell->cellPos.col - origin.col));
@@ -233,7 +236,8 @@ void BoardMoments::ShowNote() {
     noteStart_ = host::Time::Now();
     // Over the board's lower part, clear of the line just finished in most boards' middle.
     const float boardHeight = board->CurrentCellSize() * static_cast<float>(board->Grid().size());
-    const float width = std::max(board->CurrentCellSize() * static_cast<float>(board->Grid().front().size()), 700.0f);
+    const float width =
+        std::max(board->CurrentCellSize() * static_cast<float>(board->Grid().front().size()), 700.0f);
     note_->Transform().Place({0.5f, 0.5f}, {0.5f, 0.0f},
                              board->gridContainer->anchoredPosition + host::Vec2{0, -boardHeight / 2 + 24},
                              {std::min(width, 900.0f), kNoteHeight});
@@ -277,7 +281,8 @@ std::vector<CellPos> BoardMoments::PulsingCells() const {
 }
 
 bool BoardMoments::IsCelebrating() const {
-    return std::any_of(effects_.begin(), effects_.end(), [](const Effect& e) { return e.kind == Kind::WaveFlash; });
+    return std::any_of(effects_.begin(), effects_.end(),
+                       [](const Effect& e) { return e.kind == Kind::WaveFlash; });
 }
 
 std::string_view BoardMoments::VisibleNote() const {

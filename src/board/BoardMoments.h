@@ -10,7 +10,8 @@
 // input exactly as it does without them.
 //
 // Life: GameGrid calls OnLevelSetUp after every set-up, OnCommitted after every release it commits
-// and every hint, and Resync after an undo or a reset. The effect nodes are made on first use and kept for reuse.
+// and every hint, and Resync after an undo or a reset. The effect nodes are made on first use and kept for
+// reuse.
 #include <optional>
 #include <string_view>
 #include <vector>

@@ -20,8 +20,8 @@ void PackOpenings::OnSingletonAwake() {
             if (id.IsString() && !IsAnnounced(id.AsString())) announced_.push_back(id.AsString());
     }
     if (GameEventManager::Exists()) {
-        GameEventManager::Instance()->RegisterEventHandler(GameEventManager::EventId_StarsIncreased,
-                                                           EventHandler(this, &PackOpenings::OnStarsIncreased));
+        GameEventManager::Instance()->RegisterEventHandler(
+            GameEventManager::EventId_StarsIncreased, EventHandler(this, &PackOpenings::OnStarsIncreased));
         isEventHandlerRegistered_ = true;
     }
 }
@@ -33,8 +33,8 @@ void PackOpenings::Start() {
 
 void PackOpenings::OnDestroy() {
     if (isEventHandlerRegistered_ && GameEventManager::Exists())
-        GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::EventId_StarsIncreased,
-                                                             EventHandler(this, &PackOpenings::OnStarsIncreased));
+        GameEventManager::Instance()->UnRegisterEventHandler(
+            GameEventManager::EventId_StarsIncreased, EventHandler(this, &PackOpenings::OnStarsIncreased));
     isEventHandlerRegistered_ = false;
 }
 

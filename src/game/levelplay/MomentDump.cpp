@@ -26,12 +26,9 @@ std::string MomentDumpJson(const BoardMoments* moments, const PackOpenBanner* ba
     if (lockedPopup != nullptr && lockedPopup->CurrentState() != Popup::State::Hidden &&
         lockedPopup->StarsText() != nullptr)
         stars = lockedPopup->StarsText()->text;
-    return nlohmann::json{{"pulsing", std::move(pulsing)},
-                          {"celebrating", celebrating},
-                          {"not_full_note", std::move(note)},
-                          {"not_full_told", told},
-                          {"pack_banner", std::move(bannerText)},
-                          {"locked_pack_stars", std::move(stars)}}
+    return nlohmann::json{{"pulsing", std::move(pulsing)},        {"celebrating", celebrating},
+                          {"not_full_note", std::move(note)},     {"not_full_told", told},
+                          {"pack_banner", std::move(bannerText)}, {"locked_pack_stars", std::move(stars)}}
         .dump();
 }
 

@@ -23,8 +23,8 @@ PackLockedPopup* PackLockedPopup::Build(host::Node& parent) {
 
     // A star and the count, centred as one: the icon's left of the middle, the text right of it.
     host::Node* row = PopupLayout::AddContent(look, "pack_locked_stars_row", kStarsRowHeight);
-    host::Node* icon = Look::Place(*row, "pack_locked_star", {0.5f, 0.5f}, {1.0f, 0.5f}, {-12, 0},
-                                   {kIconSide, kIconSide});
+    host::Node* icon =
+        Look::Place(*row, "pack_locked_star", {0.5f, 0.5f}, {1.0f, 0.5f}, {-12, 0}, {kIconSide, kIconSide});
     Look::AddIcon(*icon, host::Icon::Star, Look::kStar);
     host::Node* count = Look::Place(*row, "pack_locked_stars", {0.5f, 0.5f}, {0.0f, 0.5f}, {0, 0},
                                     {PopupLayout::kPanelWidth / 2 - PopupLayout::kMargin, kStarsRowHeight});

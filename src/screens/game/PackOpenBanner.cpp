@@ -22,15 +22,17 @@ constexpr float kTop = (Look::kTopBarHeight - kHeight) / 2;
 
 PackOpenBanner* PackOpenBanner::Build(host::Node& node) {
     auto* banner = node.AddComponent<PackOpenBanner>();
-    host::Node* panel = Look::Place(node, "pack_open_banner", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -kTop},
-                                    {kWidth, kHeight});
+    host::Node* panel =
+        Look::Place(node, "pack_open_banner", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -kTop}, {kWidth, kHeight});
     Look::AddShape(*panel, Look::kPanel, host::ImageShape::RoundedRect, kHeight / 2)->raycastTarget = false;
-    host::Node* icon = Look::Place(*panel, "pack_open_banner_star", {0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {64, 64});
+    host::Node* icon =
+        Look::Place(*panel, "pack_open_banner_star", {0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {64, 64});
     Look::AddIcon(*icon, host::Icon::Star, Look::kStar);
     host::Node* label = Look::Fill(*panel, "pack_open_banner_text");
     label->Transform().SetOffsetMin({124, 0});
     label->Transform().SetOffsetMax({-40, 0});
-    banner->text_ = Look::AddText(*label, "", Look::kBodySize, Look::kText, true, host::TextAnchor::MiddleLeft);
+    banner->text_ =
+        Look::AddText(*label, "", Look::kBodySize, Look::kText, true, host::TextAnchor::MiddleLeft);
     banner->text_->wrap = false;
     banner->text_->minFontSize = Look::kSmallSize;
     banner->group_ = panel->AddComponent<host::CanvasGroup>();

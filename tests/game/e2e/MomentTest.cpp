@@ -67,9 +67,9 @@ TEST(Moments, EveryPairJoinedOnABoardNotFullPulsesTheEmptyCellsAndSaysWhyOncePer
     const std::string firstPair = "draw 0,1 1,1 1,2 0,2\ndump\n";
     const std::string secondPair = "draw 0,0 1,0 2,0 3,0 3,1 3,2 3,3 2,3 1,3 0,3\ndump\n";
     const std::string again = "draw 1,1 2,1\ndraw 0,1 1,1 1,2 0,2\ndump\n";
-    auto run = session.Run(firstPair + secondPair + "wait 4\ndump\n" + again + "click reset_button\n" +
-                               firstPair + secondPair,
-                           "--level " + kGap);
+    auto run = session.Run(
+        firstPair + secondPair + "wait 4\ndump\n" + again + "click reset_button\n" + firstPair + secondPair,
+        "--level " + kGap);
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 6u);
     EXPECT_EQ(Field(run.dumps[0], "/moment/not_full_note"), nullptr) << "one pair of two says nothing";
@@ -126,9 +126,12 @@ TEST(Moments, ASolvedBoardCelebratesUnderItsPopupWhoseButtonsWorkWhileItShines) 
 TEST(Moments, APackOpenedByStarsIsAnnouncedOnceAndRecorded) {
     GameSession session;
     // One star short of Easy Going's 40.
-    Seed(session, R"(,"game":{"star_amount":39,"hint_amount":3,"num_levels_till_ad":99},"packs_opened":{"announced":[]})");
-    auto opened = session.Run(kStart + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) + "dump\nwait 4\ndump\n" +
-                              "click replay\nwait 1\n" + e2e::SolveLevel("warm_up", 1) + "dump\nquit\n");
+    Seed(
+        session,
+        R"(,"game":{"star_amount":39,"hint_amount":3,"num_levels_till_ad":99},"packs_opened":{"announced":[]})");
+    auto opened = session.Run(kStart + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) +
+                              "dump\nwait 4\ndump\n" + "click replay\nwait 1\n" +
+                              e2e::SolveLevel("warm_up", 1) + "dump\nquit\n");
     ASSERT_EQ(opened.status, 0) << opened.err;
     ASSERT_EQ(opened.dumps.size(), 3u);
     EXPECT_EQ(Field(opened.dumps[0], "/progress/stars"), 40);
@@ -148,7 +151,8 @@ TEST(Moments, APackOpenedByStarsIsAnnouncedOnceAndRecorded) {
 TEST(Moments, ASaveFromBeforeTheRecordTakesThePacksAlreadyOpenAsTold) {
     GameSession session;
     Seed(session, R"(,"game":{"star_amount":45,"hint_amount":3,"num_levels_till_ad":99})");
-    auto run = session.Run(kStart + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) + "dump\nquit\n");
+    auto run =
+        session.Run(kStart + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) + "dump\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Field(run.dumps.at(0), "/progress/stars"), 46);
     EXPECT_EQ(Field(run.dumps.at(0), "/moment/pack_banner"), nullptr);
