@@ -75,8 +75,8 @@ void BoardMoments::OnCommitted(std::optional<CellPos> lastCell) {
         if (was == now) continue;
         const host::Color color = board->GetLineColor(line.lineIndex);
         const Kind kind = now ? Kind::JoinedRing : Kind::BrokenRing;
-        Start(kind, line.EndCell1().cellPos, color, 0);
-        Start(kind, line.EndCell2().cellPos, color, 0);
+        Spawn(kind, line.EndCell1().cellPos, color, 0);
+        Spawn(kind, line.EndCell2().cellPos, color, 0);
         (now ? joined : broken) = true;
     }
     if (SoundManager::Exists()) {
@@ -107,11 +107,11 @@ void BoardMoments::Celebrate(std::optional<CellPos> from) {
         for (const GameGrid::LineCellRef& cell : line.lineSegments) {
             const int distance =
                 std::max(std::abs(cell->cellPos.row - origin.row), std::abs(cell->cellPos.col - origin.col));
-            Start(Kind::WaveFlash, cell->cellPos, color, step * static_cast<float>(distance));
+            Spawn(Kind::WaveFlash, cell->cellPos, color, step * static_cast<float>(distance));
             if (cell->cellPos == origin) burst = color;
         }
     }
-    Start(Kind::Burst, origin, burst, 0);
+    Spawn(Kind::Burst, origin, burst, 0);
 }
 
 void BoardMoments::Nudge() {
@@ -124,12 +124,12 @@ void BoardMoments::Nudge() {
         for (size_t c = 0; c < grid[r].size(); ++c) {
             const int row = static_cast<int>(r), col = static_cast<int>(c);
             if (kinds[r][c] == LevelData::Normal && !grid[r][c].lineCell)
-                Start(Kind::EmptyPulse, CellPos{row, col}, BoardTheme::kText, 0);
+                Spawn(Kind::EmptyPulse, CellPos{row, col}, BoardTheme::kText, 0);
         }
     ShowNote();
 }
 
-void BoardMoments::Start(Kind kind, const CellPos& cell, host::Color color, float delay) {
+void BoardMoments::Spawn(Kind kind, const CellPos& cell, host::Color color, float delay) {
     if (layer == nullptr || board == nullptr || board->gridContainer == nullptr) return;
     const auto& grid = board->Grid();
     if (cell.row < 0 || cell.col < 0 || static_cast<size_t>(cell.row) >= grid.size() ||

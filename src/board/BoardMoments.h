@@ -74,7 +74,7 @@ private:
         host::Color color;
     };
 
-    void Start(Kind kind, const CellPos& cell, host::Color color, float delay);
+    void Spawn(Kind kind, const CellPos& cell, host::Color color, float delay);
     void Celebrate(std::optional<CellPos> from);
     void Nudge();
     void ShowNote();
