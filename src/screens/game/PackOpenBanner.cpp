@@ -14,25 +14,21 @@
 namespace Larkspur::Tanglewire {
 
 namespace {
-constexpr float kWidth = 900;  // reference pixels, as wide as a popup
-constexpr float kHeight = 130;
-// Over the top bar, which is the one place a popup's panel never reaches on any shape.
-constexpr float kTop = (Look::kTopBarHeight - kHeight) / 2;
+constexpr float kIconSide = 64;  // reference pixels
 }  // namespace
 
 PackOpenBanner* PackOpenBanner::Build(host::Node& node) {
     auto* banner = node.AddComponent<PackOpenBanner>();
-    host::Node* panel =
-        Look::Place(node, "pack_open_banner", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -kTop}, {kWidth, kHeight});
-    Look::AddShape(*panel, Look::kPanel, host::ImageShape::RoundedRect, kHeight / 2)->raycastTarget = false;
-    host::Node* icon =
-        Look::Place(*panel, "pack_open_banner_star", {0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {64, 64});
+    // Over the whole top bar for a moment: the one strip a popup's panel never reaches on any shape.
+    host::Node* panel = Look::Span(node, "pack_open_banner", 0, 0, 1.0f, 1.0f, 0, Look::kTopBarHeight);
+    Look::AddShape(*panel, Look::kPanel)->raycastTarget = false;
+    host::Node* icon = Look::Place(*panel, "pack_open_banner_star", {0.0f, 0.5f}, {0.0f, 0.5f},
+                                   {Look::kMargin, 0}, {kIconSide, kIconSide});
     Look::AddIcon(*icon, host::Icon::Star, Look::kStar);
     host::Node* label = Look::Fill(*panel, "pack_open_banner_text");
-    label->Transform().SetOffsetMin({124, 0});
-    label->Transform().SetOffsetMax({-40, 0});
-    banner->text_ =
-        Look::AddText(*label, "", Look::kBodySize, Look::kText, true, host::TextAnchor::MiddleLeft);
+    label->Transform().SetOffsetMin({2 * Look::kMargin + kIconSide, 0});
+    label->Transform().SetOffsetMax({-(2 * Look::kMargin + kIconSide), 0});
+    banner->text_ = Look::AddText(*label, "", Look::kBodySize, Look::kText, true);
     banner->text_->wrap = false;
     banner->text_->minFontSize = Look::kSmallSize;
     banner->group_ = panel->AddComponent<host::CanvasGroup>();

@@ -1,5 +1,5 @@
 #pragma once
-// PackOpenBanner: a short banner at the top of the canvas, over screens and popups, naming a pack
+// PackOpenBanner: a short banner over the top bar, above screens and popups, naming a pack
 // that stars have just opened ("New pack open: Easy Going"). It fades in, stays a moment and fades
 // out; packs opened together follow one another. It never takes the pointer.
 //
