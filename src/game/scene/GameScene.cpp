@@ -31,6 +31,8 @@
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
 #include "game/scene/InfoPopups.h"
+#include "host/platform/Haptics.h"
+#include "host/platform/Log.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/ui/Button.h"
@@ -74,6 +76,9 @@ std::string JsonString(const std::string& s) {
 void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& services) {
     const GameConfig config = GameConfig::Load();
     host::LocalAdNetwork::Configure({.fill = host::ParseLocalAdFill(options.ads)});
+    if (options.vibrator != "none")
+        host::Haptics::Install([](int ms) { host::Log::Info("[Haptics] Vibrate: " + std::to_string(ms) + " ms"); },
+                               options.vibrator == "reduced");
 
     // Managers, in the order they must come alive.
     host::Node* managers = scene.CreateNode("managers", nullptr, false);
@@ -131,6 +136,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
+        {kPreferencesPopupId, SettingsPopup::BuildPanel(*Layer(*popupLayer, "preferences_popup"), "Preferences",
+                                                        false, PreferencesPanelRows(), "preferences_close_button")},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);
@@ -162,6 +169,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
 
     managers->SetActive(true);
     WireSymbols(*gameScreen.board);
+    WireComforts(*gameScreen.board);
     InvokeOnMainThread::CreateInstance();
     ui->SetActive(true);
     screenManagerNode->SetActive(true);

@@ -1,9 +1,12 @@
 #include "host/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/platform/Display.h"
+#include "host/render/Appearance.h"
 #include "host/render/IconPainter.h"
 #include "host/render/ShapePainter.h"
 #include "host/render/TextLayout.h"
@@ -242,16 +245,22 @@ void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const st
 
 void SceneDrawer::ReadFields(const Graphic& g, const Affine& toWorld, float alpha,
                              const std::optional<Rect>& clip) {
-    placed_ = {toWorld, alpha, clip, rect_, g.color, g.tint};
+    // The player's theme swaps authored colours here, so the key follows a theme change.
+    placed_ = {toWorld, alpha, clip, rect_, Appearance::Swap(g.color), g.tint};
     key_.clear();
     AppendKey(key_, placed_);
     key_.push_back(static_cast<uint8_t>(kind_));
     if (kind_ == Kind::Image) {
         image_ = FieldsOf(static_cast<const Image&>(g));
+        image_.outlineColor = Appearance::Swap(image_.outlineColor);
         AppendKey(key_, image_);
     } else if (kind_ == Kind::Text) {
         text_ = FieldsOf(static_cast<const Text&>(g));
         AppendKey(key_, text_);
+        std::array<uint8_t, sizeof(float)> scale{};
+        const float textScale = Appearance::TextScale();
+        std::memcpy(scale.data(), &textScale, sizeof textScale);
+        key_.insert(key_.end(), scale.begin(), scale.end());
     } else if (kind_ == Kind::Mesh) {
         // The mesh is the graphic's own output; making it is cheap next to drawing it.
         scratch_.Clear();
