@@ -27,6 +27,7 @@
 #include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/DailyDump.h"
 #include "game/levelplay/ProgressDump.h"
+#include "game/levelplay/StatsDump.h"
 #include "game/scene/ComfortWiring.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
@@ -41,7 +42,9 @@
 #include "progress/DailyPuzzle.h"
 #include "progress/GameManager.h"
 #include "progress/Preferences.h"
+#include "progress/Stats.h"
 #include "screens/game/BundleScreen.h"
+#include "screens/game/StatsPopup.h"
 #include "screens/game/BundleScreenBuilder.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/LevelCompletePopup.h"
@@ -98,6 +101,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     // After GameManager, so a completed level has been recorded there before the day is.
     auto* daily = managers->CreateChild("daily_puzzle")->AddComponent<DailyPuzzle>();
     daily->fixedDate = options.date;
+    // After GameManager and the daily puzzle, whose records it reads and whose hints it counts.
+    managers->CreateChild("stats")->AddComponent<Stats>();
     // A fixed-step run (the driver, a page given fixed_dt) makes the day's board in the press's
     // frame, so its scripts see the same frames on every machine; play makes it a slice a frame.
     if (options.headless || !options.script.empty() || options.frameStepGiven) daily->workPerFrame = 0;
@@ -149,6 +154,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     game->bundleInfos = CatalogueLoader::Load();
     for (BundleInfo& bundle : game->bundleInfos)
         bundle.packListItemTemplate = PackListItemTemplate(bundle.itemStyle);
+    popups->popupInfos.push_back({kStatsPopupId, BuildStatsPopup(*popupLayer, game->bundleInfos)});
     game->startingHints = config.startingHints;
     game->numLevelsForGift = config.numLevelsForGift;
     game->numLevelsBetweenAds = config.numLevelsBetweenAds;
@@ -210,6 +216,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
     services.AddDumpSection("preferences", PreferencesDumpJson);
     services.AddDumpSection("daily", DailyDumpJson);
+    services.AddDumpSection("stats", StatsDumpJson);
 }
 
 void InstallGameScene() {

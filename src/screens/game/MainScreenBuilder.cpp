@@ -9,6 +9,7 @@
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
+#include "screens/game/StatsPopup.h"
 
 namespace Larkspur::Tanglewire {
 
@@ -67,15 +68,19 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     host::Node* row =
         Look::Place(*body, "button_row", {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {600, kRoundButton});
-    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -200);
-    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 0);
-    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 200);
+    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -285);
+    host::Button* stats = RoundButton(*row, "stats_button", host::Icon::Chart, "Stats", -95);
+    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 95);
+    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 285);
 
     playButton->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("bundles");
     });
     settings->onClick.Add([] {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(kSettingsPopupId);
+    });
+    stats->onClick.Add([] {
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show(kStatsPopupId);
     });
     rate->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->RateUs();

@@ -5,8 +5,6 @@
 #include <optional>
 
 #include "game/e2e/GameSession.h"
-#include "host/platform/Resources.h"
-#include "levels/LevelData.h"
 #include "progress/DailyLevel.h"
 
 namespace {
@@ -14,24 +12,8 @@ namespace {
 using e2e::Field;
 using e2e::GameSession;
 using nlohmann::json;
+using e2e::SolveDaily;
 using namespace Larkspur::Tanglewire;
-
-// The day's solution as `draw` commands, from the level this process makes for the date. The game
-// binary makes its own; the board completes only if the two are the same level.
-std::string SolveDaily(const std::string& date) {
-    const std::optional<CivilDate> day = ParseDate(date);
-    const std::optional<std::string> text = day ? DailyLevelText(*day) : std::nullopt;
-    if (!text) return "# no level\n";
-    LevelData level(host::TextAsset::FromText("daily.txt", *text), DailyPackId(*day), 0);
-    std::string out;
-    for (const auto& line : level.LinePositions()) {
-        out += "draw";
-        for (const CellPos& cell : line)
-            out += " " + std::to_string(cell.row) + "," + std::to_string(cell.col);
-        out += "\n";
-    }
-    return out;
-}
 
 const std::string kOpenDaily = "click daily_button\nwait 1\n";
 const std::string kAfterSolve = std::string(e2e::kAwaitPopup) + "level_complete\nwait 1\n";

@@ -343,6 +343,9 @@ void TextFitWalk::WalkEveryScreen() {
     Start(SaveWellAlong());
     Play("wait 1\n");
     CheckScreen("home with Continue and a streak", "main");
+    Play("click stats_button\nwait 1\n");
+    CheckPopup("statistics, well along", "stats");
+    Play("click stats_close_button\nwait 1\n");
     Play("click play_button\nwait 1\n");
     CheckScreen("bundles, a pack finished", "bundles");
     for (int page = 2; page <= 6; ++page) {
