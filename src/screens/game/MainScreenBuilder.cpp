@@ -68,10 +68,10 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     host::Node* row =
         Look::Place(*body, "button_row", {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {600, kRoundButton});
-    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -285);
-    host::Button* stats = RoundButton(*row, "stats_button", host::Icon::Chart, "Stats", -95);
-    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 95);
-    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 285);
+    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -300);
+    host::Button* stats = RoundButton(*row, "stats_button", host::Icon::Chart, "Stats", -100);
+    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 100);
+    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 300);
 
     playButton->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("bundles");
