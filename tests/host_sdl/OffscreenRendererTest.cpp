@@ -227,7 +227,7 @@ TEST_F(OffscreenFixture, EveryIconDrawsInsideItsSquare) {
                                 host::Icon::Check,     host::Icon::BackArrow, host::Icon::Gear,
                                 host::Icon::Lightbulb, host::Icon::Undo,      host::Icon::Reset,
                                 host::Icon::Close,     host::Icon::Gift,      host::Icon::Film,
-                                host::Icon::Chart};
+                                host::Icon::Chart,     host::Icon::Calendar};
     host::Display::Set(4 * 48, 4 * 48, 96);
     host::OffscreenRenderer sheet(4 * 48, 4 * 48, fonts);
     std::vector<Rect> cells;

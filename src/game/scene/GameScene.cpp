@@ -42,8 +42,10 @@
 #include "progress/DailyPuzzle.h"
 #include "progress/GameManager.h"
 #include "progress/Preferences.h"
+#include "progress/DailyArchive.h"
 #include "progress/Stats.h"
 #include "screens/game/BundleScreen.h"
+#include "screens/game/DailyArchivePopup.h"
 #include "screens/game/StatsPopup.h"
 #include "screens/game/BundleScreenBuilder.h"
 #include "screens/game/GameLook.h"
@@ -103,6 +105,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     daily->fixedDate = options.date;
     // After GameManager and the daily puzzle, whose records it reads and whose hints it counts.
     managers->CreateChild("stats")->AddComponent<Stats>();
+    managers->CreateChild("daily_archive")->AddComponent<DailyArchive>();
     // A fixed-step run (the driver, a page given fixed_dt) makes the day's board in the press's
     // frame, so its scripts see the same frames on every machine; play makes it a slice a frame.
     if (options.headless || !options.script.empty() || options.frameStepGiven) daily->workPerFrame = 0;
@@ -155,6 +158,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     for (BundleInfo& bundle : game->bundleInfos)
         bundle.packListItemTemplate = PackListItemTemplate(bundle.itemStyle);
     popups->popupInfos.push_back({kStatsPopupId, BuildStatsPopup(*popupLayer, game->bundleInfos)});
+    popups->popupInfos.push_back({kDailyArchivePopupId, BuildDailyArchivePopup(*popupLayer)});
     game->startingHints = config.startingHints;
     game->numLevelsForGift = config.numLevelsForGift;
     game->numLevelsBetweenAds = config.numLevelsBetweenAds;
@@ -217,6 +221,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("preferences", PreferencesDumpJson);
     services.AddDumpSection("daily", DailyDumpJson);
     services.AddDumpSection("stats", StatsDumpJson);
+    services.AddDumpSection("archive", ArchiveDumpJson);
 }
 
 void InstallGameScene() {

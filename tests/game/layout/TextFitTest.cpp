@@ -346,6 +346,9 @@ void TextFitWalk::WalkEveryScreen() {
     Play("click stats_button\nwait 1\n");
     CheckPopup("statistics, well along", "stats");
     Play("click stats_close_button\nwait 1\n");
+    Play("click daily_archive_button\nwait 1\n");
+    CheckPopup("daily archive, eleven days ticked", "daily_archive");
+    Play("click daily_archive_close_button\nwait 1\n");
     Play("click play_button\nwait 1\n");
     CheckScreen("bundles, a pack finished", "bundles");
     for (int page = 2; page <= 6; ++page) {
