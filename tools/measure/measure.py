@@ -165,6 +165,7 @@ SHOTS = [
                                 "click preferences_button\nwait 1\nclick theme_toggle\nclick large_text_toggle\n"
                                 "wait 1\n"),
     ("stats", "wait 3\nclick consent_personalized_button\nwait 1\nclick stats_button\nwait 1\n"),
+    ("daily_archive", "wait 3\nclick consent_personalized_button\nwait 1\nclick daily_archive_button\nwait 1\n"),
     ("main_light_large", "wait 3\nclick consent_personalized_button\nwait 1\n" + LIGHT_LARGE),
     ("game_light_large", "wait 3\nclick consent_personalized_button\nwait 1\n" + LIGHT_LARGE +
                          "click play_button\nwait 1\nclick pack_warm_up\nwait 1\nclick level_1\nwait 1\n"
