@@ -52,7 +52,8 @@ void DailyArchive::Play(const CivilDate& date) {
 void DailyArchive::OnLateDaySolved(std::int64_t day) {
     if (!lateDays_.insert(day).second) return;
     SaveManager::RecordChanged();
-    host::Log::Info("[DailyArchive] Solved " + FormatDate(DateOfDay(day)) + " late; the streak stays as it was");
+    host::Log::Info("[DailyArchive] Solved " + FormatDate(DateOfDay(day)) +
+                    " late; the streak stays as it was");
 }
 
 SaveMap DailyArchive::Save() {

@@ -28,7 +28,8 @@ void Stats::OnSingletonAwake() {
 }
 
 void Stats::OnDestroy() {
-    if (isHintCounted_ && GameManager::Exists()) GameManager::Instance()->OnHintUsed.Remove(this, &Stats::CountHint);
+    if (isHintCounted_ && GameManager::Exists())
+        GameManager::Instance()->OnHintUsed.Remove(this, &Stats::CountHint);
     isHintCounted_ = false;
     if (isEventHandlerRegistered_ && GameEventManager::Exists())
         GameEventManager::Instance()->UnRegisterEventHandler(GameEventManager::EventId_LevelStarted,
@@ -51,7 +52,8 @@ void Stats::OnLevelStarted(const std::string&, const EventData&) {
 }
 
 SaveMap Stats::Save() {
-    return SaveMap{{"hints_used", hintsUsed_}, {"days_played", daysPlayed_}, {"last_day_played", lastDayPlayed_}};
+    return SaveMap{
+        {"hints_used", hintsUsed_}, {"days_played", daysPlayed_}, {"last_day_played", lastDayPlayed_}};
 }
 
 void Stats::LoadSave() {

@@ -116,11 +116,11 @@ TEST(TextLayoutTest, LargerTextTakesTheBiggestStepThatKeepsItsLinesInItsBox) {
     };
     // Authored at 16 (8 px a character, 16 high), up to 1.25 times: 20, else 18, else 16.
     const Case cases[] = {
-        {"abcd", 100, 40, 20},   // room to spare
-        {"abcd", 38, 40, 18},    // 40 px wide at 20 is too wide, 36 at 18 fits
-        {"abcd", 33, 40, 16},    // neither step fits: as authored
-        {"ab cd", 45, 40, 18},   // at 20 it would wrap onto a second line
-        {"a\nb", 100, 36, 18},  // two lines 40 high at 20 leave the box
+        {"abcd", 100, 40, 20},     // room to spare
+        {"abcd", 38, 40, 18},      // 40 px wide at 20 is too wide, 36 at 18 fits
+        {"abcd", 33, 40, 16},      // neither step fits: as authored
+        {"ab cd", 45, 40, 18},     // at 20 it would wrap onto a second line
+        {"a\nb", 100, 36, 18},     // two lines 40 high at 20 leave the box
         {"abcdefgh", 40, 40, 16},  // too wide as authored: it goes no further out
     };
     for (const Case& c : cases) {
@@ -128,7 +128,8 @@ TEST(TextLayoutTest, LargerTextTakesTheBiggestStepThatKeepsItsLinesInItsBox) {
                      std::to_string(c.boxHeight));
         host::TextStyle style = Style(host::TextAnchor::MiddleCenter);
         style.pixelSize = 16;
-        const int lines = host::TextLayout::Build(c.text, kWhite, style, {c.boxWidth, c.boxHeight}, m).lineCount;
+        const int lines =
+            host::TextLayout::Build(c.text, kWhite, style, {c.boxWidth, c.boxHeight}, m).lineCount;
         style.grow = 1.25f;
         auto layout = host::TextLayout::Build(c.text, kWhite, style, {c.boxWidth, c.boxHeight}, m);
         EXPECT_FLOAT_EQ(layout.pixelSize, c.size);

@@ -11,8 +11,8 @@ std::string StatsDumpJson() {
     nlohmann::json bundles = nlohmann::json::array();
     for (const BundleStats& b : s.bundles)
         bundles.push_back({{"name", b.name}, {"solved", b.solved}, {"levels", b.levels}, {"stars", b.stars}});
-    nlohmann::json out = {{"bundles", bundles},        {"perfect", s.perfect},          {"hints_used", s.hintsUsed},
-                          {"streak", s.streak},        {"best_streak", s.bestStreak}, {"days_played", s.daysPlayed}};
+    nlohmann::json out = {{"bundles", bundles}, {"perfect", s.perfect},        {"hints_used", s.hintsUsed},
+                          {"streak", s.streak}, {"best_streak", s.bestStreak}, {"days_played", s.daysPlayed}};
     return out.dump();
 }
 

@@ -19,7 +19,7 @@ namespace Larkspur::Tanglewire {
 namespace {
 
 constexpr float kLargeTextScale = 1.25f;
-constexpr int kPairJoinedBuzz = 20;    // milliseconds
+constexpr int kPairJoinedBuzz = 20;   // milliseconds
 constexpr int kLevelSolvedBuzz = 60;  // milliseconds
 
 Preferences* Prefs() {
@@ -91,13 +91,10 @@ std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) 
     std::vector<SettingsRow> rows;
     rows.push_back(SwitchRow("symbols_toggle", "Symbols on dots", &Preferences::ShowSymbols,
                              &Preferences::SetShowSymbols));
-    rows.push_back({.name = "preferences_button",
-                    .label = "Preferences",
-                    .isOn = {},
-                    .onToggled = {},
-                    .onClick = [] {
-                        if (PopupManager::Exists()) PopupManager::Instance()->Show(kPreferencesPopupId);
-                    }});
+    rows.push_back(
+        {.name = "preferences_button", .label = "Preferences", .isOn = {}, .onToggled = {}, .onClick = [] {
+             if (PopupManager::Exists()) PopupManager::Instance()->Show(kPreferencesPopupId);
+         }});
     if (!consentPopupId.empty())
         rows.push_back({.name = "privacy_button",
                         .label = "Ad privacy",
@@ -157,8 +154,8 @@ std::string PreferencesDumpJson() {
     if (p == nullptr) return "null";
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
     return "{\"symbols\":" + flag(p->ShowSymbols()) + ",\"guide_done\":" + flag(p->GuideDone()) +
-           ",\"theme\":\"" + Preferences::ThemeName(p->GetTheme()) + "\",\"reduce_motion\":" +
-           flag(p->ReduceMotion()) + ",\"large_text\":" + flag(p->LargeText()) +
+           ",\"theme\":\"" + Preferences::ThemeName(p->GetTheme()) +
+           "\",\"reduce_motion\":" + flag(p->ReduceMotion()) + ",\"large_text\":" + flag(p->LargeText()) +
            ",\"vibration\":" + flag(p->Vibration()) + "}";
 }
 

@@ -39,15 +39,14 @@
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
+#include "progress/DailyArchive.h"
 #include "progress/DailyPuzzle.h"
 #include "progress/GameManager.h"
 #include "progress/Preferences.h"
-#include "progress/DailyArchive.h"
 #include "progress/Stats.h"
 #include "screens/game/BundleScreen.h"
-#include "screens/game/DailyArchivePopup.h"
-#include "screens/game/StatsPopup.h"
 #include "screens/game/BundleScreenBuilder.h"
+#include "screens/game/DailyArchivePopup.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/LevelCompletePopup.h"
 #include "screens/game/LevelCompletePopupBuilder.h"
@@ -57,6 +56,7 @@
 #include "screens/game/MainScreenBuilder.h"
 #include "screens/game/PackListItemBuilder.h"
 #include "screens/game/ScreenDumps.h"
+#include "screens/game/StatsPopup.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
 #include "screens/reward/NotEnoughHintsPopup.h"
@@ -82,8 +82,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     const GameConfig config = GameConfig::Load();
     host::LocalAdNetwork::Configure({.fill = host::ParseLocalAdFill(options.ads)});
     if (options.vibrator != "none")
-        host::Haptics::Install([](int ms) { host::Log::Info("[Haptics] Vibrate: " + std::to_string(ms) + " ms"); },
-                               options.vibrator == "reduced");
+        host::Haptics::Install(
+            [](int ms) { host::Log::Info("[Haptics] Vibrate: " + std::to_string(ms) + " ms"); },
+            options.vibrator == "reduced");
 
     // Managers, in the order they must come alive.
     host::Node* managers = scene.CreateNode("managers", nullptr, false);
@@ -144,8 +145,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
-        {kPreferencesPopupId, SettingsPopup::BuildPanel(*Layer(*popupLayer, "preferences_popup"), "Preferences",
-                                                        false, PreferencesPanelRows(), "preferences_close_button")},
+        {kPreferencesPopupId,
+         SettingsPopup::BuildPanel(*Layer(*popupLayer, "preferences_popup"), "Preferences", false,
+                                   PreferencesPanelRows(), "preferences_close_button")},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);

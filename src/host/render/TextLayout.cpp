@@ -102,7 +102,8 @@ TextStyle TextStyle::For(const TextFields& text, float scale) {
 
 namespace {
 
-TextLayout LayOut(std::string_view text, Color color, const TextStyle& given, Vec2 box, const TextMeasure& m) {
+TextLayout LayOut(std::string_view text, Color color, const TextStyle& given, Vec2 box,
+                  const TextMeasure& m) {
     TextLayout out;
     if (given.pixelSize <= 0) return out;
     RichText rich = RichText::Parse(text, color, given.richText);

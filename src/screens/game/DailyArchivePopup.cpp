@@ -45,9 +45,9 @@ DailyArchivePopup* BuildDailyArchivePopup(host::Node& parent) {
         const int column = i % kColumns;
         if (column == 0)
             row = PopupLayout::AddContent(look, "archive_row_" + std::to_string(i / kColumns), kTile);
-        host::Node* tile = Look::Place(*row, "archive_day_" + std::to_string(i), {0.5f, 0.5f}, {0, 0.5f},
-                                       {-rowWidth / 2 + static_cast<float>(column) * (kTile + kTileGap), 0},
-                                       {kTile, kTile});
+        host::Node* tile =
+            Look::Place(*row, "archive_day_" + std::to_string(i), {0.5f, 0.5f}, {0, 0.5f},
+                        {-rowWidth / 2 + static_cast<float>(column) * (kTile + kTileGap), 0}, {kTile, kTile});
         host::Button* button = Look::AddIconButton(*tile, host::Icon::None);
         host::Node* label = Look::Fill(*tile, "day");
         host::Text* day = Look::AddText(*label, "", Look::kBodySize, Look::kText, true);

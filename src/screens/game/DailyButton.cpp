@@ -26,7 +26,8 @@ DailyButton* DailyButton::Build(host::Node& menu, Screen& screen) {
                                            host::TextAnchor::MiddleRight);
 
     // The archive of past days sits just outside the pill's right end.
-    host::Node* archive = Look::Place(*pill, "daily_archive_button", {1, 0.5f}, {0, 0.5f}, {24, 0}, {110, 110});
+    host::Node* archive =
+        Look::Place(*pill, "daily_archive_button", {1, 0.5f}, {0, 0.5f}, {24, 0}, {110, 110});
     Look::AddIconButton(*archive, host::Icon::Calendar)->onClick.Add([] {
         if (PopupManager::Exists()) PopupManager::Instance()->Show(kDailyArchivePopupId);
     });

@@ -36,7 +36,8 @@ TopBar* BuildTopBar(host::Node& root) {
     host::Node* header = Look::Place(root, "header", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {headerWidth, 120});
     host::Text* headerText = Look::AddText(*header, "", Look::kHeaderSize, Look::kText, true);
 
-    host::Node* stars = Look::Place(root, "stars", {1, 0.5f}, {1, 0.5f}, {-Look::kMargin, 0}, {kStarsWidth, 80});
+    host::Node* stars =
+        Look::Place(root, "stars", {1, 0.5f}, {1, 0.5f}, {-Look::kMargin, 0}, {kStarsWidth, 80});
     host::Node* starIcon = Look::Place(*stars, "star_icon", {1, 0.5f}, {1, 0.5f}, {0, 0}, {72, 72});
     Look::AddIcon(*starIcon, host::Icon::Star, Look::kStar);
     host::Node* count = Look::Place(*stars, "star_amount", {1, 0.5f}, {1, 0.5f}, {-88, 0}, {132, 80});

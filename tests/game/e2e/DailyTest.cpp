@@ -11,8 +11,8 @@ namespace {
 
 using e2e::Field;
 using e2e::GameSession;
-using nlohmann::json;
 using e2e::SolveDaily;
+using nlohmann::json;
 using namespace Larkspur::Tanglewire;
 
 const std::string kOpenDaily = "click daily_button\nwait 1\n";
@@ -107,8 +107,9 @@ namespace {
 // The archive's tiles run back from today: tile 1 is yesterday.
 TEST(DailyArchive, AnOldDaySolvedLateIsTickedButNeverMendsTheStreak) {
     GameSession session;
-    auto before = session.Run(e2e::AcceptConsent() + kOpenDaily + SolveDaily("2026-06-08") + kAfterSolve + "quit\n",
-                              "--date 2026-06-08");
+    auto before =
+        session.Run(e2e::AcceptConsent() + kOpenDaily + SolveDaily("2026-06-08") + kAfterSolve + "quit\n",
+                    "--date 2026-06-08");
     ASSERT_EQ(before.status, 0) << before.err;
     // Two days on: today solved, then the day missed between, from the archive.
     auto late = session.Run("wait 1\n" + kOpenDaily + SolveDaily("2026-06-10") + kAfterSolve +

@@ -11,7 +11,8 @@ using e2e::GameSession;
 using nlohmann::json;
 
 const std::string kOpenPanel = "click settings_button\nwait 1\nclick preferences_button\nwait 1\n";
-const std::string kClosePanel = "click preferences_close_button\nwait 1\nclick settings_close_button\nwait 1\n";
+const std::string kClosePanel =
+    "click preferences_close_button\nwait 1\nclick settings_close_button\nwait 1\n";
 
 int Count(const e2e::GameRun& run, const std::string& text) {
     int n = 0;
@@ -63,8 +64,8 @@ TEST(Preferences, AJoinedPairAndASolvedLevelBuzzWhileVibrationIsOn) {
     const std::string pair = "[Haptics] Vibrate: 20 ms", solved = "[Haptics] Vibrate: 60 ms";
     GameSession session;
     // A buzz for each pair of the level, and one for the level.
-    auto on = session.Run(e2e::AcceptConsent() + e2e::OpenLevel("warm_up", 1) + e2e::SolveLevel("warm_up", 1) +
-                              "wait 1\ndump\n",
+    auto on = session.Run(e2e::AcceptConsent() + e2e::OpenLevel("warm_up", 1) +
+                              e2e::SolveLevel("warm_up", 1) + "wait 1\ndump\n",
                           "--vibrator on");
     ASSERT_EQ(on.status, 0) << on.err;
     const json lines = Field(on.dumps.at(0), "/board/lines");
@@ -72,9 +73,10 @@ TEST(Preferences, AJoinedPairAndASolvedLevelBuzzWhileVibrationIsOn) {
     EXPECT_EQ(Count(on, pair), static_cast<int>(lines.size()));
     EXPECT_EQ(Count(on, solved), 1);
 
-    auto off = session.Run("wait 1\n" + kOpenPanel + "click vibration_toggle\n" + kClosePanel +
-                               e2e::OpenLevel("warm_up", 2) + e2e::SolveLevel("warm_up", 2) + "wait 1\ndump\n",
-                           "--vibrator on");
+    auto off =
+        session.Run("wait 1\n" + kOpenPanel + "click vibration_toggle\n" + kClosePanel +
+                        e2e::OpenLevel("warm_up", 2) + e2e::SolveLevel("warm_up", 2) + "wait 1\ndump\n",
+                    "--vibrator on");
     ASSERT_EQ(off.status, 0) << off.err;
     EXPECT_EQ(Count(off, pair) + Count(off, solved), 0);
 }
@@ -82,9 +84,10 @@ TEST(Preferences, AJoinedPairAndASolvedLevelBuzzWhileVibrationIsOn) {
 TEST(Preferences, ReducedMotionTurnsTheSwipeAndThePopupZoomIntoFades) {
     // Mid-way through each animation: the bundle screen's button off its place while it swipes
     // in, the settings close button smaller than it ends while the panel zooms in.
-    const std::string probe = "click play_button\nframes 2\nrect left_bundle_button\nwait 1\nrect left_bundle_button\n"
-                              "click back_button\nwait 1\nclick settings_button\nframes 2\n"
-                              "rect settings_close_button\nwait 1\nrect settings_close_button\n";
+    const std::string probe =
+        "click play_button\nframes 2\nrect left_bundle_button\nwait 1\nrect left_bundle_button\n"
+        "click back_button\nwait 1\nclick settings_button\nframes 2\n"
+        "rect settings_close_button\nwait 1\nrect settings_close_button\n";
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced" : "full motion");
         GameSession session;

@@ -24,13 +24,13 @@ TEST(Stats, AScriptedPlayIsCountedAndKeptAcrossDays) {
     GameSession session;
     // Day one: the first level solved after a hint (a line fewer to draw: a star), the second with
     // a move too many (no star), then the panel from home.
-    auto first = session.Run(e2e::AcceptConsent() + e2e::OpenLevel("warm_up", 1) +
-                                 "click hint_button\nwait 1\n" + e2e::SolveLevel("warm_up", 1) +
-                                 "wait 1\nclick next_level\nwait 1\n" + HalfALine("warm_up", 2) +
-                                 e2e::SolveLevel("warm_up", 2) +
-                                 "wait 1\nclick back_to_bundle_list\nwait 1\nclick back_button\nwait 1\n"
-                                 "click stats_button\nwait 1\ndump\nclick stats_close_button\nwait 1\nquit\n",
-                             "--date 2026-06-01");
+    auto first =
+        session.Run(e2e::AcceptConsent() + e2e::OpenLevel("warm_up", 1) + "click hint_button\nwait 1\n" +
+                        e2e::SolveLevel("warm_up", 1) + "wait 1\nclick next_level\nwait 1\n" +
+                        HalfALine("warm_up", 2) + e2e::SolveLevel("warm_up", 2) +
+                        "wait 1\nclick back_to_bundle_list\nwait 1\nclick back_button\nwait 1\n"
+                        "click stats_button\nwait 1\ndump\nclick stats_close_button\nwait 1\nquit\n",
+                    "--date 2026-06-01");
     ASSERT_EQ(first.status, 0) << first.err;
     const json& day1 = first.dumps.at(0);
     EXPECT_EQ(day1["popups"], json::array({"stats"}));

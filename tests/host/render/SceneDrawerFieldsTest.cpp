@@ -115,7 +115,10 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         {"shrink to fit", [](Elements& e) { e.label->minFontSize = 12; }},
         {"mesh positions", [](Elements& e) { e.shard->positions[1].x = 70; }},
         {"mesh colours", [](Elements& e) { e.shard->colors[2] = Color(1, 1, 0, 1); }},
-        {"theme", [](Elements&) { host::Appearance::SetColorSwaps({{Color::White(), Color(0, 0, 0, 1)}}); }},
+        {"theme",
+         [](Elements&) {
+             host::Appearance::SetColorSwaps({{Color::White(), Color(0, 0, 0, 1)}});
+         }},
         {"larger text", [](Elements&) { host::Appearance::SetTextScale(1.25f); }},
         {"mesh indices",
          [](Elements& e) {
