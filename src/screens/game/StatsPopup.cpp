@@ -23,7 +23,7 @@ struct StatsTexts {
     const char* close = "Close";
     static std::string Solved(const BundleStats& b) {
         return std::to_string(b.solved) + " / " + std::to_string(b.levels) + "   " + std::to_string(b.stars) +
-               " \xE2\x98\x85";
+               " ★";
     }
     static std::string Streak(int streak, int best) {
         return std::to_string(streak) + " (best " + std::to_string(best) + ")";
