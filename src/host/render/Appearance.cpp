@@ -20,7 +20,7 @@ uint32_t Rgb8(const Color& c) {
 }
 }  // namespace
 
-void Appearance::SetColorSwaps(ColorSwaps given) {
+void Appearance::SetColorSwaps(const ColorSwaps& given) {
     swaps.clear();
     for (const auto& [from, to] : given) swaps.push_back({Rgb8(from), to});
 }

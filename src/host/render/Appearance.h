@@ -14,7 +14,7 @@ public:
     // Authored colour -> drawn colour, matched on 8-bit RGB; the drawn colour keeps the authored
     // alpha. Empty: every colour is drawn as authored.
     using ColorSwaps = std::vector<std::pair<Color, Color>>;
-    static void SetColorSwaps(ColorSwaps swaps);
+    static void SetColorSwaps(const ColorSwaps& swaps);
     static Color Swap(Color authored);
 
     // Texts are laid out up to this many times their authored size where the bigger size still
