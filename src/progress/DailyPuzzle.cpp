@@ -40,24 +40,34 @@ CivilDate DailyPuzzle::Today() const {
 }
 
 PackInfo* DailyPuzzle::TodaysPack() {
-    const auto it = packs_.find(DayNumber(Today()));
+    return PackOf(DayNumber(Today()));
+}
+
+PackInfo* DailyPuzzle::PackOf(std::int64_t day) {
+    const auto it = packs_.find(day);
     return it != packs_.end() ? it->second.get() : nullptr;
 }
 
 void DailyPuzzle::Play() {
+    PlayDay(Today());
+}
+
+void DailyPuzzle::PlayDay(CivilDate date) {
     if (isPreparing_) return;
-    if (PackInfo* pack = TodaysPack()) {
+    const std::int64_t day = DayNumber(date);
+    if (day == DayNumber(Today())) startedOnTheirDay_.insert(day);
+    if (PackInfo* pack = PackOf(day)) {
         StartOnBoard(*pack);
         return;
     }
-    if (TodayFailed()) {
+    if (failedDays_.contains(day)) {
         host::Log::Warning("[DailyPuzzle] There is no daily level to play");
         return;
     }
     isPreparing_ = true;
     onPreparingChanged.Invoke();
     // The first slice runs at once; a small board is ready before StartRoutine returns.
-    host::RoutineHandle handle = StartRoutine(Prepare(Today()));
+    host::RoutineHandle handle = StartRoutine(Prepare(date));
     if (isPreparing_) preparing_ = handle;
 }
 
@@ -152,7 +162,13 @@ void DailyPuzzle::OnLevelCompleted(const std::string&, const EventData&) {
     // The level's own day counts, even when it is finished after midnight.
     const std::optional<CivilDate> date =
         ParseDate(std::string_view(pack->packId).substr(kDailyPackPrefix.size()));
-    if (!date || !record_.AddSolvedDay(DayNumber(*date))) return;
+    if (!date) return;
+    const std::int64_t day = DayNumber(*date);
+    if (day != DayNumber(Today()) && !startedOnTheirDay_.contains(day) && !record_.IsSolved(day)) {
+        onLateDaySolved.Invoke(day);
+        return;
+    }
+    if (!record_.AddSolvedDay(day)) return;
     SaveManager::RecordChanged();
     host::Log::Info("[DailyPuzzle] Solved " + pack->packId + "; streak " + std::to_string(Streak()));
 }

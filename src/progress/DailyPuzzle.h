@@ -49,6 +49,11 @@ public:
     // next frames first. Logs and does nothing when it cannot be made; a press while it is being
     // made changes nothing.
     void Play();
+    // The same for any day's level (the archive's); Play is PlayDay(Today()).
+    void PlayDay(CivilDate date);
+    // Heard when a past day's level, started after its day, is solved: it stays out of the record
+    // so it never mends a streak (a day started on its day and finished after midnight still counts).
+    host::Callback<std::int64_t> onLateDaySolved;
     bool IsPreparing() const { return isPreparing_; }
     // Stops making today's level (the player went elsewhere); the next Play begins again.
     void CancelPreparing();
@@ -68,12 +73,14 @@ private:
     void LoadSave();
     void OnLevelCompleted(const std::string& eventId, const EventData& data);
     host::Routine Prepare(CivilDate date);
+    PackInfo* PackOf(std::int64_t day);
     PackInfo* AddPack(const CivilDate& date, std::string text);
     void StartOnBoard(PackInfo& pack);
 
     DailyRecord record_;
     std::map<std::int64_t, std::unique_ptr<PackInfo>> packs_;  // by day number
     std::set<std::int64_t> failedDays_;                        // tried once, not again
+    std::set<std::int64_t> startedOnTheirDay_;                 // days begun while they were today
     bool isEventHandlerRegistered_ = false;
     bool isPreparing_ = false;
     host::RoutineHandle preparing_;

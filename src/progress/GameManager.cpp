@@ -172,6 +172,7 @@ void GameManager::ShowHint() {
     // The board may refuse (a line is being dragged); the hint is used all the same.
     gameGrid->ShowHint();
     SaveManager::RecordChanged();
+    OnHintUsed.Invoke();
 }
 
 void GameManager::GiveHints(int amount) {

@@ -28,6 +28,7 @@
 #include "framework/events/EventHandler.h"
 #include "framework/pools/SingletonComponent.h"
 #include "framework/save/ISaveable.h"
+#include "host/scene/Callback.h"
 #include "levels/BundleInfo.h"
 #include "progress/OrderedMap.h"
 
@@ -100,6 +101,8 @@ public:
     // Uses one hint, or opens "not_enough_hints" when there is none (and hints are not free). A
     // hint the board refuses (a line is being dragged) is spent all the same.
     void ShowHint();
+    // Heard each time ShowHint spends a hint (the statistics count them).
+    host::Callback<> OnHintUsed;
     void GiveHints(int amount);
 
     std::string SaveId() const override { return "game"; }

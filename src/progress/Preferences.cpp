@@ -1,7 +1,11 @@
 #include "progress/Preferences.h"
 
+#include "framework/animation/Motion.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/save/SaveManager.h"
+#include "host/platform/Haptics.h"
+#include "host/platform/Log.h"
+#include "host/render/Appearance.h"
 #include "host/services/Json.h"
 #include "levels/LevelData.h"
 #include "levels/PackInfo.h"
@@ -12,6 +16,8 @@ namespace Larkspur::Tanglewire {
 
 void Preferences::OnSingletonAwake() {
     showSymbols_ = symbolsOnByDefault;
+    reduceMotion_ = host::Haptics::PrefersReducedMotion();
+    vibration_ = !host::Haptics::PrefersReducedMotion();
     if (SaveManager::Exists()) {
         SaveManager::Instance()->Register(this);
         LoadSave();
@@ -28,6 +34,9 @@ void Preferences::OnDestroy() {
         GameEventManager::Instance()->UnRegisterEventHandler(
             GameEventManager::EventId_LevelStarted, EventHandler(this, &Preferences::OnLevelStarted));
     isEventHandlerRegistered_ = false;
+    // The look and the motion switch follow the preferences, and go back with them.
+    host::Appearance::Reset();
+    Motion::SetReduced(false);
 }
 
 void Preferences::SetShowSymbols(bool on) {
@@ -35,6 +44,32 @@ void Preferences::SetShowSymbols(bool on) {
     showSymbols_ = on;
     SaveManager::RecordChanged();
     OnSymbolsChanged.Invoke(on);
+}
+
+void Preferences::SetTheme(Theme theme) {
+    if (theme == theme_) return;
+    theme_ = theme;
+    SaveManager::RecordChanged();
+    OnComfortsChanged.Invoke();
+}
+
+void Preferences::SetComfort(bool& field, bool on) {
+    if (field == on) return;
+    field = on;
+    SaveManager::RecordChanged();
+    OnComfortsChanged.Invoke();
+}
+
+void Preferences::SetReduceMotion(bool on) {
+    SetComfort(reduceMotion_, on);
+}
+
+void Preferences::SetLargeText(bool on) {
+    SetComfort(largeText_, on);
+}
+
+void Preferences::SetVibration(bool on) {
+    SetComfort(vibration_, on);
 }
 
 void Preferences::SetGuideDone() {
@@ -54,7 +89,11 @@ SaveMap Preferences::Save() {
                    {"guide_done", guideDone_},
                    {"star_rule_told", starRuleTold_},
                    {"last_pack_id", lastPackId_},
-                   {"last_level_index", lastLevelIndex_}};
+                   {"last_level_index", lastLevelIndex_},
+                   {"theme", std::string(ThemeName(theme_))},
+                   {"reduce_motion", reduceMotion_},
+                   {"large_text", largeText_},
+                   {"vibration", vibration_}};
 }
 
 void Preferences::LoadSave() {
@@ -65,6 +104,16 @@ void Preferences::LoadSave() {
     starRuleTold_ = record["star_rule_told"].AsBool();
     lastPackId_ = record["last_pack_id"].AsString();
     lastLevelIndex_ = record["last_level_index"].AsInt();
+    if (record.Has("theme")) {
+        const std::string theme = record["theme"].AsString();
+        if (theme == "light" || theme == "dark")
+            theme_ = theme == "light" ? Theme::Light : Theme::Dark;
+        else
+            host::Log::Warning("[Preferences] Unknown theme '" + theme + "'; keeping the dark one");
+    }
+    if (record.Has("reduce_motion")) reduceMotion_ = record["reduce_motion"].AsBool();
+    if (record.Has("large_text")) largeText_ = record["large_text"].AsBool();
+    if (record.Has("vibration")) vibration_ = record["vibration"].AsBool();
 }
 
 void Preferences::OnLevelStarted(const std::string&, const EventData&) {

@@ -4,6 +4,9 @@
 // the first-level guide is done and the star rule was told, and the last level of a pack started
 // (for Continue on the home screen; the daily puzzle is left out).
 //
+// The comforts start from the device: reduced motion and vibration off when it asks for reduced
+// motion, until the player chooses.
+//
 // Creation: registers as the singleton and with the SaveManager, reads its record (a missing
 // record or key keeps the defaults), then listens for "LevelStarted" to note the level.
 #include <cstdint>
@@ -26,6 +29,21 @@ public:
     void SetShowSymbols(bool on);
     host::Callback<bool> OnSymbolsChanged;
 
+    // The look and feel: the light theme beside the dark one, reduced motion (fades for slides
+    // and celebrations), larger text (1.25x where it fits) and, where the device has a vibrator,
+    // a short buzz on a joined pair and a solved level. OnComfortsChanged tells every change.
+    enum class Theme { Dark, Light };
+    Theme GetTheme() const { return theme_; }
+    void SetTheme(Theme theme);
+    bool ReduceMotion() const { return reduceMotion_; }
+    void SetReduceMotion(bool on);
+    bool LargeText() const { return largeText_; }
+    void SetLargeText(bool on);
+    bool Vibration() const { return vibration_; }
+    void SetVibration(bool on);
+    host::Callback<> OnComfortsChanged;
+    static const char* ThemeName(Theme theme) { return theme == Theme::Light ? "light" : "dark"; }
+
     bool GuideDone() const { return guideDone_; }
     void SetGuideDone();
     bool StarRuleTold() const { return starRuleTold_; }
@@ -44,9 +62,14 @@ protected:
 
 private:
     void LoadSave();
+    void SetComfort(bool& field, bool on);
     void OnLevelStarted(const std::string& eventId, const EventData& data);
 
     bool showSymbols_ = false;
+    Theme theme_ = Theme::Dark;
+    bool reduceMotion_ = false;
+    bool largeText_ = false;
+    bool vibration_ = true;
     bool guideDone_ = false;
     bool starRuleTold_ = false;
     std::string lastPackId_;

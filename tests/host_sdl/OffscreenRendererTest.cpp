@@ -226,12 +226,13 @@ TEST_F(OffscreenFixture, EveryIconDrawsInsideItsSquare) {
     const host::Icon icons[] = {host::Icon::Star,      host::Icon::Lock,      host::Icon::Play,
                                 host::Icon::Check,     host::Icon::BackArrow, host::Icon::Gear,
                                 host::Icon::Lightbulb, host::Icon::Undo,      host::Icon::Reset,
-                                host::Icon::Close,     host::Icon::Gift,      host::Icon::Film};
-    host::Display::Set(4 * 48, 3 * 48, 96);
-    host::OffscreenRenderer sheet(4 * 48, 3 * 48, fonts);
+                                host::Icon::Close,     host::Icon::Gift,      host::Icon::Film,
+                                host::Icon::Chart,     host::Icon::Calendar};
+    host::Display::Set(4 * 48, 4 * 48, 96);
+    host::OffscreenRenderer sheet(4 * 48, 4 * 48, fonts);
     std::vector<Rect> cells;
     for (size_t i = 0; i < std::size(icons); ++i) {
-        const size_t col = i % 4, row = 2 - i / 4;  // four to a row, the first row on top
+        const size_t col = i % 4, row = 3 - i / 4;  // four to a row, the first row on top
         Rect cell(static_cast<float>(col) * 48, static_cast<float>(row) * 48, 48, 48);
         cells.push_back(cell);
         host::Image* img =

@@ -108,6 +108,35 @@ TEST(TextLayoutTest, AShrinkingTextKeepsOneLineAtTheLargestWholeSizeThatFits) {
     EXPECT_FLOAT_EQ(host::TextLayout::Build("a\nb", kWhite, style, {100, 10}, m).pixelSize, 5);
 }
 
+TEST(TextLayoutTest, LargerTextTakesTheBiggestStepThatKeepsItsLinesInItsBox) {
+    MonoMeasure m;
+    struct Case {
+        const char* text;
+        float boxWidth, boxHeight, size;
+    };
+    // Authored at 16 (8 px a character, 16 high), up to 1.25 times: 20, else 18, else 16.
+    const Case cases[] = {
+        {"abcd", 100, 40, 20},     // room to spare
+        {"abcd", 38, 40, 18},      // 40 px wide at 20 is too wide, 36 at 18 fits
+        {"abcd", 33, 40, 16},      // neither step fits: as authored
+        {"ab cd", 45, 40, 18},     // at 20 it would wrap onto a second line
+        {"a\nb", 100, 36, 18},     // two lines 40 high at 20 leave the box
+        {"abcdefgh", 40, 40, 16},  // too wide as authored: it goes no further out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.boxWidth) + " x " +
+                     std::to_string(c.boxHeight));
+        host::TextStyle style = Style(host::TextAnchor::MiddleCenter);
+        style.pixelSize = 16;
+        const int lines =
+            host::TextLayout::Build(c.text, kWhite, style, {c.boxWidth, c.boxHeight}, m).lineCount;
+        style.grow = 1.25f;
+        auto layout = host::TextLayout::Build(c.text, kWhite, style, {c.boxWidth, c.boxHeight}, m);
+        EXPECT_FLOAT_EQ(layout.pixelSize, c.size);
+        EXPECT_EQ(layout.lineCount, lines);
+    }
+}
+
 TEST(TextLayoutTest, AlignsInAllNineAnchors) {
     MonoMeasure m;
     struct Case {

@@ -149,11 +149,27 @@ def memory(game, tmp):
         print(f"peak memory, window session on SDL's dummy video driver: {int(m.group(1)) / 1024:.1f} MB")
 
 
+# The Preferences panel's light theme and larger text, switched on and the panels closed again.
+LIGHT_LARGE = ("click settings_button\nwait 1\nclick preferences_button\nwait 1\nclick theme_toggle\n"
+               "click large_text_toggle\nclick preferences_close_button\nwait 1\nclick settings_close_button\n"
+               "wait 1\n")
+
 SHOTS = [
     # (name, script that reaches it); each starts from a fresh data folder.
     ("consent", "frames 1\n" * 120 + "wait 1\n"),
     ("main", "wait 3\nclick consent_personalized_button\nwait 1\n"),
     ("settings", "wait 3\nclick consent_personalized_button\nwait 1\nclick settings_button\nwait 1\n"),
+    ("preferences", "wait 3\nclick consent_personalized_button\nwait 1\nclick settings_button\nwait 1\n"
+                    "click preferences_button\nwait 1\n"),
+    ("preferences_light_large", "wait 3\nclick consent_personalized_button\nwait 1\nclick settings_button\nwait 1\n"
+                                "click preferences_button\nwait 1\nclick theme_toggle\nclick large_text_toggle\n"
+                                "wait 1\n"),
+    ("stats", "wait 3\nclick consent_personalized_button\nwait 1\nclick stats_button\nwait 1\n"),
+    ("daily_archive", "wait 3\nclick consent_personalized_button\nwait 1\nclick daily_archive_button\nwait 1\n"),
+    ("main_light_large", "wait 3\nclick consent_personalized_button\nwait 1\n" + LIGHT_LARGE),
+    ("game_light_large", "wait 3\nclick consent_personalized_button\nwait 1\n" + LIGHT_LARGE +
+                         "click play_button\nwait 1\nclick pack_warm_up\nwait 1\nclick level_1\nwait 1\n"
+                         "draw 2,2 2,1 1,1\ndraw 1,4 0,4 0,3\nwait 1\n"),
     ("bundles", "wait 3\nclick consent_personalized_button\nwait 1\nclick play_button\nwait 1\n"),
     ("pack_locked", "wait 3\nclick consent_personalized_button\nwait 1\nclick play_button\nwait 1\n"
                     "click pack_easy_going\nwait 1\n"),

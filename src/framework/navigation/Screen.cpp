@@ -1,5 +1,6 @@
 #include "framework/navigation/Screen.h"
 
+#include "framework/animation/Motion.h"
 #include "host/scene/Node.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectTransform.h"
@@ -56,7 +57,7 @@ void Screen::Transition(TransitionInfo& info, bool back, bool immediate, bool sh
     if (info.animate) {
         SetVisible(true);
         float duration = immediate ? 0.0f : info.animationDuration;
-        if (info.animationType == TransitionInfo::Type::Swipe)
+        if (info.animationType == TransitionInfo::Type::Swipe && !Motion::Reduced())
             StartSwipe(info, duration, back, show);
         else
             StartFade(info, duration, show);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/animation/Motion.h"
 #include "framework/animation/UIAnimation.h"
 #include "framework/popups/PopupManager.h"
 #include "host/platform/Log.h"
@@ -21,10 +22,10 @@ bool Popup::Show(const std::vector<std::any>& inData, PopupClosed callback) {
     state_ = State::Showing;
     callback_ = std::move(callback);
     GetNode().SetActive(true);
-    if (animType == AnimType::Zoom && animContainer != nullptr) {
+    if (animType == AnimType::Zoom && animContainer != nullptr && !Motion::Reduced()) {
         StartZoomIn();
     } else {
-        if (animType == AnimType::Zoom)
+        if (animType == AnimType::Zoom && animContainer == nullptr)
             host::Log::Warning("[Popup] " + GetNode().Name() +
                                " zooms but has no animContainer; fading instead");
         StartFadeIn();

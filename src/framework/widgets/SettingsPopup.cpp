@@ -40,13 +40,18 @@ ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const
 }  // namespace
 
 SettingsPopup* SettingsPopup::Build(host::Node& root, const std::vector<SettingsRow>& extraRows) {
+    return BuildPanel(root, "Settings", true, extraRows, "settings_close_button");
+}
+
+SettingsPopup* SettingsPopup::BuildPanel(host::Node& root, const std::string& title, bool withSound,
+                                         const std::vector<SettingsRow>& rows, const std::string& closeName) {
     const bool wasActive = root.ActiveSelf();
     root.SetActive(false);
-    PopupLook look = PopupLayout::Build(root, "Settings", "");
-    ToggleSlider* music = AddSwitchRow(look, "music_toggle", "Music");
-    ToggleSlider* effects = AddSwitchRow(look, "effects_toggle", "Sound effects");
+    PopupLook look = PopupLayout::Build(root, title, "");
+    ToggleSlider* music = withSound ? AddSwitchRow(look, "music_toggle", "Music") : nullptr;
+    ToggleSlider* effects = withSound ? AddSwitchRow(look, "effects_toggle", "Sound effects") : nullptr;
     std::vector<ExtraSwitch> extraSwitches;
-    for (const SettingsRow& row : extraRows) {
+    for (const SettingsRow& row : rows) {
         if (row.onToggled) {
             extraSwitches.push_back(
                 {AddSwitchRow(look, row.name, row.label.c_str()), row.isOn, row.onToggled, {}, 0});
@@ -55,7 +60,7 @@ SettingsPopup* SettingsPopup::Build(host::Node& root, const std::vector<Settings
             if (row.onClick) button->onClick.Add(row.onClick);
         }
     }
-    host::Button* close = PopupLayout::AddButton(look, "settings_close_button", "Close");
+    host::Button* close = PopupLayout::AddButton(look, closeName, "Close");
 
     auto* popup = root.AddComponent<SettingsPopup>();
     popup->extraSwitches_ = std::move(extraSwitches);

@@ -42,6 +42,10 @@ public:
     // Fills `root` (normally made inactive under the canvas) with the look and adds the popup,
     // with `extraRows` after the sound switches and before the close button.
     static SettingsPopup* Build(host::Node& root, const std::vector<SettingsRow>& extraRows = {});
+    // A panel of the same look with only `rows` (and the sound switches when `withSound`), titled
+    // `title`, closed by the button `closeName`.
+    static SettingsPopup* BuildPanel(host::Node& root, const std::string& title, bool withSound,
+                                     const std::vector<SettingsRow>& rows, const std::string& closeName);
 
 protected:
     void Awake() override;

@@ -32,6 +32,8 @@ std::string AppUsage() {
            "  --seed N               seed every random draw\n"
            "  --ads fill|nofill|error  how the local ad network answers\n"
            "  --date YYYY-MM-DD      the day the daily puzzle is played on (default: today here)\n"
+           "  --vibrator none|on|reduced  a stand-in vibrator that logs each buzz; reduced: the\n"
+           "                         device also asks for reduced motion (default: none)\n"
            "  --quiet                do not echo log lines to standard error\n"
            "  --help                 show this text\n";
 }
@@ -108,6 +110,11 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
              return v == "fill" || v == "nofill" || v == "error";
          }},
         {"--date", [&](const std::string& v) { return (o.date = ParseDate(v)).has_value(); }},
+        {"--vibrator",
+         [&](const std::string& v) {
+             o.vibrator = v;
+             return v == "none" || v == "on" || v == "reduced";
+         }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

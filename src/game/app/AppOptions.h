@@ -28,6 +28,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string ads = "fill";       // fill | nofill | error
     std::optional<CivilDate> date;  // the daily puzzle's day; the device's date when unset
+    // A stand-in vibrator for runs without a device: none | on | reduced (a device that also
+    // asks for reduced motion); each buzz is logged.
+    std::string vibrator = "none";
     bool quiet = false;
     bool help = false;
 };

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress/DailyArchive.h"
 #include "progress/DailyLevel.h"
 #include "progress/DailyPuzzle.h"
 
@@ -22,6 +23,14 @@ std::string DailyDumpJson() {
     for (std::int64_t day : daily.Record().SolvedDays()) days.push_back(FormatDate(DateOfDay(day)));
     out["solved_days"] = std::move(days);
     return out.dump();
+}
+
+std::string ArchiveDumpJson() {
+    if (!DailyArchive::Exists()) return "null";
+    nlohmann::ordered_json days = nlohmann::ordered_json::array();
+    for (const ArchiveDay& d : DailyArchive::Instance()->Days())
+        days.push_back({{"date", FormatDate(d.date)}, {"solved", d.solved}, {"late", d.late}});
+    return days.dump();
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -8,5 +8,9 @@
 namespace Larkspur::Tanglewire {
 
 std::string DailyDumpJson();
+// The "archive" section: the archive's days, today first,
+//   [{"date":"YYYY-MM-DD","solved":bool,"late":bool},...]
+// or null without the archive.
+std::string ArchiveDumpJson();
 
 }  // namespace Larkspur::Tanglewire

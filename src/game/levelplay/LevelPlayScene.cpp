@@ -140,6 +140,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     soundNode->SetActive(true);
     scene.CreateNode("preferences")->AddComponent<Preferences>();  // after the older saveables
     WireSymbols(*parts.board);
+    WireComforts(*parts.board);
 
     host::Ref<GameManager> gameRef(game);
     host::Ref<GameGrid> boardRef(parts.board);

@@ -2,23 +2,99 @@
 
 #include "ads/ConsentPopup.h"
 #include "board/GameGrid.h"
+#include "framework/animation/Motion.h"
+#include "framework/events/GameEventManager.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/widgets/SettingsPopup.h"
+#include "host/platform/Haptics.h"
+#include "host/render/Appearance.h"
+#include "host/scene/Component.h"
+#include "host/scene/Node.h"
 #include "host/scene/Ref.h"
 #include "progress/Preferences.h"
+#include "screens/game/LightTheme.h"
 
 namespace Larkspur::Tanglewire {
 
+namespace {
+
+constexpr float kLargeTextScale = 1.25f;
+constexpr int kPairJoinedBuzz = 20;   // milliseconds
+constexpr int kLevelSolvedBuzz = 60;  // milliseconds
+
+Preferences* Prefs() {
+    return Preferences::Exists() ? Preferences::Instance() : nullptr;
+}
+
+SettingsRow SwitchRow(std::string name, std::string label, bool (Preferences::*get)() const,
+                      void (Preferences::*set)(bool)) {
+    return {.name = std::move(name),
+            .label = std::move(label),
+            .isOn = [get] { return Prefs() != nullptr && (Prefs()->*get)(); },
+            .onToggled =
+                [set](bool on) {
+                    if (Preferences* p = Prefs()) (p->*set)(on);
+                },
+            .onClick = {}};
+}
+
+bool IsLight(const Preferences& p) {
+    return p.GetTheme() == Preferences::Theme::Light;
+}
+
+void SetLight(Preferences& p, bool on) {
+    p.SetTheme(on ? Preferences::Theme::Light : Preferences::Theme::Dark);
+}
+
+void ApplyComforts() {
+    const Preferences* p = Prefs();
+    if (p == nullptr) return;
+    host::Appearance::SetColorSwaps(IsLight(*p) ? LightThemeSwaps() : host::Appearance::ColorSwaps{});
+    host::Appearance::SetTextScale(p->LargeText() ? kLargeTextScale : 1.0f);
+    Motion::SetReduced(p->ReduceMotion());
+}
+
+bool VibrationWanted() {
+    return host::Haptics::Available() && Prefs() != nullptr && Prefs()->Vibration();
+}
+
+// Buzzes when a pair of the board joins: the joined pairs are counted each frame, and a new
+// level (or the same one set up again) starts the count afresh without a buzz.
+class PairJoinedBuzz : public host::Component {
+public:
+    host::Ref<GameGrid> board;
+
+protected:
+    void Update() override {
+        GameGrid* grid = board.Get();
+        const LevelData* level = grid != nullptr ? grid->CurrentLevelData() : nullptr;
+        int joined = 0;
+        if (level != nullptr)
+            for (const GameGrid::PlacedLine& line : grid->PlacedLines()) joined += line.IsConnected() ? 1 : 0;
+        if (level == level_ && joined > joined_ && VibrationWanted()) host::Haptics::Vibrate(kPairJoinedBuzz);
+        level_ = level;
+        joined_ = joined;
+    }
+
+private:
+    const LevelData* level_ = nullptr;
+    int joined_ = 0;
+};
+
+void OnLevelSolved(const std::string&, const EventData&) {
+    if (VibrationWanted()) host::Haptics::Vibrate(kLevelSolvedBuzz);
+}
+
+}  // namespace
+
 std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) {
     std::vector<SettingsRow> rows;
-    rows.push_back({.name = "symbols_toggle",
-                    .label = "Symbols on dots",
-                    .isOn = [] { return Preferences::Exists() && Preferences::Instance()->ShowSymbols(); },
-                    .onToggled =
-                        [](bool on) {
-                            if (Preferences::Exists()) Preferences::Instance()->SetShowSymbols(on);
-                        },
-                    .onClick = {}});
+    rows.push_back(SwitchRow("symbols_toggle", "Symbols on dots", &Preferences::ShowSymbols,
+                             &Preferences::SetShowSymbols));
+    rows.push_back(
+        {.name = "preferences_button", .label = "Preferences", .isOn = {}, .onToggled = {}, .onClick = [] {
+             if (PopupManager::Exists()) PopupManager::Instance()->Show(kPreferencesPopupId);
+         }});
     if (!consentPopupId.empty())
         rows.push_back({.name = "privacy_button",
                         .label = "Ad privacy",
@@ -31,9 +107,29 @@ std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) 
     return rows;
 }
 
+std::vector<SettingsRow> PreferencesPanelRows() {
+    std::vector<SettingsRow> rows;
+    rows.push_back({.name = "theme_toggle",
+                    .label = "Light theme",
+                    .isOn = [] { return Prefs() != nullptr && IsLight(*Prefs()); },
+                    .onToggled =
+                        [](bool on) {
+                            if (Preferences* p = Prefs()) SetLight(*p, on);
+                        },
+                    .onClick = {}});
+    rows.push_back(SwitchRow("reduce_motion_toggle", "Reduce motion", &Preferences::ReduceMotion,
+                             &Preferences::SetReduceMotion));
+    rows.push_back(
+        SwitchRow("large_text_toggle", "Larger text", &Preferences::LargeText, &Preferences::SetLargeText));
+    if (host::Haptics::Available())
+        rows.push_back(
+            SwitchRow("vibration_toggle", "Vibration", &Preferences::Vibration, &Preferences::SetVibration));
+    return rows;
+}
+
 void WireSymbols(GameGrid& board) {
-    if (!Preferences::Exists()) return;
-    Preferences* preferences = Preferences::Instance();
+    Preferences* preferences = Prefs();
+    if (preferences == nullptr) return;
     board.SetShowSymbols(preferences->ShowSymbols());
     host::Ref<GameGrid> ref(&board);
     preferences->OnSymbolsChanged.Add([ref](bool on) {
@@ -41,11 +137,26 @@ void WireSymbols(GameGrid& board) {
     });
 }
 
+void WireComforts(GameGrid& board) {
+    Preferences* preferences = Prefs();
+    if (preferences == nullptr) return;
+    ApplyComforts();
+    preferences->OnComfortsChanged.Add([] { ApplyComforts(); });
+    if (!host::Haptics::Available()) return;
+    board.GetNode().AddComponent<PairJoinedBuzz>()->board = &board;
+    if (GameEventManager::Exists())
+        GameEventManager::Instance()->RegisterEventHandler(GameEventManager::EventId_ActiveLevelCompleted,
+                                                           EventHandler(&OnLevelSolved));
+}
+
 std::string PreferencesDumpJson() {
-    if (!Preferences::Exists()) return "null";
-    const Preferences& p = *Preferences::Instance();
+    const Preferences* p = Prefs();
+    if (p == nullptr) return "null";
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-    return "{\"symbols\":" + flag(p.ShowSymbols()) + ",\"guide_done\":" + flag(p.GuideDone()) + "}";
+    return "{\"symbols\":" + flag(p->ShowSymbols()) + ",\"guide_done\":" + flag(p->GuideDone()) +
+           ",\"theme\":\"" + Preferences::ThemeName(p->GetTheme()) +
+           "\",\"reduce_motion\":" + flag(p->ReduceMotion()) + ",\"large_text\":" + flag(p->LargeText()) +
+           ",\"vibration\":" + flag(p->Vibration()) + "}";
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -1,7 +1,8 @@
 #pragma once
 // The player's comforts wired into the scene: the settings rows "symbols_toggle" ("Symbols on
-// dots", kept in Preferences) and "privacy_button" ("Ad privacy", which opens the consent
-// question again), and the board following the symbols preference.
+// dots", kept in Preferences), "preferences_button" ("Preferences", which opens the panel of the
+// look and feel) and "privacy_button" ("Ad privacy", which opens the consent question again), the
+// board following the symbols preference, and the look following the others.
 #include <string>
 #include <vector>
 
@@ -13,13 +14,22 @@ namespace Larkspur::Tanglewire {
 
 class GameGrid;
 
+inline const std::string kPreferencesPopupId = "preferences";
+
 // The privacy row is left out when there is no consent popup to open.
 std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId);
+// The Preferences panel's switches: "theme_toggle" (light theme), "reduce_motion_toggle",
+// "large_text_toggle" and, where the device can vibrate, "vibration_toggle".
+std::vector<SettingsRow> PreferencesPanelRows();
 
 // Once the managers are alive: the board shows the saved choice and follows every change.
 void WireSymbols(GameGrid& board);
+// Once the managers are alive: the theme, the text size and the motion switch take the saved
+// choices and follow every change; with a vibrator, a joined pair and a solved level buzz.
+void WireComforts(GameGrid& board);
 
-// The dump's "preferences" section: {"symbols":bool,"guide_done":bool}, or null without them.
+// The dump's "preferences" section: {"symbols":bool,"guide_done":bool,"theme":"dark"|"light",
+// "reduce_motion":bool,"large_text":bool,"vibration":bool}, or null without them.
 std::string PreferencesDumpJson();
 
 }  // namespace Larkspur::Tanglewire

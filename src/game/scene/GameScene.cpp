@@ -29,20 +29,26 @@
 #include "game/levelplay/DailyDump.h"
 #include "game/levelplay/MomentDump.h"
 #include "game/levelplay/ProgressDump.h"
+#include "game/levelplay/StatsDump.h"
 #include "game/scene/ComfortWiring.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
+#include "host/platform/Haptics.h"
+#include "host/platform/Log.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
+#include "progress/DailyArchive.h"
 #include "progress/DailyPuzzle.h"
 #include "progress/GameManager.h"
 #include "progress/PackOpenings.h"
 #include "progress/Preferences.h"
+#include "progress/Stats.h"
 #include "screens/game/BundleScreen.h"
 #include "screens/game/BundleScreenBuilder.h"
+#include "screens/game/DailyArchivePopup.h"
 #include "screens/game/GameLook.h"
 #include "screens/game/LevelCompletePopup.h"
 #include "screens/game/LevelCompletePopupBuilder.h"
@@ -54,6 +60,7 @@
 #include "screens/game/PackLockedPopup.h"
 #include "screens/game/PackOpenBanner.h"
 #include "screens/game/ScreenDumps.h"
+#include "screens/game/StatsPopup.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
 #include "screens/reward/NotEnoughHintsPopup.h"
@@ -78,6 +85,10 @@ std::string JsonString(const std::string& s) {
 void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& services) {
     const GameConfig config = GameConfig::Load();
     host::LocalAdNetwork::Configure({.fill = host::ParseLocalAdFill(options.ads)});
+    if (options.vibrator != "none")
+        host::Haptics::Install(
+            [](int ms) { host::Log::Info("[Haptics] Vibrate: " + std::to_string(ms) + " ms"); },
+            options.vibrator == "reduced");
 
     // Managers, in the order they must come alive.
     host::Node* managers = scene.CreateNode("managers", nullptr, false);
@@ -97,6 +108,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     // After GameManager, so a completed level has been recorded there before the day is.
     auto* daily = managers->CreateChild("daily_puzzle")->AddComponent<DailyPuzzle>();
     daily->fixedDate = options.date;
+    // After GameManager and the daily puzzle, whose records it reads and whose hints it counts.
+    managers->CreateChild("stats")->AddComponent<Stats>();
+    managers->CreateChild("daily_archive")->AddComponent<DailyArchive>();
     // A fixed-step run (the driver, a page given fixed_dt) makes the day's board in the press's
     // frame, so its scripts see the same frames on every machine; play makes it a slice a frame.
     if (options.headless || !options.script.empty() || options.frameStepGiven) daily->workPerFrame = 0;
@@ -140,6 +154,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
+        {kPreferencesPopupId,
+         SettingsPopup::BuildPanel(*Layer(*popupLayer, "preferences_popup"), "Preferences", false,
+                                   PreferencesPanelRows(), "preferences_close_button")},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);
@@ -151,6 +168,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     game->bundleInfos = CatalogueLoader::Load();
     for (BundleInfo& bundle : game->bundleInfos)
         bundle.packListItemTemplate = PackListItemTemplate(bundle.itemStyle);
+    popups->popupInfos.push_back({kStatsPopupId, BuildStatsPopup(*popupLayer, game->bundleInfos)});
+    popups->popupInfos.push_back({kDailyArchivePopupId, BuildDailyArchivePopup(*popupLayer)});
     game->startingHints = config.startingHints;
     game->numLevelsForGift = config.numLevelsForGift;
     game->numLevelsBetweenAds = config.numLevelsBetweenAds;
@@ -171,6 +190,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
 
     managers->SetActive(true);
     WireSymbols(*gameScreen.board);
+    WireComforts(*gameScreen.board);
     InvokeOnMainThread::CreateInstance();
     ui->SetActive(true);
     screenManagerNode->SetActive(true);
@@ -217,6 +237,8 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("moment", [moments, bannerRef, lockedRef] {
         return MomentDumpJson(moments.Get(), bannerRef.Get(), lockedRef.Get());
     });
+    services.AddDumpSection("stats", StatsDumpJson);
+    services.AddDumpSection("archive", ArchiveDumpJson);
 }
 
 void InstallGameScene() {

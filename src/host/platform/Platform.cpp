@@ -28,11 +28,13 @@ InstalledServices::InstalledServices(PlatformServices services) {
     if (services.mixer) Mixer::Install(std::move(services.mixer));
     Application::SetUrlOpener(std::move(services.openLink));
     Application::SetQuitHandler(std::move(services.quit));
+    Haptics::Install(std::move(services.vibrate), services.prefersReducedMotion);
     if (!services.dataFolder.empty()) Application::SetPersistentDataPath(std::move(services.dataFolder));
 }
 
 InstalledServices::~InstalledServices() {
     Application::SetQuitHandler(nullptr);
+    Haptics::Install(nullptr, false);
     Application::SetUrlOpener(nullptr);
     Mixer::Install(nullptr);
     TextMeasure::Install(nullptr);

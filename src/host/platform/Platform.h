@@ -22,6 +22,7 @@
 #include "host/audio/Mixer.h"
 #include "host/math/Rect.h"
 #include "host/platform/Application.h"
+#include "host/platform/Haptics.h"
 
 namespace host {
 
@@ -59,6 +60,9 @@ struct PlatformServices {
     Application::UrlOpener openLink;
     // Takes the game's quit where the front end cannot end (a page); empty: Quit ends the run.
     Application::QuitHandler quit;
+    // The vibrator (empty: none) and whether the device asks for reduced motion.
+    Haptics::Vibrator vibrate;
+    bool prefersReducedMotion = false;
     // The save folder; empty keeps the desktop's default. A --data-dir given to the run wins.
     std::string dataFolder;
 };

@@ -139,6 +139,22 @@ void Close(ShapePainter& p, const Unit& u, Color c) {
     p.FillPolygon(pts, center, c);
 }
 
+// A page of a calendar: the body, its darker header and two rings over it.
+void Calendar(ShapePainter& p, const Unit& u, Color c) {
+    p.FillRoundedRect(u.R(0.1f, 0.08f, 0.9f, 0.66f), u(0.06f), c);
+    p.FillRect(u.R(0.1f, 0.7f, 0.9f, 0.84f), c);
+    p.FillRect(u.R(0.26f, 0.78f, 0.36f, 0.94f), c);
+    p.FillRect(u.R(0.64f, 0.78f, 0.74f, 0.94f), c);
+}
+
+// Three bars rising left to right on a base line.
+void Chart(ShapePainter& p, const Unit& u, Color c) {
+    p.FillRect(u.R(0.1f, 0.1f, 0.9f, 0.18f), c);
+    p.FillRect(u.R(0.16f, 0.22f, 0.34f, 0.5f), c);
+    p.FillRect(u.R(0.41f, 0.22f, 0.59f, 0.7f), c);
+    p.FillRect(u.R(0.66f, 0.22f, 0.84f, 0.9f), c);
+}
+
 void Gift(ShapePainter& p, const Unit& u, Color c) {
     Color ribbon = Shade(c);
     // Lid and box, each split around the ribbon so nothing is painted twice.
@@ -217,6 +233,10 @@ void PaintIcon(ShapePainter& painter, Icon icon, const Rect& box, Color color) {
             return Gift(painter, u, color);
         case Icon::Film:
             return Film(painter, u, color);
+        case Icon::Chart:
+            return Chart(painter, u, color);
+        case Icon::Calendar:
+            return Calendar(painter, u, color);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "host/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "host/platform/Display.h"
+#include "host/render/Appearance.h"
 #include "host/render/IconPainter.h"
 #include "host/render/ShapePainter.h"
 #include "host/render/TextLayout.h"
@@ -100,6 +103,11 @@ bool SceneDrawer::Update(Scene& scene, DrawList& out) {
     maxOrder_ = 0;
     walked_ = keyed_ = 0;
     const uint64_t stamp = Node::LatestStamp();
+    // A theme or text size change touches every piece and no node shows it.
+    if (appearance_ != Appearance::Version()) {
+        appearance_ = Appearance::Version();
+        Forget();
+    }
     SortRoots(scene, roots_);
     Placement display;
     display.rect = Rect(0, 0, static_cast<float>(Display::Width()), static_cast<float>(Display::Height()));
@@ -176,6 +184,10 @@ void SceneDrawer::Draw(const Graphic* owner) {
 void SceneDrawer::SetEdgeStyle(EdgeStyle edges) {
     if (edges == edges_) return;
     edges_ = edges;
+    Forget();
+}
+
+void SceneDrawer::Forget() {
     pieces_.clear();
     nodes_.clear();
     walkOrder_.clear();

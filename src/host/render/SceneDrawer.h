@@ -140,6 +140,8 @@ private:
     void DrawImage(const Graphic* owner);
     void DrawText(const Graphic* owner);
     void Keep(Piece& piece);
+    // Drops every kept piece and node, so the next Update draws the whole scene anew.
+    void Forget();
     void AddDamage(const std::optional<Rect>& r);
     void MergeDamage();
     void Assemble(DrawList& out);
@@ -147,7 +149,8 @@ private:
     std::unordered_map<uint64_t, Piece> pieces_;
     std::unordered_map<uint64_t, NodeCache> nodes_;                           // by node id
     std::vector<std::pair<uint64_t, NodeCache*>> walkOrder_, lastWalkOrder_;  // node ids, in walk order
-    uint64_t seenStamp_ = 0;  // the newest change stamp the last Update had seen
+    uint64_t appearance_ = 0;  // the look's version the kept pieces were drawn in
+    uint64_t seenStamp_ = 0;   // the newest change stamp the last Update had seen
     size_t walked_ = 0, keyed_ = 0, placedPieces_ = 0;
     std::vector<const Piece*> drawOrder_, lastDrawOrder_;
     // Where each piece of the order went in the list the last Assemble wrote.

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "host/render/SceneDrawer.h"
+
+#include "host/render/Appearance.h"
 #include "host/scene/Node.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Image.h"
@@ -218,7 +220,9 @@ void SceneDrawer::Place(Piece& p, bool added, bool redrawn) {
 
 void SceneDrawer::ReadFields(const Graphic& g, const PlacedFields& placed) {
     placed_ = placed;
-    placed_.color = g.color;
+    // The player's theme swaps authored colours where pieces are made; the kept colour and tint stay
+    // the authored ones, which is what the next frame's fields are matched against.
+    placed_.color = Appearance::Swap(g.color);
     placed_.tint = g.tint;
     key_.clear();
     AppendKey(key_, placed_);
@@ -231,6 +235,7 @@ void SceneDrawer::AppendFieldKey(const Graphic& g, std::vector<uint8_t>& key) {
     if (kind_ == Kind::Image) {
         image_ = FieldsOf(static_cast<const Image&>(g));
         AppendKey(key, image_);
+        image_.outlineColor = Appearance::Swap(image_.outlineColor);
     } else if (kind_ == Kind::Text) {
         text_ = FieldsOf(static_cast<const Text&>(g));
         AppendKey(key, text_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/render/Appearance.h"
 #include "host/render/RichText.h"
 
 namespace host {
@@ -95,11 +96,14 @@ TextStyle TextStyle::For(const TextFields& text, float scale) {
     style.lineSpacing = text.lineSpacing;
     style.richText = text.richText;
     style.minPixelSize = text.minFontSize * scale;
+    style.grow = Appearance::TextScale();
     return style;
 }
 
-TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle& given, Vec2 box,
-                             const TextMeasure& m) {
+namespace {
+
+TextLayout LayOut(std::string_view text, Color color, const TextStyle& given, Vec2 box,
+                  const TextMeasure& m) {
     TextLayout out;
     if (given.pixelSize <= 0) return out;
     RichText rich = RichText::Parse(text, color, given.richText);
@@ -157,6 +161,27 @@ TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle
     }
     out.size.y = blockHeight;
     return out;
+}
+
+}  // namespace
+
+TextLayout TextLayout::Build(std::string_view text, Color color, const TextStyle& given, Vec2 box,
+                             const TextMeasure& m) {
+    TextStyle authored = given;
+    authored.grow = 1;
+    TextLayout laid = LayOut(text, color, authored, box, m);
+    if (given.grow <= 1 || laid.lineCount == 0) return laid;
+    // Larger text takes the biggest step that keeps the text's lines and stays in its box (or
+    // no further out of it than the authored size went).
+    for (float factor : {given.grow, (1 + given.grow) / 2}) {
+        TextStyle bigger = authored;
+        bigger.pixelSize *= factor;
+        TextLayout big = LayOut(text, color, bigger, box, m);
+        if (big.lineCount <= laid.lineCount && big.size.x <= std::max(box.x, laid.size.x) + 0.5f &&
+            big.size.y <= std::max(box.y, laid.size.y) + 0.5f)
+            return big;
+    }
+    return laid;
 }
 
 }  // namespace host

@@ -20,6 +20,8 @@ struct TextStyle {
     float lineSpacing = 1;
     bool richText = true;
     float minPixelSize = 0;  // above 0: shrink to fit on one line instead of wrapping
+    // Above 1: laid out up to this many times bigger where that still fits (larger text).
+    float grow = 1;
 
     // A text element's style where one local unit is `scale` pixels.
     static TextStyle For(const Text& text, float scale);

@@ -7,7 +7,23 @@ namespace host {
 enum class ImageShape { Rect, RoundedRect, Ellipse, Ring, Icon };
 
 // Drawn icons, made of shapes.
-enum class Icon { None, Star, Lock, Play, Check, BackArrow, Gear, Lightbulb, Undo, Reset, Close, Gift, Film };
+enum class Icon {
+    None,
+    Star,
+    Lock,
+    Play,
+    Check,
+    BackArrow,
+    Gear,
+    Lightbulb,
+    Undo,
+    Reset,
+    Close,
+    Gift,
+    Film,
+    Chart,
+    Calendar
+};
 
 class Image : public Graphic {
 public:

@@ -38,6 +38,11 @@ EM_JS(void, tw_web_claim_save, (), { Module.twPage.claimSave(); });
 EM_JS(void, tw_web_start_failed, (const char* text), { Module.twPage.startFailed(UTF8ToString(text)); });
 EM_JS(void, tw_web_renderer, (const char* name), { window.tanglewire.renderer = UTF8ToString(name); });
 EM_JS(void, tw_web_frame_done, (double ms, int drawn), { Module.twPage.frameDone(ms, drawn !== 0); });
+EM_JS(int, tw_web_can_vibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+EM_JS(void, tw_web_vibrate, (int ms), { navigator.vibrate(ms); });
+EM_JS(int, tw_web_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_JS(void, tw_web_leave, (), { Module.twPage.leave(); });
 // clang-format on
 
@@ -263,6 +268,8 @@ PlatformServices WebPlatform::TakeServices() {
     services.mixer = std::make_unique<WebMixer>();
     services.openLink = &OpenLinkOnDesktop;
     services.quit = [] { Page::Get().Quit(); };
+    if (tw_web_can_vibrate()) services.vibrate = [](int ms) { tw_web_vibrate(ms); };
+    services.prefersReducedMotion = tw_web_prefers_reduced_motion();
     services.dataFolder = kSaveDir;
     return services;
 }

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "framework/navigation/Screen.h"
+#include "framework/popups/PopupManager.h"
 #include "host/scene/Node.h"
 #include "host/scene/Ref.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
 #include "progress/DailyPuzzle.h"
+#include "screens/game/DailyArchivePopup.h"
 #include "screens/game/GameLook.h"
 
 namespace Larkspur::Tanglewire {
@@ -22,6 +24,13 @@ DailyButton* DailyButton::Build(host::Node& menu, Screen& screen) {
     host::Node* streak = Look::Place(*pill, "daily_streak", {1, 0.5f}, {1, 0.5f}, {-48, 0}, {170, 60});
     host::Text* streakText = Look::AddText(*streak, "", Look::kSmallSize, Look::kSecondaryText, false,
                                            host::TextAnchor::MiddleRight);
+
+    // The archive of past days sits just outside the pill's right end.
+    host::Node* archive = Look::Place(*pill, "daily_archive_button", {1, 0.5f}, {0, 0.5f}, {24, 0},
+                                      {Look::kTouchSize, Look::kTouchSize});
+    Look::AddIconButton(*archive, host::Icon::Calendar)->onClick.Add([] {
+        if (PopupManager::Exists()) PopupManager::Instance()->Show(kDailyArchivePopupId);
+    });
 
     auto* self = menu.AddComponent<DailyButton>();
     self->doneMark = done;

@@ -3,7 +3,8 @@
 // (DailyPuzzle) straight onto the board. A tick on its left ("daily_done") shows once today's
 // puzzle is solved, and the streak ("daily_streak", e.g. "3 days") stands on its right while one
 // runs. Both are read again every time the home screen is shown. While the day's board is being
-// made its label says "Preparing..."; leaving the home screen stops that.
+// made its label says "Preparing..."; leaving the home screen stops that. Just past its right end,
+// "daily_archive_button" opens the archive of the last 30 days.
 #include "host/scene/Component.h"
 
 namespace host {

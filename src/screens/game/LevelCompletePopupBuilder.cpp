@@ -14,6 +14,8 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
+constexpr float kMessageRowHeight = 168;
+
 constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
 constexpr const char* kStarRule = "A star: no more moves than the level has lines.";
 constexpr float kGiftSize = 360;        // the box at full size, in the overlay
@@ -35,7 +37,7 @@ GiftBox* BuildGiftBox(host::Node& row) {
     host::Node* contents = Look::Fill(*box, "gift_contents");
     host::Node* bulb = Look::Place(*contents, "bulb", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {200, 200});
     Look::AddIcon(*bulb, host::Icon::Lightbulb, Look::kStar);
-    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {360, 70});
+    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {360, 70});
     Look::AddText(*plusOne, "+1 hint", Look::kBodySize, Look::kText, true);
 
     host::Node* base = Look::Fill(*box, "gift_base");
@@ -77,12 +79,12 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     Look::AddIcon(*star, host::Icon::Star, Look::kStar);
 
     // The message sits in a fixed row, so hiding it does not move the rest of the panel.
-    // Room for the star rule's message on two lines.
-    host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", 130);
+    // Room for the star rule's message on two lines, at the larger text size too.
+    host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", kMessageRowHeight);
     host::Node* info = Look::Fill(*infoRow, "star_info");
     host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
 
-    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", 130);  // two lines, as above
+    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", kMessageRowHeight);
     host::Node* rule = Look::Fill(*ruleRow, "star_rule");
     host::Text* ruleText = Look::AddText(*rule, kStarRule, Look::kSmallSize, Look::kSecondaryText);
     rule->SetActive(false);

@@ -9,14 +9,16 @@
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
+#include "screens/game/StatsPopup.h"
 
 namespace Larkspur::Tanglewire {
 
 namespace {
 
 constexpr float kRoundButton = 140;
-constexpr float kButtonSpacing = 260;
-// The captions' width is the buttons' spacing, so the longest one, "More games", stays on a line.
+// Four buttons across the 984-wide body; each caption is as wide as the spacing, so the longest,
+// "More games", stays on a line.
+constexpr float kButtonSpacing = 246;
 constexpr float kCaptionWidth = kButtonSpacing;
 
 host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, const char* caption, float x) {
@@ -71,16 +73,21 @@ MainScreen* BuildMainScreen(host::Node& root) {
     host::Node* row =
         Look::Place(*body, "button_row", {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {600, kRoundButton});
     host::Button* settings =
-        RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -kButtonSpacing);
-    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 0);
+        RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -1.5f * kButtonSpacing);
+    host::Button* stats =
+        RoundButton(*row, "stats_button", host::Icon::Chart, "Stats", -0.5f * kButtonSpacing);
+    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 0.5f * kButtonSpacing);
     host::Button* moreGames =
-        RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", kButtonSpacing);
+        RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 1.5f * kButtonSpacing);
 
     playButton->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("bundles");
     });
     settings->onClick.Add([] {
         if (PopupManager* popups = PopupManager::Instance()) popups->Show(kSettingsPopupId);
+    });
+    stats->onClick.Add([] {
+        if (PopupManager* popups = PopupManager::Instance()) popups->Show(kStatsPopupId);
     });
     rate->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->RateUs();

@@ -29,10 +29,15 @@ TopBar* BuildTopBar(host::Node& root) {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Back();
     });
 
-    host::Node* header = Look::Place(root, "header", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 120});
+    // Between the star count's box and its mirror on the left, so a header grown by larger text
+    // never runs into the count.
+    constexpr float kStarsWidth = 220;
+    const float headerWidth = 1080 - 2 * (Look::kMargin + kStarsWidth);
+    host::Node* header = Look::Place(root, "header", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {headerWidth, 120});
     host::Text* headerText = Look::AddText(*header, "", Look::kHeaderSize, Look::kText, true);
 
-    host::Node* stars = Look::Place(root, "stars", {1, 0.5f}, {1, 0.5f}, {-Look::kMargin, 0}, {220, 80});
+    host::Node* stars =
+        Look::Place(root, "stars", {1, 0.5f}, {1, 0.5f}, {-Look::kMargin, 0}, {kStarsWidth, 80});
     host::Node* starIcon = Look::Place(*stars, "star_icon", {1, 0.5f}, {1, 0.5f}, {0, 0}, {72, 72});
     Look::AddIcon(*starIcon, host::Icon::Star, Look::kStar);
     host::Node* count = Look::Place(*stars, "star_amount", {1, 0.5f}, {1, 0.5f}, {-88, 0}, {132, 80});

@@ -88,9 +88,18 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
                              "dump\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.dumps.size(), 3u);
-    EXPECT_EQ(first.dumps[0]["preferences"], json::parse(R"({"symbols":false,"guide_done":false})"));
-    EXPECT_EQ(first.dumps[1]["preferences"], json::parse(R"({"symbols":true,"guide_done":false})"));
-    EXPECT_EQ(first.dumps[2]["preferences"], json::parse(R"({"symbols":true,"guide_done":true})"))
+    EXPECT_EQ(
+        first.dumps[0]["preferences"],
+        json::parse(
+            R"({"symbols":false,"guide_done":false,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"));
+    EXPECT_EQ(
+        first.dumps[1]["preferences"],
+        json::parse(
+            R"({"symbols":true,"guide_done":false,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"));
+    EXPECT_EQ(
+        first.dumps[2]["preferences"],
+        json::parse(
+            R"({"symbols":true,"guide_done":true,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"))
         << "joining a line ends the guide";
 
     const json save = session.SaveFile();
@@ -101,7 +110,10 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
 
     auto second = session.Run("wait 3\ndump\n");
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(second.dumps.at(0)["preferences"], json::parse(R"({"symbols":true,"guide_done":true})"));
+    EXPECT_EQ(
+        second.dumps.at(0)["preferences"],
+        json::parse(
+            R"({"symbols":true,"guide_done":true,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"));
 }
 
 TEST(Comforts, AdPrivacyShowsTheChoiceLeavesItWithBackOrCloseAndUsesAndSavesANewOne) {

@@ -5,33 +5,15 @@
 #include <optional>
 
 #include "game/e2e/GameSession.h"
-#include "host/platform/Resources.h"
-#include "levels/LevelData.h"
 #include "progress/DailyLevel.h"
 
 namespace {
 
 using e2e::Field;
 using e2e::GameSession;
+using e2e::SolveDaily;
 using nlohmann::json;
 using namespace Larkspur::Tanglewire;
-
-// The day's solution as `draw` commands, from the level this process makes for the date. The game
-// binary makes its own; the board completes only if the two are the same level.
-std::string SolveDaily(const std::string& date) {
-    const std::optional<CivilDate> day = ParseDate(date);
-    const std::optional<std::string> text = day ? DailyLevelText(*day) : std::nullopt;
-    if (!text) return "# no level\n";
-    LevelData level(host::TextAsset::FromText("daily.txt", *text), DailyPackId(*day), 0);
-    std::string out;
-    for (const auto& line : level.LinePositions()) {
-        out += "draw";
-        for (const CellPos& cell : line)
-            out += " " + std::to_string(cell.row) + "," + std::to_string(cell.col);
-        out += "\n";
-    }
-    return out;
-}
 
 const std::string kOpenDaily = "click daily_button\nwait 1\n";
 const std::string kAfterSolve = std::string(e2e::kAwaitPopup) + "level_complete\nwait 1\n";
@@ -116,6 +98,40 @@ TEST(Daily, ABadDateIsAUsageError) {
         EXPECT_EQ(run.status, 2) << date;
         EXPECT_NE(run.err.find("--date"), std::string::npos) << run.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The archive's tiles run back from today: tile 1 is yesterday.
+TEST(DailyArchive, AnOldDaySolvedLateIsTickedButNeverMendsTheStreak) {
+    GameSession session;
+    auto before =
+        session.Run(e2e::AcceptConsent() + kOpenDaily + SolveDaily("2026-06-08") + kAfterSolve + "quit\n",
+                    "--date 2026-06-08");
+    ASSERT_EQ(before.status, 0) << before.err;
+    // Two days on: today solved, then the day missed between, from the archive.
+    auto late = session.Run("wait 1\n" + kOpenDaily + SolveDaily("2026-06-10") + kAfterSolve +
+                                "click home_button\nwait 1\nclick daily_archive_button\nwait 1\n"
+                                "click archive_day_1\nwait 1\ndump\n" +
+                                SolveDaily("2026-06-09") + kAfterSolve + "dump\nquit\n",
+                            "--date 2026-06-10");
+    ASSERT_EQ(late.status, 0) << late.err;
+    ASSERT_EQ(late.dumps.size(), 2u);
+    EXPECT_EQ(Field(late.dumps[0], "/board/level_id"), "daily_2026-06-09");
+    const json& after = late.dumps[1];
+    EXPECT_EQ(Field(after, "/daily/streak"), 1) << "the gap stays a gap";
+    EXPECT_EQ(Field(after, "/daily/solved_days"), json::parse(R"(["2026-06-08","2026-06-10"])"));
+    EXPECT_EQ(Field(after, "/archive/1"), json::parse(R"({"date":"2026-06-09","solved":true,"late":true})"));
+    EXPECT_EQ(Field(after, "/archive/2"), json::parse(R"({"date":"2026-06-08","solved":true,"late":false})"));
+    EXPECT_TRUE(late.Logged("[DailyArchive] Solved 2026-06-09 late; the streak stays as it was"));
+
+    auto again = session.Run("wait 1\ndump\n", "--date 2026-06-10");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Field(again.dumps.at(0), "/archive/1/late"), true);
+    EXPECT_EQ(Field(again.dumps.at(0), "/daily/streak"), 1);
+    EXPECT_EQ(session.SaveFile()["daily_archive"], json::parse(R"({"late_days":["2026-06-09"]})"));
 }
 
 }  // namespace

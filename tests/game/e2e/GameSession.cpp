@@ -14,6 +14,10 @@
 #include <thread>
 #include <utility>
 
+#include "host/platform/Resources.h"
+#include "levels/LevelData.h"
+#include "progress/DailyLevel.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -238,6 +242,22 @@ std::string DrawLines(const std::string& pack, int number, size_t count) {
 
 std::string SolveLevel(const std::string& pack, int number) {
     return DrawLines(pack, number, SIZE_MAX);
+}
+
+std::string SolveDaily(const std::string& date) {
+    using namespace Larkspur::Tanglewire;
+    const std::optional<CivilDate> day = ParseDate(date);
+    const std::optional<std::string> text = day ? DailyLevelText(*day) : std::nullopt;
+    if (!text) return "# no level\n";
+    LevelData level(host::TextAsset::FromText("daily.txt", *text), DailyPackId(*day), 0);
+    std::string out;
+    for (const auto& line : level.LinePositions()) {
+        out += "draw";
+        for (const CellPos& cell : line)
+            out += " " + std::to_string(cell.row) + "," + std::to_string(cell.col);
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace e2e

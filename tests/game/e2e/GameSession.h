@@ -47,5 +47,8 @@ std::string OpenLevel(const std::string& pack, int number);
 std::string SolveLevel(const std::string& pack, int number);
 // The first `count` lines of the solution only.
 std::string DrawLines(const std::string& pack, int number, size_t count);
+// The day's solution (YYYY-MM-DD) as `draw` commands, from the level this process makes for the
+// date. The game binary makes its own; the board completes only if the two are the same level.
+std::string SolveDaily(const std::string& date);
 
 }  // namespace e2e

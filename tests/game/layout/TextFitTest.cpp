@@ -193,7 +193,17 @@ protected:
         Stop();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        if (!save.empty()) std::ofstream(folder / "save.json") << save;
+        std::string given = save;
+        // The player's comforts go into the preferences record, made when there is none.
+        if (!comforts.empty()) {
+            if (given.empty()) given = "{}";
+            const size_t record = given.find(R"("preferences":{)");
+            if (record == std::string::npos)
+                given.insert(1, R"("preferences":{)" + comforts + "}" + (given == "{}" ? "" : ","));
+            else
+                given.insert(record + std::string(R"("preferences":{)").size(), comforts + ",");
+        }
+        if (!given.empty()) std::ofstream(folder / "save.json") << given;
         host::Application::SetPersistentDataPath(folder.string());
         host::Display::Set(GetParam().width, GetParam().height, static_cast<int>(GetParam().dpi));
         host::Random::Seed(3);
@@ -308,11 +318,25 @@ protected:
     std::unique_ptr<host::PointerRouter> router;
     std::map<std::string, std::string> faults;  // each with the first state it was seen in
     std::vector<std::string> order;
+    void WalkEveryScreen();
+
+    std::string comforts;  // keys added to the preferences record of every save
     int states = 0;
     std::set<std::string> registered, seen;  // "popup <id>" and "screen <id>"
 };
 
 TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
+    WalkEveryScreen();
+}
+
+// Larger text grows only where it fits, and the light theme changes colours alone: the same walk
+// with both on finds nothing either.
+TEST_P(TextFitWalk, EveryTextFitsWithLargerTextInTheLightTheme) {
+    comforts = R"("theme":"light","large_text":true)";
+    WalkEveryScreen();
+}
+
+void TextFitWalk::WalkEveryScreen() {
     ASSERT_TRUE(Fonts().IsLoaded()) << "the game's fonts are missing from " << Fonts().FontDir();
 
     // A first start: the consent question, the menus with nothing played, the first levels.
@@ -324,6 +348,9 @@ TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
     CheckScreen("home, first start", "main");
     Play("click settings_button\nwait 1\n");
     CheckPopup("settings", "settings");
+    Play("click preferences_button\nwait 1\n");
+    CheckPopup("preferences over settings", "preferences");
+    Play("click preferences_close_button\nwait 1\n");
     Play("click privacy_button\nwait 1\n");
     CheckPopup("consent over settings", "consent");
     Play(
@@ -357,6 +384,12 @@ TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
     Start(SaveWellAlong());
     Play("wait 1\n");
     CheckScreen("home with Continue and a streak", "main");
+    Play("click stats_button\nwait 1\n");
+    CheckPopup("statistics, well along", "stats");
+    Play("click stats_close_button\nwait 1\n");
+    Play("click daily_archive_button\nwait 1\n");
+    CheckPopup("daily archive, eleven days ticked", "daily_archive");
+    Play("click daily_archive_close_button\nwait 1\n");
     Play("click play_button\nwait 1\n");
     CheckScreen("bundles, a pack finished", "bundles");
     for (int page = 2; page <= 6; ++page) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/platform/Display.h"
+#include "host/render/Appearance.h"
 #include "host/render/SceneDrawer.h"
 #include "host/scene/Scene.h"
 #include "host/ui/CanvasGroup.h"
@@ -58,7 +59,10 @@ struct Elements {
         shard = Add<Shard>(groupNode, {10, 200}, {100, 100});
         drawer.Update(scene, list);
     }
-    ~Elements() { host::Display::Set(1080, 1920, 320); }
+    ~Elements() {
+        host::Display::Set(1080, 1920, 320);
+        host::Appearance::Reset();
+    }
 
     template <class T>
     T* Add(host::Node* parent, Vec2 at, Vec2 size) {
@@ -122,6 +126,11 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
              e.shard->colors[2] = Color(1, 1, 0, 1);
              e.shard->SetMeshChanged();
          }},
+        {"theme",
+         [](Elements&) {
+             host::Appearance::SetColorSwaps({{Color::White(), Color(0, 0, 0, 1)}});
+         }},
+        {"larger text", [](Elements&) { host::Appearance::SetTextScale(1.25f); }},
         {"mesh indices",
          [](Elements& e) {
              e.shard->indices = {0, 1, 3};
@@ -136,6 +145,22 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         EXPECT_TRUE(e.Update());
         EXPECT_FALSE(e.Update());
     }
+}
+
+// The theme swaps authored colours by their RGB and keeps their alpha; colours it does not name
+// are drawn as authored.
+TEST(SceneDrawerFields, TheThemeDrawsSwappedColoursWithTheirOwnAlpha) {
+    Elements e;
+    e.label->color = Color(1, 1, 1, 0.5f);
+    host::Appearance::SetColorSwaps({{Color::White(), Color(0.1f, 0.2f, 0.3f, 1)}});
+    ASSERT_TRUE(e.Update());
+    ASSERT_EQ(e.list.texts.size(), 1u);
+    const Color run = e.list.texts[0].runs.at(0).color;
+    EXPECT_FLOAT_EQ(run.r, 0.1f);
+    EXPECT_FLOAT_EQ(run.b, 0.3f);
+    EXPECT_FLOAT_EQ(run.a, 0.5f * 0.8f) << "the label's alpha times the group's";
+    const Color other(0.2f, 0.6f, 0.9f, 0.7f);
+    EXPECT_EQ(host::Appearance::Swap(other), other);
 }
 
 TEST(SceneDrawerFields, WhatIsNotDrawnIsNoChange) {

@@ -1,0 +1,77 @@
+#include "screens/game/StatsPopup.h"
+
+#include "framework/popups/PopupLayout.h"
+#include "host/scene/Node.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Button.h"
+#include "host/ui/Text.h"
+#include "levels/BundleInfo.h"
+#include "progress/Stats.h"
+#include "screens/game/GameLook.h"
+
+namespace Larkspur::Tanglewire {
+
+namespace {
+
+// Every text of the panel.
+struct StatsTexts {
+    const char* title = "Statistics";
+    const char* perfect = "Perfect levels";
+    const char* hints = "Hints used";
+    const char* streak = "Daily streak";
+    const char* days = "Days played";
+    const char* close = "Close";
+    static std::string Solved(const BundleStats& b) {
+        return std::to_string(b.solved) + " / " + std::to_string(b.levels) + "   " + std::to_string(b.stars) +
+               " ★";
+    }
+    static std::string Streak(int streak, int best) {
+        return std::to_string(streak) + " (best " + std::to_string(best) + ")";
+    }
+};
+constexpr StatsTexts kTexts;
+
+constexpr float kRowHeight = 76;
+
+host::Text* AddRow(const PopupLook& look, int index, const std::string& label) {
+    host::Node* row = PopupLayout::AddContent(look, "stats_row_" + std::to_string(index), kRowHeight);
+    const float width = row->Transform().sizeDelta.x;
+    host::Node* name = Look::Place(*row, "label", {0, 0.5f}, {0, 0.5f}, {0, 0}, {width * 0.55f, kRowHeight});
+    Look::AddText(*name, label, Look::kSmallSize, Look::kText, false, host::TextAnchor::MiddleLeft);
+    host::Node* value = Look::Place(*row, "value", {1, 0.5f}, {1, 0.5f}, {0, 0}, {width * 0.45f, kRowHeight});
+    return Look::AddText(*value, "", Look::kSmallSize, Look::kText, true, host::TextAnchor::MiddleRight);
+}
+
+}  // namespace
+
+void StatsPopup::OnShowing(const std::vector<std::any>&) {
+    const StatsSummary s = Stats::Summarize();
+    std::vector<std::string> texts;
+    for (const BundleStats& b : s.bundles) texts.push_back(StatsTexts::Solved(b));
+    texts.push_back(std::to_string(s.perfect));
+    texts.push_back(std::to_string(s.hintsUsed));
+    texts.push_back(StatsTexts::Streak(s.streak, s.bestStreak));
+    texts.push_back(std::to_string(s.daysPlayed));
+    for (size_t i = 0; i < values.size() && i < texts.size(); ++i) values[i]->text = texts[i];
+}
+
+StatsPopup* BuildStatsPopup(host::Node& parent, std::span<const BundleInfo> bundles) {
+    host::Node* root = parent.GetScene().CreateNode("stats_popup", &parent, false);
+    PopupLook look = PopupLayout::Build(*root, kTexts.title, "");
+    std::vector<host::Text*> values;
+    int index = 0;
+    for (const BundleInfo& bundle : bundles) values.push_back(AddRow(look, index++, bundle.BundleName()));
+    for (const char* label : {kTexts.perfect, kTexts.hints, kTexts.streak, kTexts.days})
+        values.push_back(AddRow(look, index++, label));
+    host::Button* close = PopupLayout::AddButton(look, "stats_close_button", kTexts.close);
+    auto* popup = root->AddComponent<StatsPopup>();
+    popup->values = std::move(values);
+    PopupLayout::ApplyStandardMotion(*popup, look);
+    host::Ref<StatsPopup> ref(popup);
+    close->onClick.Add([ref] {
+        if (ref) ref->Hide(true);
+    });
+    return popup;
+}
+
+}  // namespace Larkspur::Tanglewire
