@@ -14,20 +14,20 @@ constexpr int kSubBits = 8;
 constexpr int kSub = 1 << kSubBits;               // steps of a pixel in which outline places are counted
 static_assert(kFullCoverage == 2 * kSub * kSub);  // a pixel's area, as cells count it
 
+// A run of edge pixels: blended together where the sink can, pixel by pixel where it cannot.
+template <class Sink>
+void HandOnRun(Sink& sink, int y, int x0, int n, const int* coverage) {
+    if constexpr (requires { sink.Run(y, x0, n, coverage); })
+        sink.Run(y, x0, n, coverage);
+    else
+        for (int i = 0; i < n; ++i) sink.Span(y, x0 + i, x0 + i, coverage[i]);
+}
+
 }  // namespace
 
 void CoverageScanner::RowsOf(const OutlineBounds& bounds, const PixelBox& box, int& y0, int& y1) {
     y0 = std::max(box.y0, FastFloor(bounds.top));
     y1 = std::min(box.y1 - 1, FastCeil(bounds.bottom) - 1);
-}
-
-// A run of edge pixels: blended together where the sink can, pixel by pixel where it cannot.
-template <class Sink>
-inline void Run(Sink& sink, int y, int x0, int n, const int* coverage) {
-    if constexpr (requires { sink.Run(y, x0, n, coverage); })
-        sink.Run(y, x0, n, coverage);
-    else
-        for (int i = 0; i < n; ++i) sink.Span(y, x0 + i, x0 + i, coverage[i]);
 }
 
 inline CoverageScanner::Columns CoverageScanner::AddPiece(float xa, float xb, int dy, float stepsPerX,
@@ -184,7 +184,7 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
             if (runLength == 1)
                 span(runX, runX, run_[0]);
             else if (runLength > 1)
-                Run(sink, y, runX, runLength, run_);
+                HandOnRun(sink, y, runX, runLength, run_);
             runLength = 0;
         };
         int acc = 0;  // the winding so far, in steps of height
