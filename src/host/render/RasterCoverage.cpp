@@ -196,7 +196,8 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
             for (int x = from; x <= to; ++x) {
                 int& cover = cover_[static_cast<size_t>(x + 1)];
                 int& area = area_[static_cast<size_t>(x + 1)];
-                if (x >= box.x0) {
+                // A place a hair left of the box's right side can round to the column past it.
+                if (x >= box.x0 && x < box.x1) {
                     const int own = covered(acc * 2 * kSub + area);
                     if (own > 0 && keep) {
                         span(x, x, own);

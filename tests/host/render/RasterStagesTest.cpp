@@ -146,6 +146,13 @@ TEST(CoverageScanner, GivesEachPixelItsExactShareAndStaysInsideTheBox) {
     EXPECT_EQ(clipped.rows.begin()->first, 2);
     for (const auto& [y, spans] : clipped.rows) EXPECT_LE(spans.back().x1, 4);
 
+    // A shape whose left side lies a hair inside the box's last column, its place rounding up
+    // to the column past it: nothing lands outside (there, the next row's first pixel).
+    Shape past;
+    past.Quad(15.999f, 1, 20, 3);
+    for (const auto& [y, spans] : Scan(past, {0, 0, 16, 16}).rows)
+        for (const auto& sp : spans) EXPECT_LE(sp.x1, 15) << y;
+
     Shape slanted;
     uint32_t a = slanted.Add({1.3f, 0.7f}), b = slanted.Add({13.9f, 3.2f}), c = slanted.Add({4.1f, 11.6f});
     slanted.Triangle(a, b, c);
