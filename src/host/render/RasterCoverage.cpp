@@ -14,6 +14,15 @@ constexpr int kSubBits = 8;
 constexpr int kSub = 1 << kSubBits;               // steps of a pixel in which outline places are counted
 static_assert(kFullCoverage == 2 * kSub * kSub);  // a pixel's area, as cells count it
 
+// A run of edge pixels: blended together where the sink can, pixel by pixel where it cannot.
+template <class Sink>
+void HandOnRun(Sink& sink, int y, int x0, int n, const int* coverage) {
+    if constexpr (requires { sink.Run(y, x0, n, coverage); })
+        sink.Run(y, x0, n, coverage);
+    else
+        for (int i = 0; i < n; ++i) sink.Span(y, x0 + i, x0 + i, coverage[i]);
+}
+
 }  // namespace
 
 void CoverageScanner::RowsOf(const OutlineBounds& bounds, const PixelBox& box, int& y0, int& y1) {
@@ -21,19 +30,24 @@ void CoverageScanner::RowsOf(const OutlineBounds& bounds, const PixelBox& box, i
     y1 = std::min(box.y1 - 1, FastCeil(bounds.bottom) - 1);
 }
 
-inline CoverageScanner::Cell* CoverageScanner::AddPiece(Cell* out, float xa, float xb, int dy,
-                                                        float stepsPerX, int xEnd) {
+inline CoverageScanner::Columns CoverageScanner::AddPiece(float xa, float xb, int dy, float stepsPerX,
+                                                          int xEnd) {
     float xl = std::min(xa, xb), xr = std::max(xa, xb);
-    if (xl >= static_cast<float>(xEnd)) return out;
+    if (xl >= static_cast<float>(xEnd)) return {0, -1};
+    auto add = [&](int x, int cover, int area) {
+        cover_[static_cast<size_t>(x + 1)] += cover;
+        area_[static_cast<size_t>(x + 1)] += area;
+    };
     if (xr <= 0) {
-        *out++ = Cell{-1, dy, 0};
-        return out;
+        add(-1, dy, 0);
+        return {-1, -1};
     }
     const int magnitude = std::abs(dy), sign = dy < 0 ? -1 : 1;
     int done = 0;  // of the height, shared out so far from the left
-    if (xl < 0) {  // the part left of the target only adds to the cover
+    const bool fromLeft = xl < 0;
+    if (fromLeft) {  // the part left of the target only adds to the cover
         done = std::min(static_cast<int>(-xl * stepsPerX + 0.5f), magnitude);
-        *out++ = Cell{-1, sign * done, 0};
+        add(-1, sign * done, 0);
         xl = 0;
     }
     // Places from here on in 1/kSub of a pixel, whole numbers; columns end at the target's edge.
@@ -42,11 +56,12 @@ inline CoverageScanner::Cell* CoverageScanner::AddPiece(Cell* out, float xa, flo
     // A straight piece covers the part of its pixel right of it: its height times the share of
     // the pixel's width right of its mean place (both ends counted from the column's left side).
     int c = left >> kSubBits;  // places are not negative here
+    const int first = fromLeft ? -1 : c;
     const int last = std::max(c, (right - 1) >> kSubBits);
     if (c == last) {
         const int d = sign * (magnitude - done);
-        *out++ = Cell{c, d, d * (2 * kSub - (left - c * kSub) - (right - c * kSub))};
-        return out;
+        add(c, d, d * (2 * kSub - (left - c * kSub) - (right - c * kSub)));
+        return {first, c};
     }
     // Across several columns: the height reached at each column's right side is rounded once, so
     // the shares add up to the whole. Places and slope come from the same line, so a share is
@@ -60,11 +75,11 @@ inline CoverageScanner::Cell* CoverageScanner::AddPiece(Cell* out, float xa, flo
                       : std::clamp(start + static_cast<int>(static_cast<float>(to - left) * perStep + 0.5f),
                                    done, magnitude);
         const int d = sign * (reached - done);
-        *out++ = Cell{c, d, d * (2 * kSub - (from - c * kSub) - (to - c * kSub))};
+        add(c, d, d * (2 * kSub - (from - c * kSub) - (to - c * kSub)));
         done = reached;
         from = to;
     }
-    return out;
+    return {first, std::max(first, c - 1)};
 }
 
 template <class Sink>
@@ -100,8 +115,11 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
 
     active_.clear();
     kept_.clear();
-    Cell* last = cells_.data();
-    const float widest = static_cast<float>(box.x1 + 1);
+    // One slot a column, column -1 (left of the target) first; each row leaves them zero.
+    if (cover_.size() < static_cast<size_t>(box.x1) + 2) {
+        cover_.assign(static_cast<size_t>(box.x1) + 2, 0);
+        area_.assign(static_cast<size_t>(box.x1) + 2, 0);
+    }
     int sameUntil = row0 - 1;  // rows crossed only by the same upright edges have the same cells
     for (int y = row0; y <= row1; ++y) {
         const int rowTop = y * kSub, rowBottom = rowTop + kSub;
@@ -120,7 +138,7 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
             EdgeScan& e = scan_[k];
             e.xAtRow = e.xa + (static_cast<float>(rowTop) / kSub - e.ya) * e.dxdy;  // when it began above
         }
-        last = cells_.data();
+        pieces_.clear();
         sameUntil = row1;
         size_t kept = 0;
         for (uint32_t k : active_) {
@@ -133,14 +151,8 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
                 const float xb =
                     yb == s.ybSub ? e.xb : e.xa + (static_cast<float>(yb) / kSub - e.ya) * e.dxdy;
                 s.xAtRow = xb;
-                // Room for its columns inside the box, and column -1.
-                const float need = std::min(std::fabs(xb - xa), widest) + 4;
-                if (need > static_cast<float>(cells_.data() + cells_.size() - last)) {
-                    const size_t used = static_cast<size_t>(last - cells_.data());
-                    cells_.resize(std::max(used + static_cast<size_t>(need), 2 * cells_.size()));
-                    last = cells_.data() + used;
-                }
-                last = AddPiece(last, xa, xb, (yb - ya) * e.winding, s.stepsPerX, box.x1);
+                const Columns touched = AddPiece(xa, xb, (yb - ya) * e.winding, s.stepsPerX, box.x1);
+                if (touched.first <= touched.last) pieces_.push_back(touched);
             }
             if (e.xa != e.xb || ya != rowTop || yb != rowBottom)
                 sameUntil = y;
@@ -149,18 +161,14 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
             if (s.ybSub > rowBottom) active_[kept++] = k;
         }
         active_.resize(kept);
-        Cell* const first = cells_.data();
-        if (last - first <= 16) {
-            for (Cell* c = first + 1; c < last; ++c) {
-                const Cell v = *c;
-                Cell* d = c;
-                for (; d > first && d[-1].x > v.x; --d) d[0] = d[-1];
-                *d = v;
-            }
-        } else {
-            std::sort(first, last, [](const Cell& l, const Cell& r) { return l.x < r.x; });
+        // The pieces' columns from the left, those that touch or overlap taken together: the
+        // pieces of a row come nearly in order.
+        for (size_t i = 1; i < pieces_.size(); ++i) {
+            const Columns v = pieces_[i];
+            size_t j = i;
+            for (; j > 0 && pieces_[j - 1].first > v.first; --j) pieces_[j] = pieces_[j - 1];
+            pieces_[j] = v;
         }
-
         // Summed from the left; kept for the rows below that have the same cells.
         const bool keep = y < sameUntil;
         kept_.clear();
@@ -169,23 +177,49 @@ void CoverageScanner::Scan(const std::vector<OutlineEdge>& edges, const OutlineB
             sink.Span(y, x0, x1, coverage);
         };
         auto covered = [](int coverage) { return std::min(std::abs(coverage), kFullCoverage); };
+        // Edge pixels side by side (along a shallow edge) go to the sink as one run, unless the
+        // row is kept for the rows below.
+        int runX = 0, runLength = 0;
+        auto endRun = [&] {
+            if (runLength == 1)
+                span(runX, runX, run_[0]);
+            else if (runLength > 1)
+                HandOnRun(sink, y, runX, runLength, run_);
+            runLength = 0;
+        };
         int acc = 0;  // the winding so far, in steps of height
-        for (const Cell* c = first; c < last;) {
-            const int x = c->x;
-            int cover = 0, area = 0;
-            for (; c < last && c->x == x; ++c) {
-                cover += c->cover;
-                area += c->area;
+        for (size_t i = 0; i < pieces_.size();) {
+            const int from = pieces_[i].first;
+            int to = pieces_[i].last;
+            for (++i; i < pieces_.size() && pieces_[i].first <= to + 1; ++i)
+                to = std::max(to, pieces_[i].last);
+            for (int x = from; x <= to; ++x) {
+                int& cover = cover_[static_cast<size_t>(x + 1)];
+                int& area = area_[static_cast<size_t>(x + 1)];
+                // A place a hair left of the box's right side can round to the column past it.
+                if (x >= box.x0 && x < box.x1) {
+                    const int own = covered(acc * 2 * kSub + area);
+                    if (own > 0 && keep) {
+                        span(x, x, own);
+                    } else if (own > 0) {
+                        if (runLength > 0 && (x != runX + runLength || runLength == kMaxRun)) endRun();
+                        if (runLength == 0) runX = x;
+                        run_[runLength++] = own;
+                    }
+                }
+                acc += cover;
+                cover = 0;
+                area = 0;
             }
-            if (x >= box.x0) {
-                const int own = covered(acc * 2 * kSub + area);
-                if (own > 0) span(x, x, own);
+            // The pixels up to the next piece's columns are covered alike.
+            const int s = std::max(to + 1, box.x0);
+            const int t = (i < pieces_.size() ? std::min(pieces_[i].first, box.x1) : box.x1) - 1;
+            if (s <= t && acc != 0) {
+                endRun();
+                span(s, t, covered(acc * 2 * kSub));
             }
-            acc += cover;
-            // The pixels up to the next cell are covered alike.
-            const int s = std::max(x + 1, box.x0), t = (c < last ? std::min(c->x, box.x1) : box.x1) - 1;
-            if (s <= t && acc != 0) span(s, t, covered(acc * 2 * kSub));
         }
+        endRun();
     }
 }
 

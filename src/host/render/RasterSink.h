@@ -49,6 +49,9 @@ void Unhidden(const std::vector<Occluder>& occluders, int y, int x0, int x1, int
     }
 }
 
+// The longest run of edge pixels a sink is handed at once.
+constexpr int kMaxRun = 32;
+
 // Blends coverage spans of one colour into 32-bit pixels (`pitch` pixels a row).
 class ColourSpanSink {
 public:
@@ -74,14 +77,42 @@ public:
             Unhidden(*hiding_, y, x0, x1, command_, [&](int s, int t) { Paint(row, s, t, a); });
     }
 
-private:
-    void Paint(uint32_t* row, int s, int t, uint32_t a) const {
-        if (s == t)
-            row[s] = BlendPixel(row[s], rgb_, a);
-        else if (a >= 256)
-            ops_->fill(row + s, t - s + 1, 0xFF000000u | rgb_);
+    // Pixels x0..x0 + n - 1 of row y, each covered by its own `coverage` (n <= kMaxRun): a run of
+    // edge pixels, blended together.
+    void Run(int y, int x0, int n, const int* coverage) {
+        uint16_t a[kMaxRun];
+        for (int i = 0; i < n; ++i)
+            a[i] = static_cast<uint16_t>((a256_ * static_cast<uint32_t>(coverage[i]) + kFullCoverage / 2) /
+                                         kFullCoverage);
+        uint32_t* row = pixels_ + static_cast<size_t>(y) * pitch_;
+        auto paint = [&](int s, int t) {
+            const uint16_t* each = a + (s - x0);
+            if (t - s < kShort)
+                for (int x = s; x <= t; ++x) row[x] = BlendPixel(row[x], rgb_, each[x - s]);
+            else
+                ops_->blendEach(row + s, each, t - s + 1, rgb_);
+        };
+        if (hiding_ == nullptr)
+            paint(x0, x0 + n - 1);
         else
+            Unhidden(*hiding_, y, x0, x0 + n - 1, command_, paint);
+    }
+
+private:
+    // A run this short is done in place: the vector paths' call and set-up cost more.
+    static constexpr int kShort = 4;
+
+    void Paint(uint32_t* row, int s, int t, uint32_t a) const {
+        if (t - s < kShort) {
+            if (a >= 256)
+                for (int x = s; x <= t; ++x) row[x] = 0xFF000000u | rgb_;
+            else
+                for (int x = s; x <= t; ++x) row[x] = BlendPixel(row[x], rgb_, a);
+        } else if (a >= 256) {
+            ops_->fill(row + s, t - s + 1, 0xFF000000u | rgb_);
+        } else {
             ops_->blend(row + s, t - s + 1, rgb_, a);
+        }
     }
 
     uint32_t* pixels_;

@@ -16,7 +16,11 @@ void BlendCoverageScalar(uint32_t* dst, const uint8_t* coverage, int n, uint32_t
     for (int i = 0; i < n; ++i) dst[i] = BlendPixel(dst[i], rgb, (CoverageFactor(coverage[i]) * a256) >> 8);
 }
 
-constexpr SpanOps kScalar{FillScalar, BlendScalar, BlendCoverageScalar};
+void BlendEachScalar(uint32_t* dst, const uint16_t* a256, int n, uint32_t rgb) {
+    for (int i = 0; i < n; ++i) dst[i] = BlendPixel(dst[i], rgb, a256[i]);
+}
+
+constexpr SpanOps kScalar{FillScalar, BlendScalar, BlendCoverageScalar, BlendEachScalar};
 
 const SpanOps* Available(SimdLevel level) {
     switch (level) {

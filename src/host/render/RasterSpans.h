@@ -15,6 +15,8 @@ struct SpanOps {
     void (*blend)(uint32_t* dst, int n, uint32_t rgb, uint32_t a256);
     // As blend, with each pixel's opacity scaled by its coverage byte (255 = fully covered).
     void (*blendCoverage)(uint32_t* dst, const uint8_t* coverage, int n, uint32_t rgb, uint32_t a256);
+    // `n` pixels under `rgb`, each at its own opacity (0..256): a run of edge pixels.
+    void (*blendEach)(uint32_t* dst, const uint16_t* a256, int n, uint32_t rgb);
 };
 
 // The paths this build and processor can run, widest last.

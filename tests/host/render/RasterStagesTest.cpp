@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "host/render/DrawList.h"
@@ -143,11 +146,93 @@ TEST(CoverageScanner, GivesEachPixelItsExactShareAndStaysInsideTheBox) {
     EXPECT_EQ(clipped.rows.begin()->first, 2);
     for (const auto& [y, spans] : clipped.rows) EXPECT_LE(spans.back().x1, 4);
 
+    // A shape whose left side lies a hair inside the box's last column, its place rounding up
+    // to the column past it: nothing lands outside (there, the next row's first pixel).
+    Shape past;
+    past.Quad(15.999f, 1, 20, 3);
+    for (const auto& [y, spans] : Scan(past, {0, 0, 16, 16}).rows)
+        for (const auto& sp : spans) EXPECT_LE(sp.x1, 15) << y;
+
     Shape slanted;
     uint32_t a = slanted.Add({1.3f, 0.7f}), b = slanted.Add({13.9f, 3.2f}), c = slanted.Add({4.1f, 11.6f});
     slanted.Triangle(a, b, c);
     const double area = 0.5 * std::abs((13.9 - 1.3) * (11.6 - 0.7) - (3.2 - 0.7) * (4.1 - 1.3));
     EXPECT_NEAR(Scan(slanted, {0, 0, 16, 16}).Total(), area, 0.01);
+}
+
+// The area of a simple polygon inside the unit pixel at (x, y), clipped edge by edge.
+double AreaInPixel(std::vector<Vec2> poly, int x, int y) {
+    auto clip = [&](auto inside, auto cross) {
+        std::vector<Vec2> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+            if (inside(p)) out.push_back(p);
+            if (inside(p) != inside(q)) out.push_back(cross(p, q));
+        }
+        poly = out;
+    };
+    auto atX = [](float k) {
+        return [k](Vec2 p, Vec2 q) { return Vec2{k, p.y + (q.y - p.y) * (k - p.x) / (q.x - p.x)}; };
+    };
+    auto atY = [](float k) {
+        return [k](Vec2 p, Vec2 q) { return Vec2{p.x + (q.x - p.x) * (k - p.y) / (q.y - p.y), k}; };
+    };
+    const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+    clip([&](Vec2 p) { return p.x >= x0; }, atX(x0));
+    clip([&](Vec2 p) { return p.x <= x0 + 1; }, atX(x0 + 1));
+    clip([&](Vec2 p) { return p.y >= y0; }, atY(y0));
+    clip([&](Vec2 p) { return p.y <= y0 + 1; }, atY(y0 + 1));
+    double twice = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// Star-shaped polygons of many short edges (several to a pixel, shallow and steep, some past the
+// box on either side), scanned one after another by one scanner: every pixel gets its share.
+TEST(CoverageScanner, ManyEdgesInOnePixelAddUpShapeAfterShape) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    CoverageScanner scanner;
+    const PixelBox box{2, 1, 30, 27};
+    for (int trial = 0; trial < 40; ++trial) {
+        const Vec2 centre{4 + 22 * unit(rng), 4 + 18 * unit(rng)};
+        const float reach = 2 + 10 * unit(rng);
+        const int corners = 5 + trial % 40;
+        Shape star;
+        std::vector<Vec2> poly;
+        const uint32_t middle = star.Add(centre);
+        for (int k = 0; k < corners; ++k) {
+            const float angle =
+                6.2831853f * (static_cast<float>(k) + 0.8f * unit(rng)) / static_cast<float>(corners);
+            const float r = reach * (0.5f + 0.5f * unit(rng));
+            poly.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
+            star.Add(poly.back());
+        }
+        for (int k = 0; k < corners; ++k)
+            star.Triangle(middle, 1 + static_cast<uint32_t>(k), 1 + static_cast<uint32_t>((k + 1) % corners));
+        OutlineBuilder b;
+        ASSERT_TRUE(star.Outline(b, EdgeChoice::Outline)) << trial;
+        Recorder got;
+        host::raster::CoverageRows& rows = got;
+        scanner.Scan(b.Edges(), b.Bounds(), box, rows);
+        std::map<std::pair<int, int>, double> share;
+        for (const auto& [y, spans] : got.rows)
+            for (const auto& sp : spans)
+                for (int x = sp.x0; x <= sp.x1; ++x) {
+                    ASSERT_TRUE(x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) << trial;
+                    share[{x, y}] += static_cast<double>(sp.coverage) / kFullCoverage;
+                }
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const auto it = share.find({x, y});
+                const double want = AreaInPixel(poly, x, y);
+                ASSERT_NEAR(it != share.end() ? it->second : 0.0, want, 0.02)
+                    << "trial " << trial << " pixel " << x << "," << y;
+            }
+    }
 }
 
 TEST(ColourSpanSink, BlendsByCoverageAndLeavesWhatALaterCommandHides) {
@@ -161,6 +246,16 @@ TEST(ColourSpanSink, BlendsByCoverageAndLeavesWhatALaterCommandHides) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(pixels[x], x == 4 || x == 5 ? 0xFF000000u : 0xFFFF0000u) << x;
     EXPECT_EQ(pixels[8], host::raster::BlendPixel(0xFF000000u, 0xFF0000u, 128));
     EXPECT_EQ(pixels[8 + 4], 0xFF000000u);
+
+    // A run of edge pixels, each at its own coverage, around what the occluder hides.
+    const int run[] = {kFullCoverage / 4, kFullCoverage / 2, kFullCoverage, 0, kFullCoverage / 8};
+    host::raster::ColourSpanSink edges(pixels.data(), 8, ops, 0x00FF00u, 128, &hiding, 2);
+    std::vector<uint32_t> before = pixels;
+    edges.Run(0, 2, 5, run);
+    const uint32_t want[] = {host::raster::BlendPixel(before[2], 0x00FF00u, 32),
+                             host::raster::BlendPixel(before[3], 0x00FF00u, 64), before[4], before[5],
+                             host::raster::BlendPixel(before[6], 0x00FF00u, 16)};
+    for (int x = 2; x < 7; ++x) EXPECT_EQ(pixels[x], want[x - 2]) << x;
 
     // An occluder of an earlier command hides nothing drawn after it.
     host::raster::ColourSpanSink later(pixels.data(), 8, ops, 0x0000FFu, 256, &hiding, 3);

@@ -50,6 +50,14 @@ TEST(RasterSpans, EveryPathMatchesTheScalarOne) {
                     ops.blendCoverage(got.data() + start, coverage.data() + start, n, rgb, a);
             }
             ASSERT_EQ(got, want) << "level " << static_cast<int>(level) << " trial " << trial;
+            // Pixels each at their own opacity, clear and opaque among them.
+            std::mt19937 eachRng(static_cast<uint32_t>(trial));
+            std::vector<uint16_t> each(64);
+            for (uint16_t& e : each)
+                e = static_cast<uint16_t>(trial % 4 == 0 ? (any(eachRng) & 1) * 256 : any(eachRng) % 257);
+            scalar.blendEach(want.data() + start, each.data() + start, n, rgb);
+            ops.blendEach(got.data() + start, each.data() + start, n, rgb);
+            ASSERT_EQ(got, want) << "each, level " << static_cast<int>(level) << " trial " << trial;
         }
     }
 }
