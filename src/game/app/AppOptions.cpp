@@ -32,6 +32,7 @@ std::string AppUsage() {
            "  --seed N               seed every random draw\n"
            "  --ads fill|nofill|error  how the local ad network answers\n"
            "  --date YYYY-MM-DD      the day the daily puzzle is played on (default: today here)\n"
+           "  --frame-times FILE     write each frame's work in milliseconds, one line a frame\n"
            "  --quiet                do not echo log lines to standard error\n"
            "  --help                 show this text\n";
 }
@@ -108,6 +109,11 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
              return v == "fill" || v == "nofill" || v == "error";
          }},
         {"--date", [&](const std::string& v) { return (o.date = ParseDate(v)).has_value(); }},
+        {"--frame-times",
+         [&](const std::string& v) {
+             o.frameTimes = v;
+             return !v.empty();
+         }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -28,6 +28,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string ads = "fill";       // fill | nofill | error
     std::optional<CivilDate> date;  // the daily puzzle's day; the device's date when unset
+    std::string frameTimes;         // where to write each frame's work in milliseconds
     bool quiet = false;
     bool help = false;
 };
