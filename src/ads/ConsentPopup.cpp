@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kReview = "review";
 constexpr float kChoiceHeight = 60;
-constexpr float kChoiceSize = 32;
+constexpr float kChoiceSize = 36;  // 12 points on a phone
 const host::Color kChoiceColor = host::Color::FromHex("#F2F4F8");
 
 void Choose(const host::Ref<ConsentPopup>& popup, int consentStatus) {

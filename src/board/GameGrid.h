@@ -33,6 +33,7 @@ class Text;
 
 namespace Larkspur::Tanglewire {
 
+class BoardMoments;
 class EndSymbol;
 class GridCell;
 class LevelData;
@@ -103,6 +104,7 @@ public:
     host::Text* lineAmountText = nullptr;
     host::Text* fillAmountText = nullptr;
     host::Button* undoButton = nullptr;  // Initialize binds its click to UndoLastMove
+    BoardMoments* moments = nullptr;     // told of every set-up and commit; may be absent
 
     // Makes the cell pool and binds the undo button. Once, after the fields are set.
     void Initialize();

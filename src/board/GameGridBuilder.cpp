@@ -1,5 +1,6 @@
 #include "board/GameGridBuilder.h"
 
+#include "board/BoardMoments.h"
 #include "board/BoardTheme.h"
 #include "board/EndSymbol.h"
 #include "board/GameGrid.h"
@@ -18,6 +19,14 @@ GameGrid* BuildGameGrid(host::Node& area) {
     // Invisible, but it catches every press over the board's area, cells or not.
     auto* hitArea = container->AddComponent<host::Image>();
     hitArea->color = host::Color::Clear();
+
+    // The board's effects: over the cells, under the cursor, never in the pointer's way.
+    host::Node* momentLayer = area.CreateChild("moment_layer");
+    momentLayer->Transform().StretchToParent();
+    auto* moments = area.AddComponent<BoardMoments>();
+    moments->board = board;
+    moments->layer = &momentLayer->Transform();
+    board->moments = moments;
 
     // The cursor never spills over the counters and buttons around the board: its layer clips
     // it to the board (sized to the cells at every level set-up).

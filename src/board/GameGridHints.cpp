@@ -1,4 +1,5 @@
 // Hints (one line of the solution laid on the board) and the reset down to the hinted lines.
+#include "board/BoardMoments.h"
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
 #include "board/LevelSaveData.h"
@@ -35,6 +36,7 @@ void GameGrid::ShowHint() {
     currentLevelSaveData_->hintLineIndices.push_back(index);
     DrawLines();
     SetNumMoves(NumMoves() + 1);
+    if (moments != nullptr) moments->OnCommitted(line.EndCell2().cellPos);
     if (CheckLevelComplete()) SendLevelCompleted();
     UpdateLinesText();
     UpdateFillText();
@@ -70,6 +72,7 @@ void GameGrid::ResetBoard() {
     lastChangedLineIndex_ = -1;
     SetUndoInteractable(false);
     DrawLines();
+    if (moments != nullptr) moments->Resync();
     UpdateLinesText();
     UpdateFillText();
     SetNumMoves(static_cast<int>(currentLevelSaveData_->hintLineIndices.size()));

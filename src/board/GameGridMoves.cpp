@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <any>
 
+#include "board/BoardMoments.h"
 #include "board/GameGrid.h"
 #include "board/LevelSaveData.h"
 #include "framework/events/GameEventManager.h"
@@ -46,6 +47,7 @@ void GameGrid::UpdateActiveLineCuts() {
 }
 
 void GameGrid::CommitDrawing() {
+    const std::optional<CellPos> lastCell = lastCellPos_;
     ClearLineCuts();
     Positions current = GetPlacedLineSegmentCellPositions();
     const Positions& old = *currentLevelSaveData_->placedLineSegments;
@@ -62,6 +64,8 @@ void GameGrid::CommitDrawing() {
     CheckForLineConnections();
     ReturnToIdle();
     DrawLines();
+    // Before the completion event, so the celebration starts under the popup that event opens.
+    if (moments != nullptr) moments->OnCommitted(lastCell);
     if (CheckLevelComplete()) SendLevelCompleted();
     UpdateLinesText();
     UpdateFillText();
@@ -139,6 +143,7 @@ void GameGrid::UndoLastMove() {
     SetNumMoves(currentLevelData_->undoNumMoves);
     lastChangedLineIndex_ = currentLevelData_->undoLastChangedLineIndex;
     DrawLines();
+    if (moments != nullptr) moments->Resync();
     UpdateLinesText();
     UpdateFillText();
 }

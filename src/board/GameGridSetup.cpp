@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "board/BoardMoments.h"
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
 #include "board/LevelSaveData.h"
@@ -66,6 +67,7 @@ void GameGrid::SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData) {
     SetNumMoves(levelSaveData->numMoves);
     UpdateFillText();
     UpdateLinesText();
+    if (moments != nullptr) moments->OnLevelSetUp();
 }
 
 bool GameGrid::SavedBoardFits(const LevelSaveData& saved) const {

@@ -281,6 +281,24 @@ def button_click(rng):
     return [fade(x, 0.0015, 0.015)]
 
 
+def pair_joined(rng):
+    # two quick rising bell notes, G5 then D6, a small "done" for one pair
+    x = zeros(0.32)
+    mix_into(x, bell_tone(hz(79), 0.32, 0.7), 0)
+    mix_into(x, bell_tone(hz(86), 0.26, 0.9), int(0.06 * SR))
+    x = one_pole_lowpass(x, 6000)
+    return [fade(x, 0.002, 0.08)]
+
+
+def line_broken(rng):
+    # a soft, low falling pluck: heard when a joined line is cut, so it stays in the background
+    s = string_pluck(hz(62), 0.16, rng, damping=0.98, brightness=0.1)
+    x = one_pole_lowpass(s, 1800)
+    env = envelope(len(x), 0.006, 0.05)
+    x = [v * e for v, e in zip(x, env)]
+    return [fade(x, 0.004, 0.04)]
+
+
 def music(rng):
     """A calm loop: four slow pad chords under a sparse plucked arpeggio.
 
@@ -382,6 +400,8 @@ SOUNDS = [
     ("level-completed.mp3", level_completed, -6.0),
     ("gift-awarded.mp3", gift_awarded, -6.0),
     ("button-click.mp3", button_click, -6.0),
+    ("pair-joined.mp3", pair_joined, -8.0),
+    ("line-broken.mp3", line_broken, -14.0),  # softer than the joined pair on purpose
     ("music.mp3", music, -12.0),
 ]
 # VBR quality 4 (about 130 kb/s for the stereo music): no artefact is heard at the levels the game

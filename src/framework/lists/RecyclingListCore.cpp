@@ -117,6 +117,24 @@ void RecyclingListCore::ResetList() {
     UpdateList(true);
 }
 
+void RecyclingListCore::ScrollToRow(int index) {
+    host::RectTransform* container = Container();
+    host::RectTransform* row =
+        index >= 0 && index < ItemCount() ? Placeholder(static_cast<size_t>(index)) : nullptr;
+    if (container == nullptr || row == nullptr) return;
+    if (host::ScrollRect* scrollView = ScrollView()) scrollView->StopMovement();
+    ForceLayout();
+    const float viewport = ViewportHeight();
+    const float bottom = std::max(0.0f, container->Height() - viewport);
+    // A placeholder's vertical position is minus the depth of its centre.
+    container->anchoredPosition.y = std::clamp(-row->anchoredPosition.y - viewport * 0.5f, 0.0f, bottom);
+    // A jump may land far from every bound row: unbind them all and fill around the target.
+    for (size_t i = 0; i < listItemPlaceholders_.size(); ++i)
+        if (host::RectTransform* placeholder = Placeholder(i)) RemoveListItem(*placeholder);
+    topItemIndex_ = FillList(index, -1);
+    bottomItemIndex_ = FillList(index, +1);
+}
+
 void RecyclingListCore::UpdateList(bool reset) {
     if (Container() == nullptr) return;
     if (reset) {

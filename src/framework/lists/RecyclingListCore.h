@@ -46,6 +46,10 @@ public:
     // The placeholder test against the viewport; touching an edge is not visible.
     bool IsVisible(const host::RectTransform& placeholder) const;
 
+    // Scrolls at once so that row `index` sits as near the viewport's middle as the list's ends
+    // allow, and binds the rows then in view. An index off the list is ignored.
+    void ScrollToRow(int index);
+
 protected:
     RecyclingListCore(const host::Template<host::Node>& itemTemplate, host::RectTransform* listContainer,
                       host::ScrollRect* listScrollView);

@@ -14,7 +14,7 @@ const host::Color kOn = host::Color::FromHex("#4C8DFF");
 const host::Color kOff = host::Color::FromHex("#9AA3B5");
 const host::Color kText = host::Color::FromHex("#F2F4F8");
 constexpr float kHandleInset = 12;
-constexpr float kLabelSize = 32;
+constexpr float kLabelSize = 36;  // 12 points on a phone
 
 host::Text* AddLabel(host::Node& parent, std::string name, const char* text, float x, float width,
                      float height) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardMoments.h"
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/popups/Popup.h"
@@ -16,6 +17,7 @@
 #include "game/app/App.h"
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
+#include "game/levelplay/MomentDump.h"
 #include "game/levelplay/ProgressDump.h"
 #include "game/scene/ComfortWiring.h"
 #include "game/scene/GameScreenBuilder.h"
@@ -163,6 +165,8 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
         return nlohmann::json(PopupManager::Instance()->OpenPopupIds()).dump();
     };
     services.AddDumpSection("preferences", PreferencesDumpJson);
+    host::Ref<BoardMoments> moments(parts.board->moments);
+    services.AddDumpSection("moment", [moments] { return MomentDumpJson(moments.Get(), nullptr, nullptr); });
 }
 
 void InstallLevelPlay() {

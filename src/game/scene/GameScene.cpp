@@ -6,6 +6,7 @@
 #include "ads/ConsentPopup.h"
 #include "ads/MobileAdsManager.h"
 #include "ads/MobileAdsSettings.h"
+#include "board/BoardMoments.h"
 #include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/log/InvokeOnMainThread.h"
@@ -26,11 +27,11 @@
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
 #include "game/levelplay/DailyDump.h"
+#include "game/levelplay/MomentDump.h"
 #include "game/levelplay/ProgressDump.h"
 #include "game/scene/ComfortWiring.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScreenBuilder.h"
-#include "game/scene/InfoPopups.h"
 #include "host/scene/Scene.h"
 #include "host/services/LocalAdNetwork.h"
 #include "host/ui/Button.h"
@@ -38,6 +39,7 @@
 #include "host/ui/Image.h"
 #include "progress/DailyPuzzle.h"
 #include "progress/GameManager.h"
+#include "progress/PackOpenings.h"
 #include "progress/Preferences.h"
 #include "screens/game/BundleScreen.h"
 #include "screens/game/BundleScreenBuilder.h"
@@ -49,6 +51,8 @@
 #include "screens/game/MainScreen.h"
 #include "screens/game/MainScreenBuilder.h"
 #include "screens/game/PackListItemBuilder.h"
+#include "screens/game/PackLockedPopup.h"
+#include "screens/game/PackOpenBanner.h"
 #include "screens/game/ScreenDumps.h"
 #include "screens/game/TopBar.h"
 #include "screens/game/TopBarBuilder.h"
@@ -96,6 +100,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     // A fixed-step run (the driver, a page given fixed_dt) makes the day's board in the press's
     // frame, so its scripts see the same frames on every machine; play makes it a slice a frame.
     if (options.headless || !options.script.empty() || options.frameStepGiven) daily->workPerFrame = 0;
+    managers->CreateChild("packs_opened")->AddComponent<PackOpenings>();
     managers->CreateChild("logger")->AddComponent<Logger>();
     auto* counter = managers->CreateChild("completion_counter")->AddComponent<CompletionCounter>();
     (void)save;
@@ -114,20 +119,24 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     safeArea->AddComponent<AdjustRectForSafeArea>();
     TopBar* topBar = BuildTopBar(*Layer(*safeArea, "top_bar"));
     host::Node* popupLayer = Layer(*ui, "popups");
+    // Over the popups, so a pack opened by the level just solved is told over its popup.
+    host::Node* bannerArea = Layer(*ui, "pack_banner_safe_area");
+    bannerArea->AddComponent<AdjustRectForSafeArea>();
+    PackOpenBanner* packBanner = PackOpenBanner::Build(*Layer(*bannerArea, "pack_banner"));
 
     screens->screens = {mainScreen, bundleScreen, levelScreen, gameScreen.screen};
     screens->rateUsUrl = config.rateUsUrl;
     screens->moreGamesUrl = config.moreGamesUrl;
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
+    PackLockedPopup* lockedPopup = PackLockedPopup::Build(*popupLayer);
     std::vector<SettingsRow> settingsRows =
         ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
         {"level_complete", levelComplete},
         {NotEnoughHintsPopup::kId,
          NotEnoughHintsPopup::Build(*Layer(*popupLayer, "not_enough_hints_popup"), config.rewardHints)},
-        {"pack_locked",
-         BuildInfoPopup(*popupLayer, "pack_locked", "Pack locked", "Earn more stars to open this pack.")},
+        {PackLockedPopup::kId, lockedPopup},
         {"reward_ad_granted",
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
@@ -202,6 +211,12 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
     services.AddDumpSection("preferences", PreferencesDumpJson);
     services.AddDumpSection("daily", DailyDumpJson);
+    host::Ref<BoardMoments> moments(gameScreen.board->moments);
+    host::Ref<PackOpenBanner> bannerRef(packBanner);
+    host::Ref<PackLockedPopup> lockedRef(lockedPopup);
+    services.AddDumpSection("moment", [moments, bannerRef, lockedRef] {
+        return MomentDumpJson(moments.Get(), bannerRef.Get(), lockedRef.Get());
+    });
 }
 
 void InstallGameScene() {

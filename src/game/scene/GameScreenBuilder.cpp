@@ -20,7 +20,7 @@ namespace {
 constexpr float kCounterWidth = 296;
 constexpr float kCounterHeight = 150;
 constexpr float kBoardSide = 984;
-constexpr float kRoundButton = 124;
+constexpr float kRoundButton = Look::kTouchSize;
 constexpr float kPillWidth = 229;
 constexpr float kRowGap = 14;
 
@@ -34,7 +34,7 @@ host::Text* Counter(host::Node& body, const char* name, const char* caption, flo
     back->outlineColor = Look::kPanelBorder;
     back->raycastTarget = false;
     host::Node* label = Look::Place(*panel, "caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 36}, {280, 44});
-    Look::AddText(*label, caption, 30, Look::kSecondaryText);
+    Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
     host::Node* value = Look::Place(*panel, "value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -22}, {280, 70});
     return Look::AddText(*value, "", Look::kTitleSize, Look::kText, true);
 }
@@ -101,7 +101,7 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     host::Node* badge =
         Look::Place(parts.hintButton->GetNode(), "hint_count", {1, 1}, {0.5f, 0.5f}, {-14, -10}, {64, 64});
     Look::AddShape(*badge, Look::kStar, host::ImageShape::Ellipse)->raycastTarget = false;
-    parts.hintAmountText = Look::AddText(*badge, "", 34, Look::kBackground, true);
+    parts.hintAmountText = Look::AddText(*badge, "", Look::kSmallSize, Look::kBackground, true);
 
     host::Ref<GameGrid> board(parts.board);
     reset->onClick.Add([board] {

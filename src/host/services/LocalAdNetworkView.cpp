@@ -107,7 +107,7 @@ void LocalAdNetworkView::SyncBanners() {
             image->color = kPanel;
             image->outlineWidth = 3;
             image->outlineColor = kBorder;
-            Text* label = AddText(*strip, "test_ad_banner_label", kTitle, 32, false, kSecondaryText);
+            Text* label = AddText(*strip, "test_ad_banner_label", kTitle, 36, false, kSecondaryText);
             label->Transform().StretchToParent();
             slot = strip;
         }

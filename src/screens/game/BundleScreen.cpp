@@ -192,7 +192,9 @@ void BundleScreen::OnPackItemSelected(int, const std::any& data) {
         return;
     }
     if ((*pack)->unlockType == PackUnlockType::Stars)
-        if (PopupManager* popups = PopupManager::Instance()) popups->Show("pack_locked");
+        if (PopupManager* popups = PopupManager::Instance())
+            popups->Show("pack_locked", {std::any(static_cast<int>(game->StarAmount())),
+                                         std::any(static_cast<int>((*pack)->unlockStarsAmount))});
 }
 
 void BundleScreen::ShowPackLevels(PackInfo& packInfo) {

@@ -13,7 +13,7 @@ namespace Larkspur::Tanglewire {
 namespace {
 
 constexpr float kHeaderHeight = 140;
-constexpr float kArrowSize = 112;
+constexpr float kArrowSize = Look::kTouchSize;
 
 host::Button* Arrow(host::Node& header, const char* name, bool right) {
     host::Node* node = Look::Place(header, name, {right ? 1.0f : 0.0f, 0.5f}, {right ? 1.0f : 0.0f, 0.5f},

@@ -33,12 +33,17 @@ inline const host::Color kSecondaryText = host::Color::FromHex("#9AA3B5");
 inline const host::Color kStar = host::Color::FromHex("#FFC83D");
 inline const host::Color kLock = host::Color::FromHex("#6B7486");
 inline const host::Color kSuccess = host::Color::FromHex("#34C759");
+// The number tile of a finished level: the success green, deep enough for white digits.
+inline const host::Color kFinishedBadge = host::Color::FromHex("#1F6B3A");
 inline const host::Color kBackdrop{0, 0, 0, 0.6f};
 
 constexpr float kHeaderSize = 64;
 constexpr float kTitleSize = 56;
 constexpr float kBodySize = 40;
-constexpr float kSmallSize = 32;
+// The smallest text: 12 points on a phone, where a reference pixel is a third of a point.
+constexpr float kSmallSize = 36;
+// The least a button or row measures either way: 44 points on a phone.
+constexpr float kTouchSize = 132;
 constexpr float kButtonLabelSize = 44;
 constexpr float kMargin = 48;
 constexpr float kPillHeight = 140;

@@ -35,7 +35,7 @@ GiftBox* BuildGiftBox(host::Node& row) {
     host::Node* contents = Look::Fill(*box, "gift_contents");
     host::Node* bulb = Look::Place(*contents, "bulb", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {200, 200});
     Look::AddIcon(*bulb, host::Icon::Lightbulb, Look::kStar);
-    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {360, 70});
+    host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {360, 70});
     Look::AddText(*plusOne, "+1 hint", Look::kBodySize, Look::kText, true);
 
     host::Node* base = Look::Fill(*box, "gift_base");
@@ -77,13 +77,14 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     Look::AddIcon(*star, host::Icon::Star, Look::kStar);
 
     // The message sits in a fixed row, so hiding it does not move the rest of the panel.
-    host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", 100);
+    // Room for the star rule's message on two lines.
+    host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", 130);
     host::Node* info = Look::Fill(*infoRow, "star_info");
     host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
 
-    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", 56);
+    host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", 130);  // two lines, as above
     host::Node* rule = Look::Fill(*ruleRow, "star_rule");
-    host::Text* ruleText = Look::AddText(*rule, kStarRule, 28, Look::kSecondaryText);
+    host::Text* ruleText = Look::AddText(*rule, kStarRule, Look::kSmallSize, Look::kSecondaryText);
     rule->SetActive(false);
 
     host::Node* giftRow = PopupLayout::AddContent(look, "gift", 130);

@@ -29,6 +29,9 @@ void LevelListItem::Setup(LevelData& levelData) {
     HideAllIcons();
     if (levelNumberText != nullptr) levelNumberText->color = Look::kText;
     GameManager* game = GameManager::Instance();
+    if (numberBadge != nullptr)
+        numberBadge->color =
+            game != nullptr && game->IsLevelCompleted(levelData) ? Look::kFinishedBadge : Look::kPanelBorder;
     if (game == nullptr) return;
     bool locked = false;
     if (game->HasEarnedStar(levelData)) {

@@ -1,7 +1,8 @@
 #pragma once
 // LevelListItem: one row of the level list, showing the level's number and exactly one of four
 // icons: star earned, completed, locked or playable; a locked level's number is in the lock's
-// grey and its row makes no click sound. Rows are pooled by the list and bound to another level
+// grey and its row makes no click sound. The number's tile turns green once the level is
+// finished, so a starred row reads as finished too. Rows are pooled by the list and bound to another level
 // whenever they scroll into view.
 #include "framework/lists/RecyclableListItem.h"
 #include "levels/LevelData.h"
@@ -21,6 +22,8 @@ public:
     host::Image* completeIcon = nullptr;
     host::Image* lockedIcon = nullptr;
     host::Image* playIcon = nullptr;
+    // The tile behind the number; optional.
+    host::Image* numberBadge = nullptr;
 
     void Initialize(LevelData& levelData) override;
     // Also names the row "level_<number>", so scripts can find it.

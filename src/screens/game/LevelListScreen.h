@@ -1,8 +1,9 @@
 #pragma once
 // LevelListScreen ("pack_levels"): the levels of the pack chosen on the bundle screen, in a
 // recycling list with one row per level. It learns the pack from "PackSelected", which arrives
-// before the screen is shown; the same pack again keeps the list and its scroll position. A tap
-// on a level that is not locked starts it.
+// before the screen is shown; the same pack again keeps the list and its scroll position, and
+// another pack opens at the player's place in it (the level last started there, or the first
+// unsolved one). A tap on a level that is not locked starts it.
 #include <memory>
 
 #include "framework/lists/RecyclableListHandler.h"
@@ -32,7 +33,8 @@ public:
     std::unique_ptr<RecyclableListHandler<LevelData>> levelListHandler;
 
     void Initialize() override;
-    // Also brings the rows in view up to date, whatever way the player came back.
+    // Also brings the rows in view up to date, whatever way the player came back, and back from
+    // the game brings the level last played into view when it has scrolled out.
     void Show(bool back, bool immediate) override;
 
 protected:
@@ -41,6 +43,7 @@ protected:
 private:
     void OnPackSelected(const std::string& eventId, const std::vector<std::any>& data);
     void UpdateList(PackInfo& packInfo);
+    void OpenAtPlayersPlace(PackInfo& packInfo);
     void OnLevelListItemClicked(LevelData& levelData);
 
     bool registered_ = false;

@@ -30,7 +30,8 @@ RecyclableListItem<LevelData>* BuildLevelRow(host::Node& root) {
     button->targetGraphic = tile;
 
     host::Node* badge = Look::Place(root, "badge", {0, 0.5f}, {0, 0.5f}, {28, 0}, {104, 104});
-    Look::AddShape(*badge, Look::kPanelBorder, host::ImageShape::RoundedRect, 24)->raycastTarget = false;
+    host::Image* badgeTile = Look::AddShape(*badge, Look::kPanelBorder, host::ImageShape::RoundedRect, 24);
+    badgeTile->raycastTarget = false;
     host::Node* number = Look::Fill(*badge, "number");
     host::Text* numberText = Look::AddText(*number, "", Look::kButtonLabelSize, Look::kText, true);
     host::Node* caption = Look::Place(root, "caption", {0, 0.5f}, {0, 0.5f}, {164, 0}, {500, 64});
@@ -39,6 +40,7 @@ RecyclableListItem<LevelData>* BuildLevelRow(host::Node& root) {
 
     auto* item = root.AddComponent<LevelListItem>();
     item->levelNumberText = numberText;
+    item->numberBadge = badgeTile;
     item->starIcon = StateIcon(root, "star_icon", host::Icon::Star, Look::kStar);
     item->completeIcon = StateIcon(root, "complete_icon", host::Icon::Check, Look::kSuccess);
     item->lockedIcon = StateIcon(root, "locked_icon", host::Icon::Lock, Look::kLock);

@@ -15,13 +15,16 @@ namespace Larkspur::Tanglewire {
 namespace {
 
 constexpr float kRoundButton = 140;
+constexpr float kButtonSpacing = 260;
+// The captions' width is the buttons' spacing, so the longest one, "More games", stays on a line.
+constexpr float kCaptionWidth = kButtonSpacing;
 
 host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, const char* caption, float x) {
     host::Node* node =
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
     host::Button* button = Look::AddIconButton(*node, icon);
-    host::Node* label =
-        Look::Place(row, "caption", {0.5f, 0.5f}, {0.5f, 1}, {x, -kRoundButton / 2 - 12}, {200, 48});
+    host::Node* label = Look::Place(row, "caption", {0.5f, 0.5f}, {0.5f, 1}, {x, -kRoundButton / 2 - 12},
+                                    {kCaptionWidth, 48});
     Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
     return button;
 }
@@ -67,9 +70,11 @@ MainScreen* BuildMainScreen(host::Node& root) {
 
     host::Node* row =
         Look::Place(*body, "button_row", {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {600, kRoundButton});
-    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -200);
+    host::Button* settings =
+        RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -kButtonSpacing);
     host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 0);
-    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 200);
+    host::Button* moreGames =
+        RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", kButtonSpacing);
 
     playButton->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("bundles");

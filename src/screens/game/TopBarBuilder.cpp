@@ -21,8 +21,8 @@ TopBar* BuildTopBar(host::Node& root) {
     divider->Transform().anchorMax = {1, 0};
     Look::AddShape(*divider, Look::kPanelBorder)->raycastTarget = false;
 
-    host::Node* back =
-        Look::Place(root, "back_button", {0, 0.5f}, {0, 0.5f}, {Look::kMargin - 16, 0}, {112, 112});
+    host::Node* back = Look::Place(root, "back_button", {0, 0.5f}, {0, 0.5f}, {Look::kMargin - 16, 0},
+                                   {Look::kTouchSize, Look::kTouchSize});
     host::Button* backButton = Look::AddIconButton(*back, host::Icon::BackArrow);
     auto* backGroup = back->AddComponent<host::CanvasGroup>();
     backButton->onClick.Add([] {

@@ -46,7 +46,7 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
     badge->Transform().Place({0.5f, 0}, {0.5f, 0}, {0, size.y * 0.06f}, {size.x, size.y * 0.3f});
     auto* label = badge->AddComponent<host::Text>();
     label->text = "+" + std::to_string(hintsToReward);
-    label->fontSize = 32;
+    label->fontSize = 36;  // 12 points on a phone
     label->bold = true;
     label->color = kStar;
     label->raycastTarget = false;
@@ -56,7 +56,7 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
     caption->Transform().Place({0.5f, 0}, {0.5f, 1}, {0, -6}, {size.x * 2.2f, 40});
     auto* captionText = caption->AddComponent<host::Text>();
     captionText->text = "Watch ad";
-    captionText->fontSize = 28;
+    captionText->fontSize = 36;
     captionText->color = kSecondaryText;
     captionText->raycastTarget = false;
 

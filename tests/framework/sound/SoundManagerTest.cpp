@@ -221,9 +221,9 @@ TEST(SoundTableTest, TheShippedTableListsTheGameSounds) {
         EXPECT_EQ(info.type, info.id == "music" ? SoundType::Music : SoundType::SoundEffect) << info.id;
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"tile-placed", "level-completed", "gift-awarded", "button-click",
-                                             "music"}));
+                                             "pair-joined", "line-broken", "music"}));
     // The lengths the synthesiser makes, to the sample: the compressed files must say the same.
-    const float lengths[] = {0.11f, 1.1f, 0.8f, 0.05f, 19.2f};
+    const float lengths[] = {0.11f, 1.1f, 0.8f, 0.05f, 0.32f, 0.16f, 19.2f};
     for (size_t i = 0; i < table.size() && i < std::size(lengths); ++i) {
         ASSERT_TRUE(table[i].audioClip != nullptr) << ids[i];
         EXPECT_NEAR(table[i].audioClip->Length(), lengths[i], 1.0f / 44100) << ids[i];

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "game/e2e/GameSession.h"
 
@@ -90,3 +94,46 @@ TEST(EndToEnd, TheBackKeyClosesPopupsWalksBackAndQuitsOnTheHomeScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save with consent given and the first `done` levels of "warm_up" solved, plus `preferences`.
+void SeedWarmUp(const GameSession& session, int done, const std::string& preferences) {
+    std::string statuses;
+    for (int i = 0; i < done; ++i) statuses += (i > 0 ? "_" : "") + std::to_string(i) + "_1";
+    std::filesystem::create_directories(session.DataDir());
+    std::ofstream(session.DataDir() / "save.json")
+        << R"({"mobile_ads_manager":{"consent_status":1},"game":{"last_completed":[{"pack_id":"warm_up",)"
+        << R"("last_completed_level":)" << done - 1
+        << R"(}],"level_statuses":[{"pack_id":"warm_up","level_statuses":")" << statuses << R"("}]})"
+        << (preferences.empty() ? "" : ",\"preferences\":" + preferences) << "}";
+}
+
+}  // namespace
+
+TEST(EndToEnd, TheLevelListOpensAtThePlayersPlaceInThePack) {
+    const std::string open = "wait 1\nclick play_button\nwait 1\nclick pack_warm_up\nwait 1\ndump\n";
+    struct Case {
+        const char* what;
+        std::string preferences;
+        int row;  // from 0
+    };
+    const Case cases[] = {
+        {"the first unsolved level", "", 79},
+        {"the level last started there", R"({"last_pack_id":"warm_up","last_level_index":30})", 30},
+        {"another pack played last", R"({"last_pack_id":"easy_going","last_level_index":3})", 79},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameSession session;
+        SeedWarmUp(session, 79, c.preferences);
+        auto run = session.Run(open);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json& list = run.dumps.at(0)["list"];
+        EXPECT_EQ(list["pack"], "warm_up");
+        const int first = list["first_visible"], last = list["last_visible"];
+        EXPECT_LT(first, c.row);
+        EXPECT_GT(last, c.row);
+        EXPECT_LE(std::abs((first + last) / 2 - c.row), 1) << "the row sits in the middle";
+    }
+}

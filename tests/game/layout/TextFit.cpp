@@ -11,6 +11,7 @@
 #include "host/render/TextLayout.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
+#include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/RectMask.h"
 #include "host/ui/Text.h"
@@ -137,6 +138,33 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
         }
     }
     if (texts != nullptr) *texts = seen;
+    return faults;
+}
+
+std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
+    constexpr float kFingerPt = 44, kReadablePt = 12;
+    const float ptPerPx = 160 / dpi;
+    std::vector<std::string> faults;
+    scene.ForEachNode([&](host::Node& node) {
+        if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
+        if (host::CanvasGroup::EffectiveAlpha(node) <= 0.01f) return;
+        if (const auto* button = node.GetComponent<host::Button>();
+            button != nullptr && button->Enabled() && button->IsInteractable()) {
+            const host::Rect r = node.Transform().WorldRect();
+            if (std::min(r.width, r.height) * ptPerPx < kFingerPt - kSlack)
+                faults.push_back(PathOf(node) + ": a target of " + Px(r.width * ptPerPx) + " x " +
+                                 Px(r.height * ptPerPx) + " pt");
+        }
+        for (const host::Text* text : node.GetComponents<host::Text>()) {
+            if (!text->Enabled() || text->text.empty() || !Visible(node, *text)) continue;
+            const float sy = node.Transform().LocalToWorld().ScaleY();
+            const host::TextStyle style = host::TextStyle::For(*text, sy);
+            const float smallest = style.minPixelSize > 0 ? style.minPixelSize : style.pixelSize;
+            if (smallest * ptPerPx < kReadablePt - 0.05f)
+                faults.push_back(PathOf(node) + " \"" + text->text + "\": drawn at " +
+                                 Px(smallest * ptPerPx) + " pt");
+        }
+    });
     return faults;
 }
 

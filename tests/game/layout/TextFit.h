@@ -17,4 +17,8 @@ namespace layoutcheck {
 std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMeasure& measure,
                                     int* texts = nullptr);
 
+// Every control and text of the scene too small for a hand at the display's density: a button
+// or list row under 44 points either way, a text drawn under 12 points (a point is 1/160 inch).
+std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi);
+
 }  // namespace layoutcheck

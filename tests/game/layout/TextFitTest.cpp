@@ -36,6 +36,7 @@
 #include "host/scene/Scene.h"
 #include "host/sdl/SdlFonts.h"
 #include "host/services/Random.h"
+#include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/Text.h"
@@ -51,6 +52,7 @@ using nlohmann::json;
 
 struct Shape {
     int width, height;
+    float dpi = 320;  // the hand check's points follow it
 };
 void PrintTo(const Shape& shape, std::ostream* out) {
     *out << shape.width << "x" << shape.height;
@@ -109,6 +111,43 @@ TEST(TextFit, FindsTextsTooWideWrappedOrOverEachOtherAndPassesTheRest) {
     EXPECT_EQ(faults, expected);
 }
 
+// The hand check on a button and texts placed by hand at 320 dpi, where a point is 2 px.
+TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
+    host::Display::Set(1080, 1920, 320);
+    host::Scene scene;
+    host::Node* canvas = scene.CreateNode("canvas");
+    canvas->AddComponent<host::Canvas>();
+    auto button = [&](const char* name, host::Vec2 size) {
+        host::Node* node = canvas->CreateChild(name);
+        node->Transform().Place({0, 0}, {0, 0}, {100, 100}, size);
+        return node->AddComponent<host::Button>();
+    };
+    auto text = [&](const char* name, float size, float shrinksTo = 0) {
+        host::Node* node = canvas->CreateChild(name);
+        node->Transform().Place({0, 0}, {0, 0}, {100, 500}, {400, 60});
+        auto* t = node->AddComponent<host::Text>();
+        t->text = name;
+        t->fontSize = size;
+        t->minFontSize = shrinksTo;
+        return t;
+    };
+    button("finger", {88, 88});
+    button("narrow", {200, 80});
+    button("off", {20, 20})->interactable = false;  // not a target while it cannot be pressed
+    text("readable", 24);
+    text("tiny", 22);
+    text("shrinks", 40, 20);  // judged at the size it may shrink to
+    text("hidden", 10)->color.a = 0;
+    host::Canvas::RefreshAll();
+
+    const std::vector<std::string> expected = {
+        "canvas/narrow: a target of 100.0 x 40.0 pt",
+        "canvas/tiny \"tiny\": drawn at 11.0 pt",
+        "canvas/shrinks \"shrinks\": drawn at 10.0 pt",
+    };
+    EXPECT_EQ(layoutcheck::TouchFaults(scene, 320), expected);
+}
+
 std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
@@ -156,7 +195,7 @@ protected:
         std::filesystem::create_directories(folder);
         if (!save.empty()) std::ofstream(folder / "save.json") << save;
         host::Application::SetPersistentDataPath(folder.string());
-        host::Display::Set(GetParam().width, GetParam().height, 320);
+        host::Display::Set(GetParam().width, GetParam().height, static_cast<int>(GetParam().dpi));
         host::Random::Seed(3);
         AppOptions options;
         options.ads = ads;
@@ -245,6 +284,8 @@ protected:
         for (std::string& fault : layoutcheck::TextFaults(*scene, Fonts(), &texts))
             if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
         EXPECT_GT(texts, 0) << state;
+        for (std::string& fault : layoutcheck::TouchFaults(*scene, GetParam().dpi))
+            if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
         ++states;
         for (const json& id : json::parse(services->popups())) seen.insert("popup " + id.get<std::string>());
         if (services->screen) seen.insert("screen " + ScreenId());
@@ -378,8 +419,9 @@ TEST_P(TextFitWalk, EveryTextFitsItsBoxAndNoTwoOfAPopupOverlap) {
 
 // The shapes the screenshots are taken at: phones, tablets both ways and a landscape display.
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitWalk,
-                         ::testing::Values(Shape{1080, 1920}, Shape{720, 1280}, Shape{1536, 2048},
-                                           Shape{2048, 1536}, Shape{1920, 1080}),
+                         ::testing::Values(Shape{1080, 1920, 480}, Shape{720, 1280, 320},
+                                           Shape{1536, 2048, 264}, Shape{2048, 1536, 264},
+                                           Shape{1920, 1080, 160}),
                          ShapeName);
 
 }  // namespace

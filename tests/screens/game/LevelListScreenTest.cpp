@@ -12,6 +12,7 @@
 #include "host/ui/Text.h"
 #include "levels/PackInfo.h"
 #include "progress/GameManager.h"
+#include "screens/game/GameLook.h"
 #include "screens/game/LevelListItem.h"
 #include "screens/game/ScreenDumps.h"
 
@@ -40,6 +41,20 @@ protected:
     }
 
     float Scroll() const { return levels->levelListContainer->anchoredPosition.y; }
+    // How far row `number`'s centre lies below the viewport's middle (reference pixels).
+    float OffMiddle(int number) const {
+        const host::RectTransform& row = Item(number)->GetNode().Parent()->Transform();
+        const float viewport = levels->levelListScrollView->GetNode().Transform().Height();
+        return -row.anchoredPosition.y - Scroll() - viewport / 2;
+    }
+    // A "game" record with the first `count` levels of `pack` done, without their stars.
+    static std::string Done(const std::string& pack, int count) {
+        std::string statuses;
+        for (int i = 0; i < count; ++i) statuses += (i > 0 ? "_" : "") + std::to_string(i) + "_0";
+        return R"({"last_completed":[{"pack_id":")" + pack + R"(","last_completed_level":)" +
+               std::to_string(count - 1) + R"(}],"level_statuses":[{"pack_id":")" + pack +
+               R"(","level_statuses":")" + statuses + R"("}]})";
+    }
     void ScrollTo(float y) {
         levels->levelListContainer->anchoredPosition.y = y;
         Frames(1);
@@ -66,6 +81,21 @@ TEST_F(LevelListScreenTest, EachRowShowsOneIconByItsLevelsState) {
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(IconOf(static_cast<int>(i) + 1), expected[i]) << "level " << i + 1;
     EXPECT_EQ(Item(2)->levelNumberText->text, "2");
+    // Finished rows, starred or not, have the green number tile.
+    for (int number : {1, 2, 3, 4}) EXPECT_EQ(Item(number)->numberBadge->color, Look::kFinishedBadge);
+    for (int number : {5, 6}) EXPECT_EQ(Item(number)->numberBadge->color, Look::kPanelBorder);
+}
+
+TEST_F(LevelListScreenTest, APackOpensWithItsFirstUnsolvedLevelInTheMiddle) {
+    SeedGameRecord(Done("long", 60));
+    Start({{"Long", "classic", {{"long", 100}}}});
+    OpenPack("long");
+    ASSERT_NE(Item(61), nullptr);
+    EXPECT_NEAR(OffMiddle(61), 0, 1);
+    EXPECT_EQ(IconOf(61), "play");
+    EXPECT_EQ(Item(1), nullptr) << "the top of the list is out of view";
+    EXPECT_GT(levels->levelListHandler->TopItemIndex(), 50);
+    EXPECT_LE(levels->levelListHandler->TopItemIndex(), 60);
 }
 
 TEST_F(LevelListScreenTest, OnlyTheFirstLevelOfAFreshPackIsOpenAndLockedLevelsDoNothing) {
@@ -124,6 +154,52 @@ TEST_F(LevelListScreenTest, RowsInViewShowWhatWasJustPlayed) {
     ASSERT_EQ(screens->CurrentScreenId(), "bundles");
     OpenPack("b1", 1);
     EXPECT_EQ(IconOf(5), "complete");
+}
+
+TEST_F(LevelListScreenTest, ThePlacesNearTheEndsStayInsideTheList) {
+    // Every level of "long" but the last is done; "s1" is all done; "b1" is fresh.
+    SeedGameRecord(R"({"level_statuses":[{"pack_id":"long","level_statuses":")" + [] {
+        std::string statuses;
+        for (int i = 0; i < 99; ++i) statuses += (i > 0 ? "_" : "") + std::to_string(i) + "_1";
+        return statuses;
+    }() + R"("},{"pack_id":"s1","level_statuses":"0_1_1_1_2_1_3_1_4_1"}]})");
+    Start({{"Long", "classic", {{"long", 100}, {"s1", 5}, {"b1", 30}}}});
+    OpenPack("long");
+    const float bottom =
+        levels->levelListContainer->Height() - levels->levelListScrollView->GetNode().Transform().Height();
+    EXPECT_FLOAT_EQ(Scroll(), bottom);
+    EXPECT_NE(Item(100), nullptr);
+    for (const char* pack : {"s1", "b1"}) {
+        SCOPED_TRACE(pack);
+        ASSERT_TRUE(Click("back_button"));
+        Run(0.5f);
+        OpenPack(pack);
+        EXPECT_FLOAT_EQ(Scroll(), 0);
+        EXPECT_NE(Item(1), nullptr);
+    }
+}
+
+TEST_F(LevelListScreenTest, BackFromTheGameBringsTheLevelLastPlayedIntoView) {
+    Start({{"Long", "classic", {{"long", 100}}}});
+    OpenPack("long");
+    ASSERT_TRUE(Click("level_1"));
+    for (int i = 0; i < 12; ++i) Complete(1, "next_level");
+    ASSERT_EQ(game->ActiveLevelData(), &Pack("long").LevelDatas()[12]);
+    ASSERT_TRUE(Click("back_button"));
+    Run(0.5f);
+    ASSERT_EQ(screens->CurrentScreenId(), "pack_levels");
+    ASSERT_NE(Item(13), nullptr);
+    EXPECT_NEAR(OffMiddle(13), 0, 1);
+    EXPECT_EQ(IconOf(12), "star");
+
+    // A level still in view leaves the scroll where the player had it.
+    ScrollTo(Scroll() + 100);
+    const float kept = Scroll();
+    ASSERT_TRUE(Click("level_13"));
+    Run(0.5f);
+    ASSERT_TRUE(Click("back_button"));
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(Scroll(), kept);
 }
 
 TEST_F(LevelListScreenTest, AThousandLevelsScrollWithAScreenfulOfRows) {
