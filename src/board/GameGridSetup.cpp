@@ -1,7 +1,7 @@
 // Board set-up: the cell pool, the grid layout, the lines' end points and the saved board.
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
+#include <vector>
 
 #include "board/BoardMoments.h"
 #include "board/GameGrid.h"
@@ -79,7 +79,7 @@ bool GameGrid::SavedBoardFits(const LevelSaveData& saved) const {
     const Positions& board = *saved.placedLineSegments;
     if (board.size() != solution.size()) return false;
     int rows = currentLevelData_->GridRows(), cols = currentLevelData_->GridCols();
-    std::unordered_set<CellPos> claimed;
+    std::vector<bool> claimed(static_cast<size_t>(rows) * static_cast<size_t>(cols));
     for (size_t i = 0; i < board.size(); ++i) {
         const std::vector<CellPos>& path = board[i];
         const CellPos& a = solution[i].front();
@@ -89,7 +89,10 @@ bool GameGrid::SavedBoardFits(const LevelSaveData& saved) const {
         if (!ends) return false;
         for (const CellPos& p : path) {
             if (p.row < 0 || p.row >= rows || p.col < 0 || p.col >= cols) return false;
-            if (!claimed.insert(p).second) return false;
+            const size_t at =
+                static_cast<size_t>(p.row) * static_cast<size_t>(cols) + static_cast<size_t>(p.col);
+            if (claimed[at]) return false;
+            claimed[at] = true;
         }
     }
     return true;

@@ -4,9 +4,11 @@ Daily pill, the page in real time), and reports how long the main thread was hel
 the browser saw (it reports those over 50 ms) and the longest frame's work the page measured itself,
 until the day's board is on screen; then opens the same board again (made already) for comparison.
 
-usage: web_daily.py SITE_DIR [--throttle N] [--rounds N] [DATE ...]
+usage: web_daily.py SITE_DIR [--throttle N] [--rounds N] [--2d] [DATE ...]
 SITE_DIR is a built page (`make web` writes build/web). The default dates are two Sundays (the
 week's biggest board): 2025-03-30 from the golden test, and 2026-08-02, the slowest of two years.
+--2d turns WebGL off, so the page paints with our rasteriser (without a GPU, headless Chromium
+composites a WebGL canvas in software, and that work lands in the page's tasks).
 """
 import argparse
 import json
@@ -75,12 +77,14 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--throttle", type=float, default=4)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--2d", dest="flat", action="store_true", help="turn WebGL off")
     parser.add_argument("dates", nargs="*", default=["2025-03-30", "2026-08-02"])
     args = parser.parse_args()
     server = serve.make_server(os.path.abspath(args.site))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     work = tempfile.mkdtemp(prefix="web-daily-")
-    browser = web_play.Browser(work, f"http://127.0.0.1:{server.server_address[1]}/")
+    flags = ("--disable-webgl", "--disable-webgl2") if args.flat else ()
+    browser = web_play.Browser(work, f"http://127.0.0.1:{server.server_address[1]}/", flags)
     try:
         browser.emulate(*web_play.PHONE_CSS)
         for date in args.dates:

@@ -34,6 +34,7 @@ std::string AppUsage() {
            "  --date YYYY-MM-DD      the day the daily puzzle is played on (default: today here)\n"
            "  --vibrator none|on|reduced  a stand-in vibrator that logs each buzz; reduced: the\n"
            "                         device also asks for reduced motion (default: none)\n"
+           "  --frame-times FILE     write each frame's work in milliseconds, one line a frame\n"
            "  --quiet                do not echo log lines to standard error\n"
            "  --help                 show this text\n";
 }
@@ -114,6 +115,11 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
          [&](const std::string& v) {
              o.vibrator = v;
              return v == "none" || v == "on" || v == "reduced";
+         }},
+        {"--frame-times",
+         [&](const std::string& v) {
+             o.frameTimes = v;
+             return !v.empty();
          }},
     };
     for (size_t i = 0; i < args.size(); ++i) {

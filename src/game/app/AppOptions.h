@@ -31,6 +31,7 @@ struct AppOptions {
     // A stand-in vibrator for runs without a device: none | on | reduced (a device that also
     // asks for reduced motion); each buzz is logged.
     std::string vibrator = "none";
+    std::string frameTimes;  // where to write each frame's work in milliseconds
     bool quiet = false;
     bool help = false;
 };

@@ -1,7 +1,10 @@
 #include "game/app/GameRun.h"
 
+#include <chrono>
+#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "framework/save/SaveManager.h"
 #include "game/app/App.h"
@@ -26,12 +29,32 @@ bool StopRequested() {
 }  // namespace
 
 // A script's commands feed each frame's input; without one, frames run until something asks to stop.
+// With --frame-times a frame's work is the wall time from its start to the next frame's: the
+// script's input, the tick and the drawing (a headless loop does nothing else in between).
 struct GameRun::Frames final : host::FrameClient {
-    Frames(GameRun& r, ScriptDriver* d) : run(r), driver(d) {}
+    using Clock = std::chrono::steady_clock;
+    Frames(GameRun& r, ScriptDriver* d, bool timed) : run(r), driver(d), timed(timed) {}
     GameRun& run;
     ScriptDriver* driver;
-    bool BeginFrame() override { return driver != nullptr ? driver->PrepareFrame() : !StopRequested(); }
-    void LoopEnded() override { run.LoopEnded(); }
+    bool timed;
+    std::optional<Clock::time_point> started;
+    std::vector<double> workMs;
+
+    bool BeginFrame() override {
+        if (timed) NoteFrameEnd();
+        bool go = driver != nullptr ? driver->PrepareFrame() : !StopRequested();
+        if (!go) started.reset();  // the loop ends here: no frame follows
+        return go;
+    }
+    void LoopEnded() override {
+        if (timed) NoteFrameEnd();
+        run.LoopEnded();
+    }
+    void NoteFrameEnd() {
+        const Clock::time_point now = Clock::now();
+        if (started) workMs.push_back(std::chrono::duration<double, std::milli>(now - *started).count());
+        started = now;
+    }
 };
 
 GameRun::GameRun(AppOptions options) : options_(std::move(options)) {
@@ -56,7 +79,7 @@ int GameRun::Start() {
     BuildScene();
     if (!options_.script.empty() && !PrepareScript()) return Finish(2);
 
-    frames_ = std::make_unique<Frames>(*this, driver_.get());
+    frames_ = std::make_unique<Frames>(*this, driver_.get(), !options_.frameTimes.empty());
     platform_->Run(*scene_, *router_, Loop(), *frames_);
     returned_ = true;
     if (!loopEnded_) return 0;  // the page runs the frames from here on
@@ -68,6 +91,7 @@ bool GameRun::Open() {
     settings.headless = options_.headless;
     settings.dpi = options_.dpi;
     settings.safeAreaGiven = options_.safeArea.has_value();
+    settings.paintEveryFrame = !options_.frameTimes.empty();
     if (options_.headless || options_.displayGiven) {
         settings.width = options_.displayWidth;
         settings.height = options_.displayHeight;
@@ -147,8 +171,18 @@ bool GameRun::Screenshot(const std::string& path) {
     return ok;
 }
 
+bool GameRun::WriteFrameTimes() const {
+    std::ofstream out(options_.frameTimes);
+    for (size_t i = 0; i < frames_->workMs.size() && out; ++i)
+        out << i + 1 << ' ' << frames_->workMs[i] << '\n';
+    if (out.flush()) return true;
+    host::Log::Error("[GameRun] Could not write the frame times to " + options_.frameTimes);
+    return false;
+}
+
 int GameRun::Finish(int status) {
     if (!options_.screenshot.empty() && status != 2) Screenshot(options_.screenshot);
+    if (!options_.frameTimes.empty() && frames_ && !WriteFrameTimes()) failed_ = true;
     if (status == 0 && failed_) status = 1;
     if (Shutdown()) {
         std::cerr << "tanglewire: the save file could not be written (see the log)\n";

@@ -48,6 +48,8 @@ private:
     // A script's resize: the display's new size in pixels and its safe area from the top left.
     void Resize(int width, int height, std::optional<host::Rect> safeAreaFromTop);
     bool Screenshot(const std::string& path);
+    // --frame-times: one line a frame, its number (from 1) and its work in milliseconds.
+    bool WriteFrameTimes() const;
     // After the last frame: the final screenshot, then the shutdown; the exit status.
     int Finish(int status);
     // True when the last save could not write the file (the run's progress is not on disk).

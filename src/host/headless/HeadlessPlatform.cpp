@@ -56,6 +56,7 @@ void HeadlessPlatform::Run(Scene& scene, PointerRouter& /*router*/, const LoopSe
 bool HeadlessPlatform::Present(Scene& scene) {
     if (!drawer_.Update(scene, list_)) return false;
     NoteDamage();
+    if (settings_.paintEveryFrame) PaintPicture();
     FrameStats::CountDrawnFrame();
     return true;
 }
@@ -84,6 +85,11 @@ bool HeadlessPlatform::Screenshot(Scene& scene, const std::string& path) {
         Log::Error("[Screenshot] Nothing to capture for " + path);
         return false;
     }
+    return PaintPicture() && shot_->SavePng(path);
+}
+
+bool HeadlessPlatform::PaintPicture() {
+    if (!pictures_) return false;
     if (!shot_ || shot_->Width() != Display::Width() || shot_->Height() != Display::Height()) {
         shot_ = pictures_->NewPicture(Display::Width(), Display::Height());
         if (!shot_->IsReady()) {  // it has logged why
@@ -95,7 +101,7 @@ bool HeadlessPlatform::Screenshot(Scene& scene, const std::string& path) {
         shot_->PaintDamage(list_, shotDamage_);
     }
     shotDamage_.clear();
-    return shot_->SavePng(path);
+    return true;
 }
 
 }  // namespace host

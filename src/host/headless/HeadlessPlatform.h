@@ -30,6 +30,8 @@ public:
 
 private:
     void NoteDamage();
+    // Brings the picture up to date with the draw list; false when there is nothing to paint on.
+    bool PaintPicture();
 
     PlatformSettings settings_;
     std::unique_ptr<PictureMaker> pictures_;

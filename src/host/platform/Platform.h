@@ -41,6 +41,9 @@ struct PlatformSettings {
     // The run sets its own safe area: a backend that follows the device's (the page's insets)
     // leaves it alone.
     bool safeAreaGiven = false;
+    // Headless only: paint every changed frame as a window would (for timing frames; otherwise
+    // pictures are painted only for screenshots).
+    bool paintEveryFrame = false;
     std::string title = "Tanglewire";
 };
 

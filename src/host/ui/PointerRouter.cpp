@@ -104,15 +104,28 @@ std::vector<Graphic*> PointerRouter::GraphicsInDrawOrder() const {
 
 Graphic* PointerRouter::Raycast(Vec2 screen) const {
     Canvas::RefreshAll();
-    auto graphics = GraphicsInDrawOrder();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget) continue;
-        Node& n = g->GetNode();
-        if (!CanvasGroup::AllowsRaycasts(n)) continue;
+    const std::vector<Node*> roots = RootsInDrawOrder(*scene_);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (Graphic* g = FrontmostHit(**it, screen)) return g;
+    return nullptr;
+}
+
+// Front to back: the last child is drawn last, a node's own graphics before its children. The
+// walk stops at the first hit, so a tap does not visit the screens hidden behind it.
+Graphic* PointerRouter::FrontmostHit(Node& node, Vec2 screen) const {
+    if (!node.ActiveSelf()) return nullptr;
+    // A mask clips what is below it, not the node's own graphics.
+    auto* mask = node.GetComponent<RectMask>();
+    if (mask == nullptr || !mask->Enabled() || node.Transform().WorldRect().Contains(screen))
+        for (size_t i = node.ChildCount(); i-- > 0;)
+            if (Graphic* g = FrontmostHit(*node.Child(i), screen)) return g;
+    for (size_t i = node.ComponentCount(); i-- > 0;) {
+        auto* g = dynamic_cast<Graphic*>(node.ComponentAt(i));
+        if (g == nullptr || g->IsDestroyPending() || !g->Enabled() || !g->raycastTarget) continue;
+        if (!CanvasGroup::AllowsRaycasts(node)) return nullptr;  // the same for every graphic here
         Vec2 local;
-        if (!n.Transform().ScreenPointToLocalPoint(screen, local) || !g->HitTest(local)) continue;
-        if (!InsideMasks(n, screen)) continue;
+        if (!node.Transform().ScreenPointToLocalPoint(screen, local) || !g->HitTest(local)) continue;
+        if (!InsideMasks(node, screen)) continue;
         return g;
     }
     return nullptr;

@@ -35,6 +35,9 @@ public:
     bool IsPointerDown(int pointerId) const { return pointers_.count(pointerId) != 0; }
 
 private:
+    // The topmost hit in the subtree of `node`, or none.
+    Graphic* FrontmostHit(Node& node, Vec2 screen) const;
+
     Scene* scene_;
     std::map<int, PointerEventData> pointers_;
 };

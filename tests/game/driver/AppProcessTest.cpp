@@ -166,16 +166,71 @@ TEST_F(ProcessFixture, AScreenshotOnAFullDiskFailsTheRun) {
     }
 }
 
+// --frame-times writes a line per frame and paints every frame, which must leave the picture as a
+// run without it paints it; a file that cannot be written fails the run as a screenshot does.
+TEST_F(ProcessFixture, FrameTimesListEveryFrameWithoutChangingThePicture) {
+    const std::string times = (dir / "times.txt").string();
+    const std::string timed = (dir / "timed.png").string(), plain = (dir / "plain.png").string();
+    const std::string script =
+        "wait 1\nclick consent_non_personalized_button\nwait 1\nclick play_button\nframes 3\n";
+    auto a = Run("--headless --quiet --display 540x960 --frame-times '" + times +
+                     "' --script - --screenshot '" + timed + "'",
+                 script);
+    ASSERT_EQ(a.status, 0) << a.err;
+    fs::remove_all(dir / "data");
+    auto b = Run("--headless --quiet --display 540x960 --script - --screenshot '" + plain + "'", script);
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(Slurp(timed), Slurp(plain));
+
+    std::istringstream lines(Slurp(times));
+    int number = 0, expected = 0;
+    double ms = -1;
+    while (lines >> number >> ms) {
+        EXPECT_EQ(number, ++expected);
+        EXPECT_GE(ms, 0);
+    }
+    EXPECT_GT(expected, 120) << "a second of waits and the clicks' frames";
+
+    const std::string full = (dir / "full.txt").string();
+    fs::create_symlink("/dev/full", full);
+    auto c = Run("--headless --frames 3 --frame-times '" + full + "'");
+    EXPECT_EQ(c.status, 1);
+    EXPECT_NE(c.err.find("[GameRun] Could not write the frame times to " + full), std::string::npos) << c.err;
+}
+
 TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     using Larkspur::Tanglewire::AppOptions;
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(Larkspur::Tanglewire::ParseAppOptions(
-        {"--headless",  "--dt",          "0.02",       "--display",  "720x1280", "--dpi",  "160",
-         "--safe-area", "0,40,720,1200", "--data-dir", "d",          "--script", "-",      "--screenshot",
-         "s.png",       "--frames",      "5",          "--level",    "l.txt",    "--seed", "9",
-         "--ads",       "nofill",        "--date",     "2024-02-29", "--quiet"},
-        o, error))
+    ASSERT_TRUE(Larkspur::Tanglewire::ParseAppOptions({"--headless",
+                                                       "--dt",
+                                                       "0.02",
+                                                       "--display",
+                                                       "720x1280",
+                                                       "--dpi",
+                                                       "160",
+                                                       "--safe-area",
+                                                       "0,40,720,1200",
+                                                       "--data-dir",
+                                                       "d",
+                                                       "--script",
+                                                       "-",
+                                                       "--screenshot",
+                                                       "s.png",
+                                                       "--frames",
+                                                       "5",
+                                                       "--level",
+                                                       "l.txt",
+                                                       "--seed",
+                                                       "9",
+                                                       "--ads",
+                                                       "nofill",
+                                                       "--date",
+                                                       "2024-02-29",
+                                                       "--frame-times",
+                                                       "t.txt",
+                                                       "--quiet"},
+                                                      o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_FLOAT_EQ(o.frameStep, 0.02f);
@@ -187,6 +242,7 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
     EXPECT_EQ(o.ads, "nofill");
     EXPECT_EQ(o.levelFile, "l.txt");
     EXPECT_EQ(o.date, (Larkspur::Tanglewire::CivilDate{2024, 2, 29}));
+    EXPECT_EQ(o.frameTimes, "t.txt");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--dt", "0"},
@@ -200,6 +256,7 @@ TEST(AppOptionsTest, ParsesEveryOptionAndRejectsBadValues) {
         {"--nope"},
         {"--date", "2025-02-29"},
         {"--date"},
+        {"--frame-times", ""},
     };
     for (const auto& args : bad) {
         AppOptions fresh;

@@ -191,6 +191,61 @@ TEST_F(UiFixture, DraggingAScrollViewScrollsWithoutClickingRows) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Raycast walks front to back and stops at the first hit; it must find what a search over every
+// drawn element, back to front, finds: through nesting, masks (which clip what is below them, not
+// their own node), groups that block or let through (and one that ignores its parents), inactive
+// nodes, switched-off graphics and two graphics on one node.
+TEST_F(UiFixture, TheFrontmostHitMatchesASearchOverEveryElement) {
+    auto box = [](host::Node* parent, const char* name, host::Rect rect) {
+        host::Node* n = parent->CreateChild(name);
+        n->Transform().Place({0, 0}, {0, 0}, rect.Min(), rect.Size());
+        n->AddComponent<host::Image>();
+        return n;
+    };
+    host::Node* panel = box(canvas, "panel", {0, 0, 800, 1200});
+    box(panel, "over_panel", {100, 100, 300, 300});
+    host::Node* view = box(canvas, "view", {200, 200, 500, 500});
+    view->AddComponent<host::RectMask>();
+    box(view, "sticks_out", {-200, -200, 900, 300});
+    host::Node* through = box(canvas, "through", {0, 600, 1080, 600});
+    through->AddComponent<host::CanvasGroup>()->blocksRaycasts = false;
+    host::Node* own = box(through, "own", {100, 100, 300, 300});
+    auto* ownGroup = own->AddComponent<host::CanvasGroup>();
+    ownGroup->ignoreParentGroups = true;
+    box(through, "let_through", {500, 100, 300, 300});
+    box(canvas, "off", {0, 0, 1080, 1920})->SetActive(false);
+    host::Node* two = box(canvas, "two", {600, 1400, 300, 300});
+    two->AddComponent<host::Image>()->raycastTarget = false;
+    box(canvas, "dark", {900, 0, 180, 1920})->GetComponent<host::Image>()->SetEnabled(false);
+
+    auto searched = [&](host::Vec2 screen) -> host::Graphic* {
+        auto all = router.GraphicsInDrawOrder();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            host::Graphic* g = *it;
+            host::Node& n = g->GetNode();
+            host::Vec2 local;
+            if (!g->raycastTarget || !host::CanvasGroup::AllowsRaycasts(n) ||
+                !n.Transform().ScreenPointToLocalPoint(screen, local) || !g->HitTest(local))
+                continue;
+            bool clipped = false;
+            for (host::Node* up = n.Parent(); up != nullptr; up = up->Parent())
+                if (up->GetComponent<host::RectMask>() != nullptr &&
+                    !up->Transform().WorldRect().Contains(screen))
+                    clipped = true;
+            if (!clipped) return g;
+        }
+        return nullptr;
+    };
+    int hits = 0;
+    for (float x = 10; x < 540; x += 20)
+        for (float y = 10; y < 960; y += 20) {
+            host::Graphic* expected = searched({x, y});
+            EXPECT_EQ(router.Raycast({x, y}), expected) << x << "," << y;
+            hits += expected != nullptr ? 1 : 0;
+        }
+    EXPECT_GT(hits, 100);
+}
+
 TEST_F(UiFixture, MaskClipsHitsOutsideViewport) {
     host::Node* view = canvas->CreateChild("view");
     view->Transform().Place({0, 0}, {0, 0}, {0, 0}, {1080, 400});

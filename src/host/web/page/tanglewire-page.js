@@ -92,6 +92,7 @@
       status.style.display = "none";
       markReady();
       audio.fetchLate();
+      setTimeout(audio.prepare, 0);
     }
   }
 
@@ -158,7 +159,7 @@
     }
     // Makes the voice audible from where its clock has got to.
     function sound(v) {
-      if (!ctx || ctx.state !== "running" || v.source || !isPlaying(v)) return;
+      if (!ctx || !unlocked || ctx.state !== "running" || v.source || !isPlaying(v)) return;
       const buffer = buffers.get(v.path);
       if (!(buffer instanceof AudioBuffer)) { decode(v.path); return; }
       const source = ctx.createBufferSource();
@@ -185,16 +186,27 @@
       const t = now() - v.start;
       return v.loop ? t % v.length : t;
     }
+    let unlocked = false;  // a touch or key has let the page start audio
+    function makeContext() {
+      if (ctx) return true;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return false;
+      ctx = new Context();
+      return true;
+    }
+    // Making the context takes the browser a long moment: once the first frame is up it is made,
+    // held silent until a touch unlocks it, so the first tap does not pay for it.
+    function prepare() {
+      if (makeContext() && !unlocked) ctx.suspend();
+    }
     function unlock() {
-      if (!ctx) {
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return;
-        ctx = new Context();
-      }
+      if (!makeContext()) return;
+      unlocked = true;
       ctx.resume().then(() => { for (const v of voices.values()) sound(v); });
     }
     return {
       unlock: unlock,
+      prepare: prepare,
       fetchLate: fetchLate,
       start(id, path, length, frequency, loop, volume) {
         const v = {path: path, length: length, frequency: frequency, loop: loop, volume: volume, start: now(),
