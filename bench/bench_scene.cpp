@@ -2,11 +2,15 @@
 // and a 12 x 12 board, each as a full frame (everything rebuilt and repainted), a still frame
 // (a tick that changes nothing) and, on the board, one drag step (the line's head moves by one
 // cell and only the damage is repainted). Heap allocations are counted per frame with a counting
-// operator new; the target for the still frame and the drag step is 0.
+// operator new; the target for the still frame and the drag step is 0. The BoardUpdate pair
+// times SceneDrawer::Update alone on the board, still and over a drag step from a line's end.
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -162,15 +166,31 @@ void BM_BoardStillFrame(benchmark::State& state) {
     StillFrame(state, true);
 }
 
-// The finger holds the first dot and moves between the next cell and back: every frame the
+// A line's first two cells, row and column, from the 12 x 12 level's "line_coords".
+std::optional<std::pair<host::Vec2, host::Vec2>> LineStart(Game& game) {
+    std::ifstream in(TwelveByTwelve());
+    std::string id, body;
+    std::getline(in, id);
+    std::getline(in, body);
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (!json.is_object() || !json.contains("line_coords")) return std::nullopt;
+    const auto& line = json["line_coords"][0];
+    auto a = game.services.cellCenter(line[0].get<int>(), line[1].get<int>());
+    auto b = game.services.cellCenter(line[2].get<int>(), line[3].get<int>());
+    if (!a || !b) return std::nullopt;
+    return std::pair{*a, *b};
+}
+
+// The finger holds a line's first dot and moves between the next cell and back: every frame the
 // line grows or shrinks by one cell.
 void BM_BoardDragStep(benchmark::State& state) {
     Game game(true);
-    std::optional<host::Vec2> a = game.services.cellCenter(0, 0), b = game.services.cellCenter(0, 1);
-    if (!a || !b) {
-        state.SkipWithError("no board");
+    auto cells = LineStart(game);
+    if (!cells) {
+        state.SkipWithError("no line to drag");
         return;
     }
+    const host::Vec2 *a = &cells->first, *b = &cells->second;
     game.router.Press(0, *a);
     game.Frame();
     for (int i = 0; i < 20; ++i) {  // the caches reach their steady size
@@ -190,11 +210,56 @@ void BM_BoardDragStep(benchmark::State& state) {
     game.router.Release(0, *a);
 }
 
+// The thread's CPU time, seconds: on a shared machine wall time counts other programs' turns.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// SceneDrawer::Update alone, each frame after its tick (and its pointer move when dragging).
+void BoardUpdate(benchmark::State& state, bool drag) {
+    Game game(true);
+    auto cells = LineStart(game);
+    if (!cells) {
+        state.SkipWithError("no line to drag");
+        return;
+    }
+    auto [a, b] = *cells;
+    if (drag) game.router.Press(0, a);
+    for (int i = 0; i < 20; ++i) {  // the caches reach their steady size
+        if (drag) game.router.Move(0, i % 2 == 0 ? b : a);
+        game.Frame();
+    }
+    int n = 0, changed = 0;
+    for (auto _ : state) {
+        if (drag) game.router.Move(0, n % 2 == 0 ? b : a);
+        game.scene.Tick(1 / 60.0f);
+        double start = ThreadSeconds();
+        changed += game.drawer.Update(game.scene, game.list);
+        state.SetIterationTime(ThreadSeconds() - start);
+        ++n;
+    }
+    state.counters["changed%"] = 100.0 * changed / std::max(n, 1);
+    state.counters["walked"] = static_cast<double>(game.drawer.WalkedCount());
+    state.counters["keyed"] = static_cast<double>(game.drawer.KeyedCount());
+    if (drag) game.router.Release(0, a);
+}
+
+void BM_BoardUpdateStill(benchmark::State& state) {
+    BoardUpdate(state, false);
+}
+void BM_BoardUpdateDrag(benchmark::State& state) {
+    BoardUpdate(state, true);
+}
+
 BENCHMARK(BM_MainScreenFullFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreenStillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFullFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardStillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardUpdateStill)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardUpdateDrag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -33,12 +33,15 @@ function(tw_test name)
   if(NOT sources)
     return()
   endif()
+  # Static objects that set up every test program, linked in directly.
+  list(APPEND sources "${CMAKE_SOURCE_DIR}/tests/support/ProcessDataFolder.cpp"
+    "${CMAKE_SOURCE_DIR}/tests/support/FullWalkCheck.cpp")
   if(TW_TESTS_CHECK_ONLY)
     # The clang build only checks the tests' sources: read with every warning, no code made.
-    add_library(${name} OBJECT ${sources} "${CMAKE_SOURCE_DIR}/tests/support/ProcessDataFolder.cpp")
+    add_library(${name} OBJECT ${sources})
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/CheckOnlyCompile.sh")
   else()
-    add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/ProcessDataFolder.cpp")
+    add_executable(${name} ${sources})
   endif()
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tw_testsupport GTest::gtest GTest::gmock GTest::gtest_main)

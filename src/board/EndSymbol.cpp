@@ -188,6 +188,7 @@ void Draw(const Painter& paint, int shape) {
 
 void EndSymbol::SetShape(int shape) {
     shape_ = ((shape % kShapeCount) + kShapeCount) % kShapeCount;
+    SetMeshChanged();
 }
 
 host::Color EndSymbol::ToneFor(host::Color lineColor) {

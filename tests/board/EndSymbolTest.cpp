@@ -92,5 +92,16 @@ TEST_F(EndSymbolTest, TheCursorCarriesTheSymbolAndBothScaleWithTheCell) {
     EXPECT_FALSE(board->cursorSymbol->Enabled()) << "no symbol on the cursor with the switch off";
 }
 
+TEST_F(EndSymbolTest, ANewShapeReachesAPictureKeptFromBefore) {
+    board->SetShowSymbols(true);
+    Load(level);
+    host::SceneDrawer drawer;
+    host::DrawList list;
+    drawer.Update(scene, list);
+    EndSymbol* symbol = board->Grid()[0][4].gridCell->symbol;
+    symbol->SetShape(symbol->Shape() + 1);
+    EXPECT_TRUE(drawer.Update(scene, list));  // and the full-walk check finds no stale piece
+}
+
 }  // namespace
 }  // namespace boardtest

@@ -30,6 +30,7 @@ void UILine::SetPoints(const std::vector<host::Vec2>& newPoints) {
     for (size_t i = 0; i < newPoints.size(); ++i)
         if (i == 0 || !(newPoints[i] == newPoints[i - 1])) linePoints_.push_back(newPoints[i]);
     rebuildRequested_ = true;
+    SetMeshChanged();
 }
 
 const host::Mesh& UILine::LineMesh() const {

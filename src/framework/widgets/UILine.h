@@ -18,7 +18,10 @@ public:
     // Copies the points, keeping one of each run of equal neighbours, and asks for a rebuild.
     void SetPoints(const std::vector<host::Vec2>& newPoints);
     // Asks for a rebuild after the caller changed LinePoints directly.
-    void LinePointsUpdated() { rebuildRequested_ = true; }
+    void LinePointsUpdated() {
+        rebuildRequested_ = true;
+        SetMeshChanged();
+    }
 
     // The current mesh (white vertices: the host multiplies in the element's colour).
     const host::Mesh& LineMesh() const;

@@ -1,6 +1,9 @@
 #include "host/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "host/platform/Display.h"
 #include "host/platform/Log.h"
@@ -18,6 +21,12 @@ constexpr size_t kMostDamageRects = 32;
 HeadlessPlatform::HeadlessPlatform(const PlatformSettings& settings, std::unique_ptr<PictureMaker> pictures)
     : settings_(settings), pictures_(std::move(pictures)) {
     drawer_.SetEdgeStyle(EdgeStyle::Coverage);  // painted by our rasteriser, which smooths outlines
+    // The end-to-end tests run the game's own scenes with the drawer's full-walk check, every
+    // TW_FULL_WALK_CHECK-th frame; a difference goes to standard error, where they look for it.
+    if (const char* every = std::getenv("TW_FULL_WALK_CHECK"))
+        SceneDrawer::SetFullWalkCheck(
+            [](const std::string& difference) { std::fprintf(stderr, "%s\n", difference.c_str()); },
+            static_cast<int>(std::strtol(every, nullptr, 10)));
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

@@ -8,42 +8,80 @@ namespace host {
 namespace {
 
 // Keys are the raw bytes of every member, compared as a whole. Members go in one at a time, so
-// no padding between them reaches the key.
-void PutBytes(std::vector<uint8_t>& key, const void* bytes, size_t size) {
-    if (size == 0) return;
-    size_t at = key.size();
-    key.resize(at + size);
-    std::memcpy(key.data() + at, bytes, size);
-}
+// no padding between them reaches the key. A sink either appends them or matches them against
+// a key already written, so both read the members through the same bindings.
+struct Appender {
+    std::vector<uint8_t>& key;
+    void Bytes(const void* bytes, size_t size) {
+        if (size == 0) return;
+        size_t at = key.size();
+        key.resize(at + size);
+        std::memcpy(key.data() + at, bytes, size);
+    }
+};
 
-template <class T>
-void Put(std::vector<uint8_t>& key, const T& value) {
+struct Matcher {
+    const uint8_t* at;
+    const uint8_t* end;
+    bool same = true;
+    void Bytes(const void* bytes, size_t size) {
+        if (!same || size == 0) return;
+        if (static_cast<size_t>(end - at) < size || std::memcmp(at, bytes, size) != 0) {
+            same = false;
+            return;
+        }
+        at += size;
+    }
+};
+
+template <class Sink, class T>
+void Put(Sink& sink, const T& value) {
     // A pointer's bits say nothing about what it points at.
     static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>);
-    PutBytes(key, &value, sizeof(T));
+    sink.Bytes(&value, sizeof(T));
 }
 
-template <class T>
-void Put(std::vector<uint8_t>& key, const std::optional<T>& value) {
-    Put(key, value.has_value());
-    if (value) Put(key, *value);
+template <class Sink, class T>
+void Put(Sink& sink, const std::optional<T>& value) {
+    Put(sink, value.has_value());
+    if (value) Put(sink, *value);
 }
 
-void Put(std::vector<uint8_t>& key, std::string_view text) {
-    Put(key, text.size());
-    PutBytes(key, text.data(), text.size());
+template <class Sink>
+void Put(Sink& sink, std::string_view text) {
+    Put(sink, text.size());
+    sink.Bytes(text.data(), text.size());
 }
 
-template <class T>
-void Put(std::vector<uint8_t>& key, const std::vector<T>& values) {
+template <class Sink, class T>
+void Put(Sink& sink, const std::vector<T>& values) {
     static_assert(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T>);
-    Put(key, values.size());
-    PutBytes(key, values.data(), values.size() * sizeof(T));
+    Put(sink, values.size());
+    sink.Bytes(values.data(), values.size() * sizeof(T));
 }
 
-template <class... T>
-void PutEach(std::vector<uint8_t>& key, const T&... members) {
-    (Put(key, members), ...);
+template <class Sink, class... T>
+void PutEach(Sink& sink, const T&... members) {
+    (Put(sink, members), ...);
+}
+
+template <class Sink>
+void Write(Sink& sink, const ImageFields& fields) {
+    const auto& [shape, cornerRadius, ringThickness, icon, fillAmount, outlineWidth, outlineColor] = fields;
+    PutEach(sink, shape, cornerRadius, ringThickness, icon, fillAmount, outlineWidth, outlineColor);
+}
+
+template <class Sink>
+void Write(Sink& sink, const TextFields& fields) {
+    const auto& [text, fontSize, bold, alignment, richText, wrap, lineSpacing, minFontSize] = fields;
+    PutEach(sink, text, fontSize, bold, alignment, richText, wrap, lineSpacing, minFontSize);
+}
+
+template <class Fields>
+bool Matches(const uint8_t* begin, const uint8_t* end, const Fields& fields) {
+    Matcher m{begin, end};
+    Write(m, fields);
+    return m.same && m.at == end;
 }
 
 }  // namespace
@@ -58,24 +96,39 @@ TextFields FieldsOf(const Text& text) {
             text.richText, text.wrap,     text.lineSpacing, text.minFontSize};
 }
 
+LayoutFields FieldsOf(const RectTransform& t) {
+    return {t.anchorMin, t.anchorMax,  t.pivot,           t.anchoredPosition,
+            t.sizeDelta, t.localScale, t.localEulerAngles};
+}
+
 void AppendKey(std::vector<uint8_t>& key, const PlacedFields& fields) {
+    Appender sink{key};
     const auto& [toWorld, alpha, clip, rect, color, tint] = fields;
-    PutEach(key, toWorld, alpha, clip, rect, color, tint);
+    PutEach(sink, toWorld, alpha, clip, rect, color, tint);
 }
 
 void AppendKey(std::vector<uint8_t>& key, const ImageFields& fields) {
-    const auto& [shape, cornerRadius, ringThickness, icon, fillAmount, outlineWidth, outlineColor] = fields;
-    PutEach(key, shape, cornerRadius, ringThickness, icon, fillAmount, outlineWidth, outlineColor);
+    Appender sink{key};
+    Write(sink, fields);
 }
 
 void AppendKey(std::vector<uint8_t>& key, const TextFields& fields) {
-    const auto& [text, fontSize, bold, alignment, richText, wrap, lineSpacing, minFontSize] = fields;
-    PutEach(key, text, fontSize, bold, alignment, richText, wrap, lineSpacing, minFontSize);
+    Appender sink{key};
+    Write(sink, fields);
 }
 
 void AppendKey(std::vector<uint8_t>& key, const Mesh& mesh) {
+    Appender sink{key};
     const auto& [positions, colors, indices] = mesh;
-    PutEach(key, positions, colors, indices);
+    PutEach(sink, positions, colors, indices);
+}
+
+bool KeyMatches(const uint8_t* begin, const uint8_t* end, const ImageFields& fields) {
+    return Matches(begin, end, fields);
+}
+
+bool KeyMatches(const uint8_t* begin, const uint8_t* end, const TextFields& fields) {
+    return Matches(begin, end, fields);
 }
 
 }  // namespace host

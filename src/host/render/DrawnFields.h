@@ -13,6 +13,7 @@
 #include "host/math/Vec.h"
 #include "host/ui/Image.h"
 #include "host/ui/MeshGraphic.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
 namespace host {
@@ -48,13 +49,25 @@ struct TextFields {
     float minFontSize = 0;  // 0: the text wraps or overflows; else it shrinks down to this to fit one line
 };
 
+// A node's own layout fields, all public: the drawer compares them with the last ones it read
+// instead of being told of each write.
+// Compared as bytes, like the keys, so that even a write of -0 over 0 counts.
+struct LayoutFields {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vec3 localScale, localEulerAngles;
+};
+
 ImageFields FieldsOf(const Image& image);
 TextFields FieldsOf(const Text& text);
+LayoutFields FieldsOf(const RectTransform& transform);
 
 // Each appends the bytes of every member to `key`; a mesh graphic's fields are the Mesh it makes.
 void AppendKey(std::vector<uint8_t>& key, const PlacedFields& fields);
 void AppendKey(std::vector<uint8_t>& key, const ImageFields& fields);
 void AppendKey(std::vector<uint8_t>& key, const TextFields& fields);
 void AppendKey(std::vector<uint8_t>& key, const Mesh& mesh);
+// Whether [begin, end) holds exactly what AppendKey would append for `fields`.
+bool KeyMatches(const uint8_t* begin, const uint8_t* end, const ImageFields& fields);
+bool KeyMatches(const uint8_t* begin, const uint8_t* end, const TextFields& fields);
 
 }  // namespace host

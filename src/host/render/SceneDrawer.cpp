@@ -18,17 +18,6 @@ namespace host {
 
 namespace {
 
-Rect WorldBounds(const Affine& m, const Rect& r) {
-    const Vec2 corners[4] = {m.Apply(r.Min()), m.Apply({r.xMax(), r.y}), m.Apply(r.Max()),
-                             m.Apply({r.x, r.yMax()})};
-    Vec2 lo = corners[0], hi = corners[0];
-    for (Vec2 c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
-    return Rect::MinMax(lo, hi);
-}
-
 Rect Inset(const Rect& r, float by) {
     return {r.x + by, r.y + by, std::max(r.width - 2 * by, 0.0f), std::max(r.height - 2 * by, 0.0f)};
 }
@@ -105,25 +94,24 @@ void SceneDrawer::Build(Scene& scene, DrawList& out) {
 bool SceneDrawer::Update(Scene& scene, DrawList& out) {
     ++frame_;
     damage_.clear();
+    lastDrawOrder_.swap(drawOrder_);
     drawOrder_.clear();
     changed_ = false;
     maxOrder_ = 0;
+    walked_ = keyed_ = 0;
+    const uint64_t stamp = Node::LatestStamp();
     SortRoots(scene, roots_);
-    const Rect display(0, 0, static_cast<float>(Display::Width()), static_cast<float>(Display::Height()));
+    Placement display;
+    display.rect = Rect(0, 0, static_cast<float>(Display::Width()), static_cast<float>(Display::Height()));
+    const bool resized = width_ != Display::Width() || height_ != Display::Height();
     for (Node* root : roots_) {
         if (auto* canvas = root->GetComponent<Canvas>()) canvas->Refresh();
-        Walk(*root, Affine{}, display, 1.0f, std::nullopt);
+        Walk(*root, display, resized, true);
     }
     out_ = nullptr;
-    for (auto it = pieces_.begin(); it != pieces_.end();) {
-        if (it->second.seen == frame_) {
-            ++it;
-            continue;
-        }
-        AddDamage(it->second.bounds);
-        changed_ = true;
-        it = pieces_.erase(it);
-    }
+    placedPieces_ = drawOrder_.size();
+    Sweep();
+    seenStamp_ = stamp;
     if (invalid_ || width_ != Display::Width() || height_ != Display::Height()) {
         invalid_ = false;
         width_ = Display::Width();
@@ -133,6 +121,7 @@ bool SceneDrawer::Update(Scene& scene, DrawList& out) {
     }
     MergeDamage();
     if (changed_) Assemble(out);
+    if (FullWalkCheck()) CheckAgainstFullWalk(scene, out);
     return changed_;
 }
 
@@ -169,97 +158,6 @@ void SceneDrawer::MergeDamage() {
     }
 }
 
-void SceneDrawer::Walk(Node& node, const Affine& parentToWorld, const Rect& parentRect, float parentAlpha,
-                       const std::optional<Rect>& clip) {
-    if (!node.ActiveSelf()) return;
-    // One look at the components finds the group, the mask and the graphics.
-    const CanvasGroup* group = nullptr;
-    const RectMask* mask = nullptr;
-    graphics_.clear();
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        Component* c = node.ComponentAt(i);
-        if (c->IsDestroyPending()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
-            if (g->Enabled()) graphics_.push_back(g);
-        } else if (auto* cg = dynamic_cast<const CanvasGroup*>(c); cg != nullptr && group == nullptr) {
-            group = cg;
-        } else if (auto* m = dynamic_cast<const RectMask*>(c); m != nullptr && mask == nullptr) {
-            mask = m;
-        }
-    }
-    float alpha = parentAlpha;
-    if (group != nullptr && group->Enabled())
-        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    if (alpha <= 0) return;  // a faded-out group hides its whole subtree
-    const RectTransform& t = node.Transform();
-    const Rect rect = t.RectIn(parentRect);
-    const Affine toWorld = parentToWorld * t.LocalToParentIn(parentRect);
-
-    rect_ = rect;
-    // The list is reused by the children's walks, so it is drawn from before they run.
-    for (Graphic* g : graphics_) Visit(*g, toWorld, alpha, clip);
-
-    std::optional<Rect> childClip = clip;
-    if (mask != nullptr && mask->Enabled()) {
-        Rect bounds = WorldBounds(toWorld, rect);
-        childClip = clip ? clip->Intersect(bounds) : bounds;
-        if (childClip->width <= 0 || childClip->height <= 0) return;  // nothing inside can show
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) Walk(*node.Child(i), toWorld, rect, alpha, childClip);
-}
-
-void SceneDrawer::Visit(Graphic& g, const Affine& toWorld, float alpha, const std::optional<Rect>& clip) {
-    auto [it, added] = pieces_.try_emplace(g.DrawId());
-    Piece& p = it->second;
-    if (added) {
-        p.kind = dynamic_cast<const Image*>(&g) != nullptr         ? Kind::Image
-                 : dynamic_cast<const Text*>(&g) != nullptr        ? Kind::Text
-                 : dynamic_cast<const MeshGraphic*>(&g) != nullptr ? Kind::Mesh
-                                                                   : Kind::None;
-    }
-    kind_ = p.kind;
-    ReadFields(g, toWorld, alpha, clip);
-    // Drawn before something it used to follow: where they overlap the order changed.
-    bool reordered = !added && p.order < maxOrder_;
-    if (!added) maxOrder_ = std::max(maxOrder_, p.order);
-    if (added || p.key != key_) {
-        if (!added) AddDamage(p.bounds);
-        scratchList_.Clear();
-        out_ = &scratchList_;
-        Draw(&g);
-        Keep(p);
-        p.key.swap(key_);
-        AddDamage(p.bounds);
-        changed_ = true;
-    } else if (reordered) {
-        AddDamage(p.bounds);
-        changed_ = true;
-    }
-    p.seen = frame_;
-    p.order = static_cast<uint32_t>(drawOrder_.size());
-    drawOrder_.push_back(&p);
-}
-
-void SceneDrawer::ReadFields(const Graphic& g, const Affine& toWorld, float alpha,
-                             const std::optional<Rect>& clip) {
-    placed_ = {toWorld, alpha, clip, rect_, g.color, g.tint};
-    key_.clear();
-    AppendKey(key_, placed_);
-    key_.push_back(static_cast<uint8_t>(kind_));
-    if (kind_ == Kind::Image) {
-        image_ = FieldsOf(static_cast<const Image&>(g));
-        AppendKey(key_, image_);
-    } else if (kind_ == Kind::Text) {
-        text_ = FieldsOf(static_cast<const Text&>(g));
-        AppendKey(key_, text_);
-    } else if (kind_ == Kind::Mesh) {
-        // The mesh is the graphic's own output; making it is cheap next to drawing it.
-        scratch_.Clear();
-        static_cast<const MeshGraphic&>(g).PopulateMesh(scratch_);
-        AppendKey(key_, scratch_);
-    }
-}
-
 void SceneDrawer::Draw(const Graphic* owner) {
     if (kind_ == Kind::Image) {
         out_->BeginTriangles(placed_.clip, owner);
@@ -279,6 +177,10 @@ void SceneDrawer::SetEdgeStyle(EdgeStyle edges) {
     if (edges == edges_) return;
     edges_ = edges;
     pieces_.clear();
+    nodes_.clear();
+    walkOrder_.clear();
+    lastWalkOrder_.clear();
+    drawOrder_.clear();
     invalid_ = true;
 }
 
@@ -293,6 +195,7 @@ void SceneDrawer::Keep(Piece& p) {
         if (auto b = CommandBounds(scratchList_, c)) Grow(p.bounds, b->Min(), b->Max());
     }
     p.texts = scratchList_.texts;
+    p.version = ++lastVersion_;
 }
 
 void SceneDrawer::AddDamage(const std::optional<Rect>& r) {
@@ -305,15 +208,35 @@ void SceneDrawer::AddDamage(const std::optional<Rect>& r) {
     damage_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
-void SceneDrawer::Assemble(DrawList& out) const {
-    out.vertices.clear();
-    out.indices.clear();
-    out.commands.clear();
-    size_t texts = 0;
-    for (const Piece* p : drawOrder_) {
+void SceneDrawer::Assemble(DrawList& out) {
+    // The pieces at the front of the order that are still as they were stay where they are.
+    size_t keep = 0;
+    if (&out == assembledInto_)
+        while (keep < assembled_.size() && keep < drawOrder_.size() &&
+               assembled_[keep].version == drawOrder_[keep]->version)
+            ++keep;
+    size_t texts = out.texts.size();
+    if (&out != assembledInto_) {
+        out.vertices.clear();
+        out.indices.clear();
+        out.commands.clear();
+        texts = 0;
+    } else if (keep < assembled_.size()) {
+        const Assembled& from = assembled_[keep];
+        out.vertices.resize(from.vertices);
+        out.indices.resize(from.indices);
+        out.commands.resize(from.commands);
+        texts = from.texts;
+    }
+    assembledInto_ = &out;
+    assembled_.resize(keep);
+    for (size_t i = keep; i < drawOrder_.size(); ++i) {
+        const Piece* p = drawOrder_[i];
         auto firstVertex = static_cast<uint32_t>(out.vertices.size());
         auto firstIndex = static_cast<uint32_t>(out.indices.size());
         auto firstText = static_cast<uint32_t>(texts);
+        assembled_.push_back(
+            {p->version, firstVertex, firstIndex, static_cast<uint32_t>(out.commands.size()), firstText});
         out.vertices.insert(out.vertices.end(), p->vertices.begin(), p->vertices.end());
         out.indices.insert(out.indices.end(), p->indices.begin(), p->indices.end());
         for (DrawCommand c : p->commands) {

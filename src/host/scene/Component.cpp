@@ -36,6 +36,7 @@ RectTransform& Component::Transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (node_ != nullptr) node_->MarkChanged();
     if (node_ == nullptr || !node_->ActiveInHierarchy() || destroyPending_) return;
     if (enabled)
         node_->GetScene().Activate(this);

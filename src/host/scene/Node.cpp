@@ -1,13 +1,33 @@
 #include "host/scene/Node.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "host/scene/Scene.h"
 
 namespace host {
 
+namespace {
+std::atomic<uint64_t> nextId{1};
+std::atomic<uint64_t> latestStamp{0};
+}  // namespace
+
 Node::Node(Scene& scene, std::string name, bool active)
-    : scene_(&scene), name_(std::move(name)), activeSelf_(active), rect_(*this) {}
+    : scene_(&scene),
+      name_(std::move(name)),
+      activeSelf_(active),
+      rect_(*this),
+      id_(nextId.fetch_add(1, std::memory_order_relaxed)) {}
+
+void Node::MarkChanged() {
+    uint64_t stamp = latestStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    changeStamp_ = stamp;
+    for (Node* n = this; n != nullptr; n = n->parent_) n->subtreeStamp_ = stamp;
+}
+
+uint64_t Node::LatestStamp() {
+    return latestStamp.load(std::memory_order_relaxed);
+}
 
 Node::~Node() {
     // Children first, then our components, matching the order OnDestroy ran in.
@@ -25,6 +45,7 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    MarkChanged();
     bool now = ActiveInHierarchy();
     if (was != now) scene_->NodeActivationChanged(*this, now);
 }
@@ -51,11 +72,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         }
     }
     if (!self) return;
+    if (parent_ != nullptr) parent_->MarkChanged();
     parent_ = parent;
     auto& to = parent != nullptr ? parent->children_ : scene_->roots_;
     to.push_back(std::move(self));
 
     if (worldPositionStays) rect_.KeepWorld(world);
+    MarkChanged();
     bool now = ActiveInHierarchy();
     if (was != now) scene_->NodeActivationChanged(*this, now);
 }
@@ -87,6 +110,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(self));
+    MarkChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -119,6 +143,7 @@ Component* Node::Attach(std::unique_ptr<Component> component, const std::type_in
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    MarkChanged();
     scene_->Register(raw);
     if (ActiveInHierarchy()) scene_->Activate(raw);
     return raw;

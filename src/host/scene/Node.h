@@ -2,6 +2,12 @@
 // Node: a scene object with a name, an active flag, a parent, owned children and owned components,
 // and a layout rectangle (RectTransform) that also carries its scale and rotation.
 // Structural changes while the tree is walked are safe: walks iterate snapshots.
+//
+// Change stamps: what a drawer cannot see by comparing fields (activation, parent, child order,
+// components added, enabled or removed) stamps the node, and the stamp is carried up to every
+// ancestor's subtree stamp. Stamps come from one counter that only grows, so any number of
+// readers can each keep the last stamp they saw and ask what changed since.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +80,15 @@ public:
     const LifeToken& Life() const { return life_; }
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // Never reused within a run, unlike the node's address.
+    uint64_t Id() const { return id_; }
+    uint64_t ChangeStamp() const { return changeStamp_; }
+    uint64_t SubtreeStamp() const { return subtreeStamp_; }
+    // Stamps this node (and its ancestors' subtrees) as changed.
+    void MarkChanged();
+    // The newest stamp handed out so far.
+    static uint64_t LatestStamp();
+
     int layer = 0;
 
 private:
@@ -91,6 +106,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform rect_;
     LifeToken life_;
+    uint64_t id_;
+    uint64_t changeStamp_ = 0;
+    uint64_t subtreeStamp_ = 0;
 };
 
 template <class T, class... Args>

@@ -41,6 +41,7 @@ Node* Scene::CreateNode(std::string name, Node* parent, bool active) {
     std::unique_ptr<Node> node(new Node(*this, std::move(name), active));
     Node* raw = node.get();
     roots_.push_back(std::move(node));
+    raw->MarkChanged();
     if (parent != nullptr) raw->SetParent(parent, false);
     return raw;
 }
@@ -108,6 +109,7 @@ void Scene::Destroy(Component* component) {
     pendingComponents_.emplace_back(component);
     // The component stops taking part at once; its hooks run when the destruction takes effect.
     component->destroyPending_ = true;
+    component->node_->MarkChanged();
 }
 
 void Scene::DestroyImmediate(Node* node) {
@@ -126,6 +128,7 @@ void Scene::RemoveComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     components_[c->slot_] = nullptr;
     std::erase(pendingStart_, c);
+    node->MarkChanged();
     auto& list = node->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -156,6 +159,7 @@ void Scene::DestroyNodeNow(Node* node) {
         }
     }
     // A hook may have destroyed routines that referenced the subtree; now free it.
+    if (node->parent_ != nullptr) node->parent_->MarkChanged();
     auto& list = node->parent_ != nullptr ? node->parent_->children_ : roots_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == node) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/scene/Node.h"
 #include "host/ui/Graphic.h"
 
 namespace host {
@@ -29,6 +30,14 @@ class MeshGraphic : public Graphic {
 public:
     // Called when drawing; vertex colours are multiplied by `color` and the group alpha.
     virtual void PopulateMesh(Mesh& mesh) const = 0;
+    // The mesh is made again when the rectangle or the world transform changes, or when a node
+    // beside it is stamped; anything else it is made from says so here (a new shape, new points).
+    // Fields set while the graphic is built need not.
+    void SetMeshChanged();
 };
+
+inline void MeshGraphic::SetMeshChanged() {
+    GetNode().MarkChanged();
+}
 
 }  // namespace host

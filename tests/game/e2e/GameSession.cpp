@@ -149,7 +149,8 @@ GameRun GameSession::Run(const std::string& script, const std::string& extraArgs
     const fs::path errPath = base_ / ("err" + std::to_string(++runs) + ".txt");
     std::ofstream(base_ / ("script" + std::to_string(runs) + ".txt")) << script;
     // Timing does not matter here: a coarse step keeps the runs short under the sanitizers.
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
+    // Every fourth frame is also drawn by a fresh drawer, which must agree with the kept pieces.
+    const std::string command = "TW_FULL_WALK_CHECK=4 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
                                 std::string(TW_GAME_BINARY) +
                                 "' --headless --quiet --dt 0.05 --seed 11 --data-dir '" + data_.string() +
                                 "' " + extraArgs + " --script - 2> '" + errPath.string() + "'";
@@ -199,6 +200,7 @@ GameRun GameSession::Run(const std::string& script, const std::string& extraArgs
     drain();
     run.status = game.Finish();
     run.err = Slurp(errPath);
+    EXPECT_EQ(run.err.find("differs from a full walk"), std::string::npos) << run.err;
     return run;
 }
 

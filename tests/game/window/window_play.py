@@ -73,11 +73,13 @@ def inner(binary, work, source_dir):
     os.makedirs(data)
     # The script only reaches the board and reports where it is, before and a while after the
     # resize; every stroke, the resize and every key below are real X events the window pumps
-    # while the script waits.
+    # while the script waits. A script's frames are fixed steps run as fast as the build draws
+    # them (a few milliseconds each in the sanitized build), so the wait around the first stroke
+    # and the resize is counted generously in game time.
     script = os.path.join(work, "reach_level.txt")
     with open(script, "w") as f:
         f.write("wait 3\nclick consent_personalized_button\nwait 1\nclick play_button\nwait 1\n"
-                "click pack_warm_up\nwait 1\nclick level_1\nwait 1\ndump\nrect board\nwait 6\n"
+                "click pack_warm_up\nwait 1\nclick level_1\nwait 1\ndump\nrect board\nwait 40\n"
                 "rect board\ndump\nwait 100000\n")
     # The X and GL client libraries keep a few allocations for the life of the process, which a
     # sanitizer build would report as leaks on exit; the headless tests cover the game's own.
@@ -99,7 +101,7 @@ def inner(binary, work, source_dir):
         drag(window, [cell_center(upright, rows, cols, r, c) for r, c in paths[0]])
 
         xdo("windowsize", "--sync", window, WIDE_WIDTH, WIDE_HEIGHT)
-        wide = read_line(game, time.time() + 30)
+        wide = read_line(game, time.time() + 120)
         after = read_line(game, time.time() + 10)
         inside = wide["x"] >= 0 and wide["y"] >= 0 and wide["x"] + wide["w"] <= WIDE_WIDTH and \
             wide["y"] + wide["h"] <= WIDE_HEIGHT

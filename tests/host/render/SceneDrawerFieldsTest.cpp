@@ -94,6 +94,8 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         {"rectangle", [](Elements& e) { e.panel->GetNode().Transform().sizeDelta.x += 8; }},
         {"color", [](Elements& e) { e.panel->color = Color(1, 0, 0, 1); }},
         {"tint", [](Elements& e) { e.label->tint = Color(0.5f, 0.5f, 0.5f, 1); }},
+        {"mesh colour", [](Elements& e) { e.shard->color = Color(0.3f, 1, 0.3f, 1); }},
+        {"mesh tint", [](Elements& e) { e.shard->tint = Color(0.5f, 0.5f, 0.5f, 1); }},
         {"image shape", [](Elements& e) { e.panel->shape = host::ImageShape::Ellipse; }},
         {"corner radius", [](Elements& e) { e.panel->cornerRadius = 20; }},
         {"ring thickness", [](Elements& e) { e.ring->ringThickness = 9; }},
@@ -109,11 +111,21 @@ TEST(SceneDrawerFields, EveryDrawnFieldCountsAsAChange) {
         {"wrap", [](Elements& e) { e.label->wrap = false; }},
         {"line spacing", [](Elements& e) { e.label->lineSpacing = 1.4f; }},
         {"shrink to fit", [](Elements& e) { e.label->minFontSize = 12; }},
-        {"mesh positions", [](Elements& e) { e.shard->positions[1].x = 70; }},
-        {"mesh colours", [](Elements& e) { e.shard->colors[2] = Color(1, 1, 0, 1); }},
+        // What a mesh is made from is its own: it says so when that changes.
+        {"mesh positions",
+         [](Elements& e) {
+             e.shard->positions[1].x = 70;
+             e.shard->SetMeshChanged();
+         }},
+        {"mesh colours",
+         [](Elements& e) {
+             e.shard->colors[2] = Color(1, 1, 0, 1);
+             e.shard->SetMeshChanged();
+         }},
         {"mesh indices",
          [](Elements& e) {
              e.shard->indices = {0, 1, 3};
+             e.shard->SetMeshChanged();
          }},
     };
     for (const FieldCase& c : cases) {
