@@ -56,8 +56,15 @@ void Scene::Register(Component* c) {
     c->slot_ = components_.size();
     components_.push_back(c);
     ++live_;
-    updating_.push_back(c->slot_);
-    lateUpdating_.push_back(c->slot_);
+}
+
+void Scene::Enlist(const Component* c) {
+    auto add = [](std::vector<size_t>& slots, size_t slot) {
+        auto at = std::lower_bound(slots.begin(), slots.end(), slot);
+        if (at == slots.end() || *at != slot) slots.insert(at, slot);
+    };
+    if (c->hasUpdate_) add(updating_, c->slot_);
+    if (c->hasLateUpdate_) add(lateUpdating_, c->slot_);
 }
 
 void Scene::Unregister(Component* c) {
@@ -206,14 +213,14 @@ void Scene::Compact() {
         if (c == nullptr) continue;
         c->slot_ = next.size();
         next.push_back(c);
-        if (c->hasUpdate_) updating_.push_back(c->slot_);
-        if (c->hasLateUpdate_) lateUpdating_.push_back(c->slot_);
+        if (c->started_ && c->hasUpdate_) updating_.push_back(c->slot_);
+        if (c->started_ && c->hasLateUpdate_) lateUpdating_.push_back(c->slot_);
     }
     components_ = std::move(next);
 }
 
 void Scene::RunHook(std::vector<size_t>& slots, void (Component::*hook)(), bool Component::*has) {
-    // Components made during the loop wait for the next frame (they have not started).
+    // Slots added during the loop wait for the next frame.
     const size_t count = slots.size();
     for (size_t k = 0; k < count && k < slots.size(); ++k) {
         if (slots[k] >= components_.size()) continue;
@@ -234,6 +241,7 @@ void Scene::Tick(float dt) {
         Component* c = pendingStart_[i];
         if (c == nullptr || c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        Enlist(c);
         c->Start();
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_; });

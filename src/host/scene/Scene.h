@@ -69,7 +69,8 @@ private:
     friend class Node;
     friend class Component;
     void Register(Component* c);
-    void Unregister(Component* c);  // its slot goes empty
+    void Unregister(Component* c);    // its slot goes empty
+    void Enlist(const Component* c);  // a started component joins the lists of its hooks
     void Activate(Component* c);
     void Deactivate(Component* c);
     void NodeActivationChanged(Node& node, bool nowActive);
@@ -83,8 +84,8 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;  // creation order; null once gone
     size_t live_ = 0;                     // components_ not null
-    // Slots in components_ (ascending, so creation order) whose class may have its own Update
-    // or LateUpdate: a frame visits these, not every component.
+    // Slots in components_ (ascending, so creation order) of started components whose class may
+    // have its own Update or LateUpdate: a frame visits these, not every component.
     std::vector<size_t> updating_, lateUpdating_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Node>> pendingNodes_;
