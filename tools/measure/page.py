@@ -2,10 +2,11 @@
 """Measures what the game costs a phone and a desktop: the page in headless Chromium and the window
 under Xvfb beside a present-only baseline, and prints one table.
 
-usage: page.py [--site DIR] [--game BINARY] [--seconds S] [--only page,window]
+usage: page.py [--site DIR] [--game BINARY] [--seconds S] [--only page,window] [--renderers webgl,2d]
   --site     the built page (make web; default build/web)
   --game     a Release build of the desktop game (default build/release/src/game/tanglewire)
   --seconds  how long each still and each drag figure is taken over (default 10)
+  --renderers  the page's surfaces to measure (default both)
 
 The page runs as a 360 x 640 phone at device ratio 3 (a 1080 x 1920 canvas), with Chromium's CPU
 throttling at x1 and at x4 (roughly a mid-range phone), once with WebGL and once in the 2D fallback
@@ -209,6 +210,7 @@ def main():
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "release", "src", "game", "tanglewire"))
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--only", default="page,window")
+    parser.add_argument("--renderers", default="webgl,2d")
     parser.add_argument("--window-inner", action="store_true", help=argparse.SUPPRESS)
     a = parser.parse_args()
     game = os.path.abspath(a.game)
@@ -226,7 +228,7 @@ def main():
         base = f"http://127.0.0.1:{server.server_address[1]}/"
         work = tempfile.mkdtemp(prefix="tw_page_")
         try:
-            for renderer in ("webgl", "2d"):
+            for renderer in a.renderers.split(","):
                 pages[renderer] = page_figures(work, base, renderer, a.seconds)
             download = first_download(work, base)
         finally:

@@ -26,6 +26,14 @@ std::string ShortNameOf(const std::type_info& type) {
 
 Component::~Component() = default;
 
+void Component::Update() {
+    hasUpdate_ = false;
+}
+
+void Component::LateUpdate() {
+    hasLateUpdate_ = false;
+}
+
 Scene& Component::GetScene() const {
     return node_->GetScene();
 }

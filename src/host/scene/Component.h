@@ -54,8 +54,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks note that the class has none of its own, so the frame loop stops calling them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -69,7 +70,8 @@ private:
     bool enabledState_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool destroyPending_ = false;
-    size_t slot_ = 0;  // position in the scene's creation-order list
+    bool hasUpdate_ = true, hasLateUpdate_ = true;  // until the base hook runs
+    size_t slot_ = 0;                               // position in the scene's creation-order list
     LifeToken life_;
 };
 

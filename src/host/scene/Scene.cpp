@@ -55,6 +55,22 @@ std::vector<Node*> Scene::Roots() const {
 void Scene::Register(Component* c) {
     c->slot_ = components_.size();
     components_.push_back(c);
+    ++live_;
+}
+
+void Scene::Enlist(const Component* c) {
+    auto add = [](std::vector<size_t>& slots, size_t slot) {
+        auto at = std::lower_bound(slots.begin(), slots.end(), slot);
+        if (at == slots.end() || *at != slot) slots.insert(at, slot);
+    };
+    if (c->hasUpdate_) add(updating_, c->slot_);
+    if (c->hasLateUpdate_) add(lateUpdating_, c->slot_);
+}
+
+void Scene::Unregister(Component* c) {
+    if (components_[c->slot_] == nullptr) return;
+    components_[c->slot_] = nullptr;
+    --live_;
 }
 
 void Scene::Activate(Component* c) {
@@ -126,7 +142,7 @@ void Scene::RemoveComponentNow(Component* c) {
     }
     routines_.StopAllOwnedBy(c);
     if (c->awoken_) c->OnDestroy();
-    components_[c->slot_] = nullptr;
+    Unregister(c);
     std::erase(pendingStart_, c);
     node->MarkChanged();
     auto& list = node->components_;
@@ -154,7 +170,7 @@ void Scene::DestroyNodeNow(Node* node) {
     for (Node* n : subtree) {
         for (auto& c : n->components_) {
             if (c->awoken_) c->OnDestroy();
-            components_[c->slot_] = nullptr;
+            Unregister(c.get());
             std::erase(pendingStart_, c.get());
         }
     }
@@ -188,18 +204,32 @@ void Scene::FlushDestroyed() {
 
 void Scene::Compact() {
     if (clearing_) return;
-    size_t live = 0;
-    for (Component* c : components_)
-        if (c != nullptr) ++live;
-    if (live * 2 > components_.size()) return;  // compact only when mostly holes
+    if (live_ * 2 > components_.size()) return;  // compact only when mostly holes
     std::vector<Component*> next;
-    next.reserve(live);
+    next.reserve(live_);
+    updating_.clear();
+    lateUpdating_.clear();
     for (Component* c : components_) {
         if (c == nullptr) continue;
         c->slot_ = next.size();
         next.push_back(c);
+        if (c->started_ && c->hasUpdate_) updating_.push_back(c->slot_);
+        if (c->started_ && c->hasLateUpdate_) lateUpdating_.push_back(c->slot_);
     }
     components_ = std::move(next);
+}
+
+void Scene::RunHook(std::vector<size_t>& slots, void (Component::*hook)(), bool Component::*has) {
+    // Slots added during the loop wait for the next frame.
+    const size_t count = slots.size();
+    for (size_t k = 0; k < count && k < slots.size(); ++k) {
+        if (slots[k] >= components_.size()) continue;
+        Component* c = components_[slots[k]];
+        if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) (c->*hook)();
+    }
+    std::erase_if(slots, [&](size_t slot) {
+        return slot >= components_.size() || components_[slot] == nullptr || !(components_[slot]->*has);
+    });
 }
 
 void Scene::Tick(float dt) {
@@ -211,20 +241,14 @@ void Scene::Tick(float dt) {
         Component* c = pendingStart_[i];
         if (c == nullptr || c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        Enlist(c);
         c->Start();
     }
     std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
 
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunHook(updating_, &Component::Update, &Component::hasUpdate_);
     routines_.RunDue();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunHook(lateUpdating_, &Component::LateUpdate, &Component::hasLateUpdate_);
     routines_.RunEndOfFrame();
     FlushDestroyed();
     Input::EndFrame();
@@ -285,9 +309,12 @@ void Scene::Clear() {
         }
     }
     for (auto& c : components_) c = nullptr;
+    live_ = 0;
     while (!roots_.empty()) DestroyNodeNow(roots_.back().get());
     routines_.StopAll();
     components_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
     pendingStart_.clear();
     clearing_ = false;
     for (auto& hook : TeardownHooks()) hook();

@@ -69,15 +69,24 @@ private:
     friend class Node;
     friend class Component;
     void Register(Component* c);
+    void Unregister(Component* c);    // its slot goes empty
+    void Enlist(const Component* c);  // a started component joins the lists of its hooks
     void Activate(Component* c);
     void Deactivate(Component* c);
     void NodeActivationChanged(Node& node, bool nowActive);
     void RemoveComponentNow(Component* c);
     void DestroyNodeNow(Node* node);
     void Compact();
+    // Calls `hook` on the listed components that are started, active and enabled, then drops
+    // from the list those gone or found to have no such hook of their own.
+    void RunHook(std::vector<size_t>& slots, void (Component::*hook)(), bool Component::*has);
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;  // creation order; null once gone
+    size_t live_ = 0;                     // components_ not null
+    // Slots in components_ (ascending, so creation order) of started components whose class may
+    // have its own Update or LateUpdate: a frame visits these, not every component.
+    std::vector<size_t> updating_, lateUpdating_;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Node>> pendingNodes_;
     std::vector<Ref<Component>> pendingComponents_;

@@ -9,11 +9,12 @@
 #include "host/render/DrawListPainter.h"
 #include "host/render/SoftwareRasterizer.h"
 
-// ImageData wants bytes R, G, B, A; the pixels are in that order between frames. Only the rows
-// and columns of the changed box go to the canvas.
+// ImageData wants bytes R, G, B, A; the pixels are in that order between frames. The page reads
+// them where they are and puts only the repainted boxes (x, y, w, h each) on the canvas.
 // clang-format off
-EM_JS(void, tw_web_present_pixels, (uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
-    Module.twPage.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, x, y, w, h);
+EM_JS(void, tw_web_present_pixels, (uint32_t* pixels, int width, int height, const int* boxes, int count), {
+    Module.twPage.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height,
+                          HEAP32.subarray(boxes >> 2, (boxes >> 2) + count * 4));
 });
 // clang-format on
 
@@ -46,8 +47,7 @@ void Canvas2d::Render(const DrawList& list, int width, int height, const std::ve
     SoftwareRasterizer& raster = *raster_;
     raster.LimitToWhole();
     raster.Prepare(list);
-    // The box round every repainted pixel, in rows from the top.
-    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    boxes_.clear();  // each repainted box, in rows from the top
     auto repaint = [&](const std::optional<Rect>& area) {
         raster.LimitToWhole();
         int ax0 = 0, ay0 = 0, ax1 = width, ay1 = height;
@@ -66,7 +66,7 @@ void Canvas2d::Render(const DrawList& list, int width, int height, const std::ve
         PaintDrawList(list, raster, *this);
         for (int y = ay0; y < ay1; ++y)
             ToCanvasOrder(pixels_.data() + static_cast<size_t>(y) * width + ax0, ax1 - ax0);
-        x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
+        boxes_.insert(boxes_.end(), {ax0, ay0, ax1 - ax0, ay1 - ay0});
     };
     if (whole)
         repaint(std::nullopt);
@@ -74,7 +74,9 @@ void Canvas2d::Render(const DrawList& list, int width, int height, const std::ve
         for (const Rect& r : damage) repaint(r);
     masks_.EndFrame();
     drawn_.EndFrame();
-    if (x0 < x1 && y0 < y1) tw_web_present_pixels(pixels_.data(), width, height, x0, y0, x1 - x0, y1 - y0);
+    if (!boxes_.empty())
+        tw_web_present_pixels(pixels_.data(), width, height, boxes_.data(),
+                              static_cast<int>(boxes_.size() / 4));
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
 // The fallback surface: the host's own rasteriser draws into pixels in memory, which a 2D canvas
 // shows at the display's full device-pixel size. Only the frame's damage is repainted and handed
-// over, so a drag redraws the cells under the finger and not the whole screen.
+// over, box by box, so a drag redraws the cells under the finger and not the whole screen, nor
+// the span between the finger and a counter at the top.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ private:
     TextMaskStore drawn_;                         // runs at a scale, resampled to the size they are drawn
     std::vector<uint32_t> pixels_;                // the canvas's bytes (R, G, B, A) between frames
     std::unique_ptr<SoftwareRasterizer> raster_;  // over pixels_, remade when the size changes
+    std::vector<int> boxes_;                      // the frame's repainted boxes for the page
     int width_ = 0, height_ = 0;
 };
 

@@ -85,6 +85,46 @@ TEST_F(SceneLifecycleTest, UpdatesRunInCreationOrderAndNewcomersStartNextFrame) 
     EXPECT_EQ(Take(), (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update"}));
 }
 
+// The frame loop drops components whose class has no Update or LateUpdate of its own; those that
+// have one keep theirs in creation order, through a compaction of the component list and beside
+// components made during the loop.
+TEST_F(SceneLifecycleTest, HooksKeepTheirOrderAmongComponentsWithoutThem) {
+    struct Late : Probe {
+        void LateUpdate() override { gEvents->push_back(tag + ":LateUpdate"); }
+    };
+    struct Spawner : Probe {
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            GetNode().AddComponent<Probe>()->tag = "s";
+        }
+        bool spawned = false;
+    };
+    std::vector<host::Node*> plain;
+    for (int i = 0; i < 40; ++i) plain.push_back(scene.CreateNode("plain"));
+    for (host::Node* n : plain) n->AddComponent<host::Component>();
+    auto* a = scene.CreateNode("a")->AddComponent<Probe>();
+    a->tag = "a";
+    auto* late = scene.CreateNode("late")->AddComponent<Late>();
+    late->tag = "l";
+    scene.CreateNode("spawner")->AddComponent<Spawner>()->tag = "x";
+    Take();
+    scene.Tick(0.1f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:Start", "l:Start", "x:Start", "a:Update", "l:Update",
+                                                "p:Awake", "p:OnEnable", "l:LateUpdate"}));
+    for (host::Node* n : plain) scene.Destroy(n);  // mostly holes now: the list is compacted
+    scene.Tick(0.1f);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"s:Start", "a:Update", "l:Update", "s:Update", "l:LateUpdate"}));
+    a->SetEnabled(false);
+    scene.Tick(0.1f);
+    a->SetEnabled(true);
+    scene.Tick(0.1f);
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a:OnDisable", "l:Update", "s:Update", "l:LateUpdate", "a:OnEnable",
+                                        "a:Update", "l:Update", "s:Update", "l:LateUpdate"}));
+}
+
 TEST_F(SceneLifecycleTest, DisabledComponentSkipsUpdateButStillAwakes) {
     host::Node* node = scene.CreateNode("n", nullptr, false);
     auto* p = node->AddComponent<Probe>();

@@ -61,26 +61,22 @@
 
   let context2d = null;
   let image = null;
-  // Only the changed box (x, y, w, h in canvas pixels from the top left) is put on the canvas.
-  function present(bytes, width, height, x, y, w, h) {
+  // `pixels` is the whole picture where the game keeps it; only `boxes` (x, y, w, h each, in
+  // canvas pixels from the top left) go to the canvas. The image reads the game's memory without
+  // a copy and is made again when that memory moves (it grew) or the size changes.
+  function present(pixels, width, height, boxes) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      image = null;
     }
     if (!context2d) context2d = canvas.getContext("2d", {alpha: false});
-    const whole = !image;
-    if (whole) image = context2d.createImageData(width, height);
-    if (whole) {
-      image.data.set(bytes);
-      context2d.putImageData(image, 0, 0);
-      return;
+    if (!image || image.data.buffer !== pixels.buffer || image.data.byteOffset !== pixels.byteOffset ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(pixels, width, height);
     }
-    for (let row = y; row < y + h; ++row) {
-      const start = (row * width + x) * 4;
-      image.data.set(bytes.subarray(start, start + w * 4), start);
+    for (let i = 0; i + 3 < boxes.length; i += 4) {
+      context2d.putImageData(image, 0, 0, boxes[i], boxes[i + 1], boxes[i + 2], boxes[i + 3]);
     }
-    context2d.putImageData(image, 0, 0, x, y, w, h);
   }
 
   function frameDone(ms, drawn) {
