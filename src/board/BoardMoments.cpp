@@ -8,6 +8,7 @@
 #include "board/BoardTheme.h"
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
+#include "framework/animation/Motion.h"
 #include "framework/sound/SoundManager.h"
 #include "host/scene/Node.h"
 #include "host/time/Clock.h"
@@ -222,7 +223,8 @@ void BoardMoments::Update() {
                 scale = 1 + (e.peakScale - 1) * Bump(p);
             }
         }
-        if (fadesOnly) scale = 1;
+        // Reduced motion: every effect keeps its timing and colour but only fades, nothing grows.
+        if (Larkspur::Motion::Reduced()) scale = 1;
         e.image->color = e.color.WithAlpha(alpha);
         e.node->Transform().localScale = {scale, scale, 1};
         ++i;

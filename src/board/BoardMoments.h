@@ -40,8 +40,6 @@ public:
     // Set up in the scene.
     GameGrid* board = nullptr;
     host::RectTransform* layer = nullptr;  // stretched over the board's area, above the cells
-    // Reduce motion: every effect keeps its timing and colour but only fades, nothing grows.
-    bool fadesOnly = false;
 
     void OnLevelSetUp();
     // After a release or a hint: compares each line's joined state with the last one seen.

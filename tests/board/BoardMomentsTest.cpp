@@ -6,6 +6,7 @@
 
 #include "board/BoardFixture.h"
 #include "board/BoardMoments.h"
+#include "framework/animation/Motion.h"
 #include "host/scene/Node.h"
 #include "host/ui/RectTransform.h"
 
@@ -67,12 +68,12 @@ TEST_F(MomentsTest, AHintThatJoinsAPairRingsItsEnds) {
     EXPECT_FALSE(M().VisibleNote().empty());
 }
 
-TEST_F(MomentsTest, WithFadesOnlyNoEffectGrows) {
-    for (bool fadesOnly : {false, true}) {
-        SCOPED_TRACE(fadesOnly ? "fades only" : "full motion");
+TEST_F(MomentsTest, WithReducedMotionNoEffectGrows) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
         save = LevelSaveData{};
         Load(kGap);
-        M().fadesOnly = fadesOnly;
+        Larkspur::Motion::SetReduced(reduced);
         Draw({{0, 1}, {1, 1}, {1, 2}, {0, 2}});
         Draw({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {0, 3}});
         float largest = 1;
@@ -81,11 +82,12 @@ TEST_F(MomentsTest, WithFadesOnlyNoEffectGrows) {
             for (const auto& child : M().layer->GetNode().Children())
                 if (child->ActiveSelf()) largest = std::max(largest, child->Transform().localScale.x);
         }
-        if (fadesOnly)
+        if (reduced)
             EXPECT_EQ(largest, 1.0f);
         else
             EXPECT_GT(largest, 1.1f);
     }
+    Larkspur::Motion::SetReduced(false);
 }
 
 }  // namespace
