@@ -6,7 +6,7 @@
 
 namespace host::raster {
 
-enum class SimdLevel { Scalar, Sse2, Avx2 };
+enum class SimdLevel { Scalar, Sse2, Avx2, Wasm128 };
 
 struct SpanOps {
     // `n` pixels set to `argb`.
@@ -45,6 +45,8 @@ namespace detail {
 const SpanOps* Sse2Spans();
 const SpanOps* Avx2Spans();
 bool CpuHasAvx2();
+// Defined by the WebAssembly SIMD translation unit; null elsewhere.
+const SpanOps* WasmSpans();
 }  // namespace detail
 
 }  // namespace host::raster
