@@ -34,10 +34,17 @@ int main() {
             std::vector<uint32_t> want = base, got = base;
             auto run = [&](const SpanOps& ops, uint32_t* px) {
                 switch (op) {
-                    case 0: ops.fill(px + start, n, rgb | 0xFF000000u); break;
-                    case 1: ops.blend(px + start, n, rgb, a); break;
-                    case 2: ops.blendCoverage(px + start, coverage.data() + start, n, rgb, a); break;
-                    default: ops.blendEach(px + start, each.data() + start, n, rgb);
+                    case 0:
+                        ops.fill(px + start, n, rgb | 0xFF000000u);
+                        break;
+                    case 1:
+                        ops.blend(px + start, n, rgb, a);
+                        break;
+                    case 2:
+                        ops.blendCoverage(px + start, coverage.data() + start, n, rgb, a);
+                        break;
+                    default:
+                        ops.blendEach(px + start, each.data() + start, n, rgb);
                 }
             };
             run(scalar, want.data());

@@ -1,7 +1,7 @@
 #pragma once
 // The inner loops of the software rasteriser: runs of 32-bit pixels (0xAARRGGBB) filled or
 // blended source-over with one colour. Every instruction-set path gives bit-identical pixels;
-// the widest one the processor has is chosen at run time.
+// the widest the build and processor have is used: SSE2 or AVX2 on x86, SIMD in the page.
 #include <cstdint>
 
 namespace host::raster {
