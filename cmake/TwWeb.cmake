@@ -26,6 +26,11 @@ add_link_options(-mtail-call)
 # (a Color forwarded by ShapePainter::FillRect came out as garbage and the shape vanished).
 add_compile_options(-fno-optimize-sibling-calls)
 
+# The rasteriser's spans in WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4): every browser
+# with the tail calls above has it, so the page needs no second, scalar build.
+add_compile_options(-msimd128)
+add_link_options(-msimd128)
+
 # Where the assets live inside the page's file system.
 set(TW_ASSETS_DIR "/assets")
 set(TW_FONT_FILES "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"

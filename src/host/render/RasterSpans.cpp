@@ -28,6 +28,8 @@ const SpanOps* Available(SimdLevel level) {
             return detail::CpuHasAvx2() ? detail::Avx2Spans() : nullptr;
         case SimdLevel::Sse2:
             return detail::Sse2Spans();
+        case SimdLevel::Wasm128:
+            return detail::WasmSpans();
         case SimdLevel::Scalar:
             return &kScalar;
     }
@@ -37,9 +39,10 @@ const SpanOps* Available(SimdLevel level) {
 }  // namespace
 
 SimdLevel BestSimdLevel() {
-    static const SimdLevel best = Available(SimdLevel::Avx2)   ? SimdLevel::Avx2
-                                  : Available(SimdLevel::Sse2) ? SimdLevel::Sse2
-                                                               : SimdLevel::Scalar;
+    static const SimdLevel best = Available(SimdLevel::Avx2)      ? SimdLevel::Avx2
+                                  : Available(SimdLevel::Sse2)    ? SimdLevel::Sse2
+                                  : Available(SimdLevel::Wasm128) ? SimdLevel::Wasm128
+                                                                  : SimdLevel::Scalar;
     return best;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The inner loops of the software rasteriser: runs of 32-bit pixels (0xAARRGGBB) filled or
 // blended source-over with one colour. Every instruction-set path gives bit-identical pixels;
-// the widest one the processor has is chosen at run time.
+// the widest the build and processor have is used: SSE2 or AVX2 on x86, SIMD in the page.
 #include <cstdint>
 
 namespace host::raster {
 
-enum class SimdLevel { Scalar, Sse2, Avx2 };
+enum class SimdLevel { Scalar, Sse2, Avx2, Wasm128 };
 
 struct SpanOps {
     // `n` pixels set to `argb`.
@@ -45,6 +45,8 @@ namespace detail {
 const SpanOps* Sse2Spans();
 const SpanOps* Avx2Spans();
 bool CpuHasAvx2();
+// Defined by the WebAssembly SIMD translation unit; null elsewhere.
+const SpanOps* WasmSpans();
 }  // namespace detail
 
 }  // namespace host::raster

@@ -18,7 +18,7 @@ using host::Rect;
 using host::Vec2;
 using host::raster::SimdLevel;
 
-const SimdLevel kLevels[] = {SimdLevel::Scalar, SimdLevel::Sse2, SimdLevel::Avx2};
+const SimdLevel kLevels[] = {SimdLevel::Scalar, SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Wasm128};
 
 // Every span path gives the scalar path's pixels, whatever the length and starting alignment.
 TEST(RasterSpans, EveryPathMatchesTheScalarOne) {
