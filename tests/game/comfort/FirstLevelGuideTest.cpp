@@ -12,13 +12,12 @@
 #include "game/driver/ScriptDriver.h"
 #include "game/e2e/GameSession.h"
 #include "game/scene/GameScene.h"
-#include "host/platform/Application.h"
-#include "host/platform/Display.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
 #include "host/ui/PointerRouter.h"
 #include "progress/Preferences.h"
 #include "screens/game/FirstLevelGuide.h"
+#include "support/InProcessGame.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -29,13 +28,7 @@ using Larkspur::Tanglewire::Preferences;
 class FirstLevelGuideTest : public ::testing::Test {
 protected:
     FirstLevelGuideTest() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        // Consent given before, so no location check or question gets in the way.
-        std::ofstream(folder / "save.json") << R"({"mobile_ads_manager":{"consent_status":1}})";
-        host::Application::SetHeadless(true);
-        host::Application::SetPersistentDataPath(folder.string());
-        host::Display::Set(1080, 1920, 320);
+        testsupport::PrepareInProcessGame(folder);
         Start();
     }
     ~FirstLevelGuideTest() override { Stop(); }

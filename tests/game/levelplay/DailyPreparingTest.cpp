@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -13,13 +12,12 @@
 #include "game/driver/LogTap.h"
 #include "game/driver/ScriptDriver.h"
 #include "game/scene/GameScene.h"
-#include "host/platform/Application.h"
-#include "host/platform/Display.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/Text.h"
 #include "progress/DailyPuzzle.h"
+#include "support/InProcessGame.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -29,13 +27,7 @@ using namespace Larkspur::Tanglewire;
 class DailyPreparingTest : public ::testing::Test {
 protected:
     DailyPreparingTest() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        // Consent given before, so no location check or question gets in the way.
-        std::ofstream(folder / "save.json") << R"({"mobile_ads_manager":{"consent_status":1}})";
-        host::Application::SetHeadless(true);
-        host::Application::SetPersistentDataPath(folder.string());
-        host::Display::Set(1080, 1920, 320);
+        testsupport::PrepareInProcessGame(folder);
         AppOptions options;
         options.date = CivilDate{2026, 8, 2};  // a Sunday that takes many slices
         BuildGameScene(*scene, options, services);
