@@ -48,6 +48,7 @@ protected:
     // The loupe's cell view nearest the finger, which must show the cell under it.
     const GridCell* ViewUnderFinger() const {
         const host::Node* cells = scene.FindNode("loupe_cells");
+        if (cells == nullptr) return nullptr;
         const GridCell* best = nullptr;
         float bestDistance = 1e9f;
         for (const host::Node* child : cells->Children()) {
@@ -55,7 +56,10 @@ protected:
             if (view == nullptr || !child->ActiveSelf()) continue;
             const host::Vec2 p = view->RectT().anchoredPosition;
             const float d = std::hypot(p.x, p.y);
-            if (d < bestDistance) bestDistance = d, best = view;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = view;
+            }
         }
         return best;
     }
