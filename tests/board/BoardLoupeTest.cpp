@@ -145,20 +145,22 @@ TEST_F(LoupeTest, ShowsTheCellsUnderTheFingerWithTheLineAsItGrows) {
 
 TEST_F(LoupeTest, MovesAndHidesWithoutStaleMarks) {
     // The full-walk check (on in every test program) compares each drawn frame with a fresh walk.
-    LoadAt(480, 15);
+    // 8 x 8 at 1000 dpi: 20-point cells on a board small enough to walk quickly.
+    LoadAt(1000, 8);
     Frame(true);
     Press(0, 0);
-    for (int col = 2; col < 9; col += 2) {
+    for (int col = 2; col < 8; col += 2) {
         Move(0, col);
         Frame(true);
     }
-    Move(3, 8);
+    Move(3, 6);
     Frame(true);
-    Release(3, 8);
+    Release(3, 6);
     Frame(true);
-    Press(7, 7);
+    Press(4, 4);
     Frame(true);
-    Release(7, 7);
+    EXPECT_TRUE(L().Visible());
+    Release(4, 4);
     Frame(true);
 }
 
