@@ -33,6 +33,7 @@ class Text;
 
 namespace Larkspur::Tanglewire {
 
+class BoardLoupe;
 class BoardMoments;
 class EndSymbol;
 class GridCell;
@@ -105,6 +106,7 @@ public:
     host::Text* fillAmountText = nullptr;
     host::Button* undoButton = nullptr;  // Initialize binds its click to UndoLastMove
     BoardMoments* moments = nullptr;     // told of every set-up and commit; may be absent
+    BoardLoupe* loupe = nullptr;         // reads the board while a line is drawn; may be absent
 
     // Makes the cell pool and binds the undo button. Once, after the fields are set.
     void Initialize();
@@ -158,6 +160,10 @@ public:
     float CurrentCellSize() const { return currentCellSize_; }
     int TotalBlankCells() const { return totalBlankCells_; }
     bool IsPointerActive() const { return isPointerActive_; }
+    // Where the drawing pointer last was (display pixels, origin bottom left) while it is down.
+    std::optional<host::Vec2> PointerPosition() const {
+        return isPointerActive_ ? std::optional<host::Vec2>(pointerPosition_) : std::nullopt;
+    }
     DrawState GetDrawState() const { return drawState_; }
     int ActiveLineIndex() const { return activeLineIndex_; }
     int LastChangedLineIndex() const { return lastChangedLineIndex_; }
@@ -220,6 +226,7 @@ private:
     int totalBlankCells_ = 0;
     bool isPointerActive_ = false;
     int activePointerId_ = 0;
+    host::Vec2 pointerPosition_{};
     DrawState drawState_ = DrawState::None;
     int lastChangedLineIndex_ = -1;
     int activeLineIndex_ = -1;

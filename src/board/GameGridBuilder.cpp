@@ -1,5 +1,6 @@
 #include "board/GameGridBuilder.h"
 
+#include "board/BoardLoupe.h"
 #include "board/BoardMoments.h"
 #include "board/BoardTheme.h"
 #include "board/EndSymbol.h"
@@ -45,6 +46,16 @@ GameGrid* BuildGameGrid(host::Node& area) {
     symbol->size = BoardTheme::kSymbolSize / BoardTheme::kCursorDiameter;
     symbol->SetEnabled(false);
     cursorNode->SetActive(false);
+
+    // The loupe may reach past the board (above it, beside it): its layer clips nothing.
+    host::Node* loupeLayer = area.CreateChild("loupe_layer");
+    loupeLayer->Transform().StretchToParent();
+    auto* loupe = area.AddComponent<BoardLoupe>();
+    loupe->board = board;
+    loupe->layer = &loupeLayer->Transform();
+    loupe->cellTemplate = MakeGridCellTemplate();
+    loupe->Build();
+    board->loupe = loupe;
 
     board->gridContainer = &container->Transform();
     board->gridCellTemplate = MakeGridCellTemplate();

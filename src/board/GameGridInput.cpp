@@ -18,6 +18,7 @@ void GameGrid::OnPointerDown(host::PointerEventData& e) {
     if (isPointerActive_) return;
     isPointerActive_ = true;
     activePointerId_ = e.pointerId;
+    pointerPosition_ = e.position;
     HandleNewMousePosition(e.position);
     if (activeLineIndex_ != -1 && cursorImage != nullptr) {
         cursorImage->color = GetLineColor(activeLineIndex_).WithAlpha(BoardTheme::kCursorAlpha);
@@ -43,6 +44,7 @@ void GameGrid::OnBeginDrag(host::PointerEventData&) {}
 
 void GameGrid::OnDrag(host::PointerEventData& e) {
     if (!isPointerActive_ || e.pointerId != activePointerId_) return;
+    pointerPosition_ = e.position;
     HandleNewMousePosition(e.position);
     UpdateFillText();
     PositionCursor(e.position);

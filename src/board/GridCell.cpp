@@ -28,6 +28,49 @@ void GridCell::Show(host::Graphic* layer, bool shown) {
     if (layer != nullptr && layer->Enabled() != shown) layer->SetEnabled(shown);
 }
 
+void GridCell::ShowAs(const GridCell& source) {
+    static constexpr std::array kLayers{&GridCell::background,
+                                        &GridCell::block,
+                                        &GridCell::placed,
+                                        &GridCell::hint,
+                                        &GridCell::endUnConnected,
+                                        &GridCell::endTop,
+                                        &GridCell::endBottom,
+                                        &GridCell::endLeft,
+                                        &GridCell::endRight,
+                                        &GridCell::straightVertical,
+                                        &GridCell::straightHorizontal,
+                                        &GridCell::unconnectedTop,
+                                        &GridCell::unconnectedBottom,
+                                        &GridCell::unconnectedLeft,
+                                        &GridCell::unconnectedRight,
+                                        &GridCell::cornerTopLeft,
+                                        &GridCell::cornerTopRight,
+                                        &GridCell::cornerBottomLeft,
+                                        &GridCell::cornerBottomRight,
+                                        &GridCell::topLine,
+                                        &GridCell::bottomLine,
+                                        &GridCell::leftLine,
+                                        &GridCell::rightLine,
+                                        &GridCell::topBorder,
+                                        &GridCell::bottomBorder,
+                                        &GridCell::leftBorder,
+                                        &GridCell::rightBorder,
+                                        &GridCell::topLeftCorner,
+                                        &GridCell::topRightCorner,
+                                        &GridCell::bottomLeftCorner,
+                                        &GridCell::bottomRightCorner};
+    auto copy = [](host::Graphic* to, const host::Graphic* from) {
+        if (to == nullptr || from == nullptr) return;
+        Show(to, from->Enabled());
+        if (!(to->color == from->color)) to->color = from->color;
+    };
+    for (host::Graphic* GridCell::*layer : kLayers) copy(this->*layer, source.*layer);
+    copy(symbol, source.symbol);
+    if (symbol != nullptr && source.symbol != nullptr && symbol->Shape() != source.symbol->Shape())
+        symbol->SetShape(source.symbol->Shape());
+}
+
 void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank,
                      bool rightBlank) {
     bool drawn = !isBlank;

@@ -76,6 +76,10 @@ public:
 
     static bool IsShown(const host::Graphic* layer);
 
+    // Shows exactly what `source` shows (its layers, colours and symbol): a second view of a
+    // board cell, such as the loupe's. A view set this way is set only this way.
+    void ShowAs(const GridCell& source);
+
     // A full redraw hides and re-shows nearly every piece. Between BeginChanges and EndChanges
     // the line pieces, the tint and the colour are only recorded; EndChanges applies what differs
     // from the last time, so a cell that ends up as it was is not touched at all.

@@ -11,6 +11,9 @@ whole. The block rule is what catches one broken icon, a tenth of a percent of a
 backends smooth edges each their own way, which makes lines of differing pixels one or two wide,
 never a block. Text is left out: the page renders glyphs with its own font rasteriser and measure,
 so the boxes of the page's text runs (widened by what the native measure may differ) are masked.
+
+The loupe is held to the same rule: the finger down mid-line on a 15 x 15 board, the page against a
+native headless run of the same level.
 """
 import base64
 import json
@@ -29,6 +32,8 @@ BLOCK = 5
 TEXT_GROW = 0.04
 TEXT_SPARE = 3
 FIRST_LEVEL = "warm_up/001.txt"
+# 15 x 15: cells of 22 points at this size and 320 dpi, so drawing on it shows the loupe.
+LOUPE_LEVEL = "full_span/009.txt"
 REACH_HOME = "wait 3\nclick consent_personalized_button\nwait 1\ndump\n"
 
 _native_shots = {}
@@ -126,6 +131,33 @@ def screens(source):
     ]
 
 
+def loupe_script(source):
+    """The finger held down three cells along the first line, the loupe over the board."""
+    with open(os.path.join(source, "assets", "levels", LOUPE_LEVEL)) as f:
+        f.readline()
+        p = json.loads(f.read())["line_coords"][0]
+    cells = [(p[i], p[i + 1]) for i in range(0, 8, 2)]
+    return ("wait 1\npress-cell %d %d\n" % cells[0] + "".join("move-cell %d %d\n" % c for c in cells[1:]) +
+            "wait 0.5\n")
+
+
+def native_loupe_screenshot(native, source, work):
+    key = (native, work, "loupe")
+    if key not in _native_shots:
+        folder = tempfile.mkdtemp(prefix="native-loupe-", dir=work)
+        png = os.path.join(folder, "loupe.png")
+        run = subprocess.run([native, "--headless", "--quiet", "--seed", "5", "--dt", STEP, "--data-dir", folder,
+                              "--display", f"{SIZE[0]}x{SIZE[1]}", "--level",
+                              os.path.join(source, "assets", "levels", LOUPE_LEVEL), "--script", "-"],
+                             input=loupe_script(source) + f"screenshot {png}\n", capture_output=True, text=True,
+                             timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        if run.returncode != 0:
+            fail(f"the native loupe screenshot failed ({run.returncode}): {run.stderr[-2000:]}")
+        with open(png, "rb") as f:
+            _native_shots[key] = f.read()
+    return _native_shots[key]
+
+
 def native_screenshots(native, source, work):
     """One native headless run of every screen's script, a screenshot after each: name -> PNG bytes."""
     if (native, work) in _native_shots:
@@ -218,32 +250,39 @@ window.tanglewire.runScript(script).then(async (lines) => {
 """
 
 
+def compare(browser, renderer, work, name, script, native_png):
+    """Runs `script` on the open page and holds its canvas to `native_png`; the figure for the report."""
+    result = browser.driver.execute_async_script(COMPARE, script, base64.b64encode(native_png).decode(),
+                                                  CHANNEL_TOLERANCE, TEXT_GROW, TEXT_SPARE, BLOCK, SHARE_TOLERANCE)
+    if "error" in result:
+        fail(f"{renderer} {name}: {result['error']}")
+    errors = [line for line in result["lines"] if line.startswith("script error:")]
+    if errors:
+        fail(f"{renderer} {name}: {errors}")
+    share = result["off"] / result["compared"]
+    if result["marked"]:
+        marked = os.path.join(work, f"pixels-{renderer}-{name.replace(' ', '-')}")
+        with open(marked + "-page.png", "wb") as f:
+            f.write(base64.b64decode(result["marked"].split(",", 1)[1]))
+        with open(marked + "-native.png", "wb") as f:
+            f.write(native_png)
+        fail(f"{renderer} draws {name} unlike the native build: {100 * share:.2f} % of the pixels differ by "
+             f"more than {CHANNEL_TOLERANCE}/255, and {result['blocks']} blocks of {BLOCK} x {BLOCK} differ "
+             f"whole (the first at {result['firstBlock']}, from the top left); the page's picture with "
+             f"them marked is {marked}-page.png, the native one {marked}-native.png")
+    return f"{name} {100 * share:.2f} % ({result['blocks']} blocks)"
+
+
 def check_pixels(browser, source, work, native):
     renderer = browser.driver.execute_script("return window.tanglewire.renderer;")
     shots = native_screenshots(native, source, work)
     browser.open(f"fresh=1&seed=5&fixed_dt={STEP}&display={SIZE[0]}x{SIZE[1]}&dpi=320")
-    figures = []
-    for name, script in screens(source):
-        result = browser.driver.execute_async_script(COMPARE, script, base64.b64encode(shots[name]).decode(),
-                                                      CHANNEL_TOLERANCE, TEXT_GROW, TEXT_SPARE, BLOCK,
-                                                      SHARE_TOLERANCE)
-        if "error" in result:
-            fail(f"{renderer} {name}: {result['error']}")
-        errors = [line for line in result["lines"] if line.startswith("script error:")]
-        if errors:
-            fail(f"{renderer} {name}: {errors}")
-        share = result["off"] / result["compared"]
-        figures.append(f"{name} {100 * share:.2f} % ({result['blocks']} blocks)")
-        if result["marked"]:
-            marked = os.path.join(work, f"pixels-{renderer}-{name.replace(' ', '-')}")
-            with open(marked + "-page.png", "wb") as f:
-                f.write(base64.b64decode(result["marked"].split(",", 1)[1]))
-            with open(marked + "-native.png", "wb") as f:
-                f.write(shots[name])
-            fail(f"{renderer} draws {name} unlike the native build: {100 * share:.2f} % of the pixels differ by "
-                 f"more than {CHANNEL_TOLERANCE}/255, and {result['blocks']} blocks of {BLOCK} x {BLOCK} differ "
-                 f"whole (the first at {result['firstBlock']}, from the top left); the page's picture with "
-                 f"them marked is {marked}-page.png, the native one {marked}-native.png")
+    figures = [compare(browser, renderer, work, name, script, shots[name]) for name, script in screens(source)]
+    # The loupe, mid-line on a board of small cells (the page's own copy of the level file).
+    browser.open(f"fresh=1&seed=5&fixed_dt={STEP}&display={SIZE[0]}x{SIZE[1]}&dpi=320"
+                 f"&level=/test-levels/{LOUPE_LEVEL}")
+    figures.append(compare(browser, renderer, work, "loupe", loupe_script(source),
+                           native_loupe_screenshot(native, source, work)))
     print(f"pixels ({renderer}, {SIZE[0]}x{SIZE[1]}, text masked), differing from the native screenshots: "
           + ", ".join(figures))
 

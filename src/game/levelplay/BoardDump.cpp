@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/BoardLoupe.h"
 #include "board/GameGrid.h"
 #include "board/LevelSaveData.h"
+#include "host/platform/Display.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
 #include "levels/LevelData.h"
@@ -36,6 +38,20 @@ const char* StateName(GameGrid::DrawState state) {
 
 Json TextOf(const host::Text* text) {
     return text != nullptr ? Json(text->text) : Json(nullptr);
+}
+
+// Display pixels with the origin at the top left, like the script's coordinates.
+Json LoupeOf(const BoardLoupe* loupe) {
+    if (loupe == nullptr) return nullptr;
+    const bool visible = loupe->Visible();
+    Json out;
+    out["visible"] = visible;
+    out["x"] = visible ? Json(loupe->Center().x) : Json(nullptr);
+    out["y"] =
+        visible ? Json(static_cast<float>(host::Display::Height()) - loupe->Center().y) : Json(nullptr);
+    out["side"] = visible ? Json(loupe->Side()) : Json(nullptr);
+    out["scale"] = BoardLoupe::kScale;
+    return out;
 }
 
 }  // namespace
@@ -71,6 +87,7 @@ std::string BoardDumpJson(const GameGrid& board, int eventsSinceSetup) {
     out["active_line"] = board.ActiveLineIndex();
     out["cell_size"] = board.CurrentCellSize();
     out["events"] = eventsSinceSetup;
+    out["loupe"] = LoupeOf(board.loupe);
     return out.dump();
 }
 
