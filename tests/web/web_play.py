@@ -400,8 +400,9 @@ def language_matches_native(browser, source, work, native):
     German when its table is there, and the pseudo-language, whose every text is bracketed."""
     languages = [lang for lang in ("de", "qps")
                  if lang == "qps" or os.path.exists(os.path.join(source, "assets", "strings", lang + ".json"))]
-    script = ("wait 1\ndump\nclick play_button\nwait 1\ndump\nclick pack_warm_up\nwait 1\nclick level_1\n"
-              "wait 1\ndump\nclick settings_button\nwait 1\nclick preferences_button\nwait 1\ndump\n")
+    script = ("wait 1\ndump\nclick settings_button\nwait 1\nclick preferences_button\nwait 1\ndump\n"
+              "click preferences_close_button\nwait 1\nclick settings_close_button\nwait 1\nclick play_button\n"
+              "wait 1\ndump\nclick pack_warm_up\nwait 1\nclick level_1\nwait 1\ndump\n")
     for lang in languages:
         browser.open(f"fresh=1&seed=5&fixed_dt={STEP}&lang={lang}")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
@@ -418,9 +419,15 @@ def language_matches_native(browser, source, work, native):
                  f"({run.returncode}): {run.stderr}")
         if json.loads(page[-1]).get("language") != lang:
             fail(f"lang={lang}: the page speaks {json.loads(page[-1]).get('language')}")
-        # The first dump holds what each logged while starting; the rest must agree.
+        # The first dump holds what each logged while starting; the rest must agree. The sounds
+        # playing are left out: a button's click still sounds in the page a second after it, in
+        # every language, where the driver's has ended (the level script above has no clicks).
+        def texts(line):
+            dump = json.loads(without_clock(line))
+            dump.pop("sound", None)
+            return json.dumps(dump, sort_keys=True)
         for i, (a, b) in enumerate(zip(page[1:], lines[1:]), start=2):
-            if without_clock(a) != without_clock(b):
+            if texts(a) != texts(b):
                 fail(f"lang={lang}: line {i} differs:\n page:   {a}\n native: {b}")
         print(f"lang={lang}: {len(page)} dump lines equal the native driver's --lang {lang}")
 
