@@ -50,7 +50,9 @@ function(tw_test name)
   if(TW_TESTS_CHECK_ONLY)
     return()
   endif()
+  # The game follows the system's language: the tests speak English whatever the machine's is
+  # (a test of another language says so with --lang or --system-languages).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data")
+      "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data;LC_ALL=C.UTF-8")
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "ads/MobileAdsManager.h"
 #include "framework/popups/PopupLayout.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/scene/Ref.h"
 #include "host/scene/Scene.h"
@@ -29,13 +30,13 @@ void Choose(const host::Ref<ConsentPopup>& popup, int consentStatus) {
 std::string ChoiceLine(ConsentType consent) {
     switch (consent) {
         case ConsentType::Personalized:
-            return "Your choice now: personalised ads.";
+            return Strings::Get("consent.choice_personalized");
         case ConsentType::NonPersonalized:
-            return "Your choice now: non-personalised ads.";
+            return Strings::Get("consent.choice_non_personalized");
         case ConsentType::Unknown:
             break;
     }
-    return "You have not chosen yet.";
+    return Strings::Get("consent.choice_unknown");
 }
 
 }  // namespace
@@ -46,10 +47,7 @@ std::vector<std::any> ConsentPopup::ReviewData() {
 
 ConsentPopup* ConsentPopup::Build(host::Node& parent, const std::string& nodeName) {
     host::Node* root = parent.GetScene().CreateNode(nodeName, &parent, false);
-    PopupLook look = PopupLayout::Build(*root, "Ads and your data",
-                                        "Tanglewire is free because it shows ads. May our ad partner use "
-                                        "data about you to pick ads that suit you? Either way, every level "
-                                        "stays free.");
+    PopupLook look = PopupLayout::Build(*root, Strings::Get("consent.title"), Strings::Get("consent.body"));
     auto* popup = root->AddComponent<ConsentPopup>();
     popup->canAndroidBackClosePopup = false;
     PopupLayout::ApplyStandardMotion(*popup, look);
@@ -65,13 +63,11 @@ ConsentPopup* ConsentPopup::Build(host::Node& parent, const std::string& nodeNam
     popup->choiceText = choice;
 
     host::Ref<ConsentPopup> ref = popup;
-    PopupLayout::AddButton(look, kPersonalizedButton, "Personalised ads")->onClick.Add([ref] {
-        Choose(ref, 1);
-    });
-    PopupLayout::AddButton(look, kNonPersonalizedButton, "Non-personalised ads", false)->onClick.Add([ref] {
-        Choose(ref, 0);
-    });
-    host::Button* close = PopupLayout::AddButton(look, kCloseButton, "Close", false);
+    PopupLayout::AddButton(look, kPersonalizedButton, Strings::Get("consent.personalized"))
+        ->onClick.Add([ref] { Choose(ref, 1); });
+    PopupLayout::AddButton(look, kNonPersonalizedButton, Strings::Get("consent.non_personalized"), false)
+        ->onClick.Add([ref] { Choose(ref, 0); });
+    host::Button* close = PopupLayout::AddButton(look, kCloseButton, Strings::Get("common.close"), false);
     close->onClick.Add([ref] {
         if (ConsentPopup* shown = ref.Get()) shown->Hide(true);
     });

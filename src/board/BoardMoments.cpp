@@ -10,6 +10,7 @@
 #include "board/GridCell.h"
 #include "framework/animation/Motion.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/time/Clock.h"
 #include "host/ui/Image.h"
@@ -256,7 +257,7 @@ void BoardMoments::BuildNote() {
     host::Node* label = note_->CreateChild("not_full_note_text");
     label->Transform().StretchToParent();
     noteText_ = label->AddComponent<host::Text>();
-    noteText_->text = std::string(kNotFullNote);
+    noteText_->text = Strings::Get("game.not_full");
     noteText_->fontSize = kNoteFontSize;
     noteText_->wrap = false;
     noteText_->raycastTarget = false;
@@ -287,8 +288,8 @@ bool BoardMoments::IsCelebrating() const {
                        [](const Effect& e) { return e.kind == Kind::WaveFlash; });
 }
 
-std::string_view BoardMoments::VisibleNote() const {
-    return noteStart_ >= 0 ? kNotFullNote : std::string_view{};
+std::string BoardMoments::VisibleNote() const {
+    return noteStart_ >= 0 && noteText_ != nullptr ? noteText_->text : std::string();
 }
 
 }  // namespace Larkspur::Tanglewire

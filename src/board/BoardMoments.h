@@ -33,7 +33,6 @@ class GameGrid;
 
 class BoardMoments : public host::Component {
 public:
-    static constexpr std::string_view kNotFullNote = "Fill every cell to finish";
     static constexpr std::string_view kJoinedSound = "pair-joined";
     static constexpr std::string_view kBrokenSound = "line-broken";
 
@@ -53,7 +52,7 @@ public:
     bool IsCelebrating() const;
     bool NudgeGivenThisVisit() const { return nudgeGiven_; }
     // The note's text while it shows, else empty.
-    std::string_view VisibleNote() const;
+    std::string VisibleNote() const;
 
 protected:
     void Update() override;

@@ -6,6 +6,7 @@
 #include "board/GameGrid.h"
 #include "board/GridCell.h"
 #include "board/LevelSaveData.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/ui/Text.h"
 
@@ -113,7 +114,7 @@ int GameGrid::NumMoves() const {
 
 void GameGrid::SetNumMoves(int amount) {
     if (currentLevelSaveData_ != nullptr) currentLevelSaveData_->numMoves = amount;
-    if (moveAmountText != nullptr) moveAmountText->text = std::to_string(amount);
+    if (moveAmountText != nullptr) moveAmountText->text = Strings::Number(amount);
 }
 
 int GameGrid::FillPercent(int filled, int toFill) {
@@ -130,7 +131,7 @@ void GameGrid::UpdateFillText() {
     int sum = 0;
     for (const PlacedLine& line : placedLines_) sum += line.Count() - 2;
     if (fillAmountText != nullptr)
-        fillAmountText->text = std::to_string(FillPercent(sum, totalBlankCells_)) + "%";
+        fillAmountText->text = Strings::Percent(FillPercent(sum, totalBlankCells_));
 }
 
 void GameGrid::UpdateLinesText() {

@@ -1,5 +1,6 @@
 #include "progress/DailyLevel.h"
 
+#include "framework/text/Strings.h"
 #include "puzzle/PuzzleText.h"
 #include "puzzle/Random.h"
 
@@ -23,9 +24,9 @@ bool IsDailyPackId(std::string_view packId) {
 }
 
 std::string DailyTitle(const CivilDate& date) {
-    static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    return std::string("DAILY ") + kMonths[date.month - 1] + " " + std::to_string(date.day);
+    std::string month = std::to_string(date.month);
+    if (month.size() < 2) month.insert(0, "0");
+    return Strings::Format("daily.title", {Strings::Get("daily.month_" + month), Strings::Number(date.day)});
 }
 
 GeneratorOptions DailyOptions(const CivilDate& date) {

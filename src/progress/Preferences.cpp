@@ -72,6 +72,12 @@ void Preferences::SetVibration(bool on) {
     SetComfort(vibration_, on);
 }
 
+void Preferences::SetLanguage(std::string language) {
+    if (language_ == language) return;
+    language_ = std::move(language);
+    SaveManager::RecordChanged();
+}
+
 void Preferences::SetGuideDone() {
     if (guideDone_) return;
     guideDone_ = true;
@@ -93,7 +99,8 @@ SaveMap Preferences::Save() {
                    {"theme", std::string(ThemeName(theme_))},
                    {"reduce_motion", reduceMotion_},
                    {"large_text", largeText_},
-                   {"vibration", vibration_}};
+                   {"vibration", vibration_},
+                   {"language", language_.empty() ? SaveValue() : SaveValue(language_)}};
 }
 
 void Preferences::LoadSave() {
@@ -114,6 +121,17 @@ void Preferences::LoadSave() {
     if (record.Has("reduce_motion")) reduceMotion_ = record["reduce_motion"].AsBool();
     if (record.Has("large_text")) largeText_ = record["large_text"].AsBool();
     if (record.Has("vibration")) vibration_ = record["vibration"].AsBool();
+    if (record["language"].IsString()) {
+        const std::string language = record["language"].AsString();
+        const bool wellFormed =
+            !language.empty() && language.size() <= 12 &&
+            language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") ==
+                std::string::npos;
+        if (wellFormed)
+            language_ = language;
+        else
+            host::Log::Warning("[Preferences] Unknown language '" + language + "'; following the system's");
+    }
 }
 
 void Preferences::OnLevelStarted(const std::string&, const EventData&) {

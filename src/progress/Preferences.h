@@ -44,6 +44,11 @@ public:
     host::Callback<> OnComfortsChanged;
     static const char* ThemeName(Theme theme) { return theme == Theme::Light ? "light" : "dark"; }
 
+    // The language the player chose, e.g. "de"; empty while the game follows the system's. The
+    // texts are set as the screens are built, so a new choice speaks from the next start.
+    const std::string& Language() const { return language_; }
+    void SetLanguage(std::string language);
+
     bool GuideDone() const { return guideDone_; }
     void SetGuideDone();
     bool StarRuleTold() const { return starRuleTold_; }
@@ -74,6 +79,7 @@ private:
     bool starRuleTold_ = false;
     std::string lastPackId_;
     std::int32_t lastLevelIndex_ = 0;
+    std::string language_;
     bool isEventHandlerRegistered_ = false;
 };
 

@@ -104,7 +104,7 @@ TEST_F(ContinueLevelTest, PreferencesKeepTheirOwnRecordAndLeaveTheOthersAlone) {
     const std::string text = SaveFileText();
     EXPECT_NE(text.find(R"("preferences":{"symbols":true,"guide_done":true,"star_rule_told":false,)"
                         R"("last_pack_id":"p1","last_level_index":3,"theme":"dark","reduce_motion":false,)"
-                        R"("large_text":false,"vibration":true})"),
+                        R"("large_text":false,"vibration":true,"language":null})"),
               std::string::npos)
         << text;
 

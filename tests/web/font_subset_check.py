@@ -34,6 +34,8 @@ LANGUAGES = {
 # ẞ (capital sharp s) is rare enough that German text is written without it.
 OPTIONAL = set("ẞ")
 COMMON = "0123456789 .,:;!?'\"()[]{}%+-=/*#&@_<>|~^$€…–—’“”•·×°★☆←↑→↓✓−\ufffd"
+# The thousands and percent spaces of the number formats (src/framework/text/NumberFormat.cpp).
+NUMBER_SPACES = "\u00a0\u202f"
 
 
 def strings_in(node):
@@ -55,6 +57,11 @@ def shipped_texts():
         with open(path, encoding="utf-8") as f:
             for text in strings_in(json.load(f)):
                 yield os.path.relpath(path, SOURCE), text
+    # Every text of every shipped language's string table.
+    for path in sorted(glob.glob(os.path.join(assets, "strings", "*.json"))):
+        with open(path, encoding="utf-8") as f:
+            for text in strings_in(json.load(f)):
+                yield os.path.relpath(path, SOURCE), text
     for path in glob.glob(os.path.join(assets, "levels", "*", "*.txt")):
         with open(path, encoding="utf-8") as f:
             yield os.path.relpath(path, SOURCE), f.readline().strip()
@@ -69,6 +76,7 @@ def shipped_texts():
     for language, letters in LANGUAGES.items():
         yield "the letters of " + language, "".join(c for c in letters if c not in OPTIONAL)
     yield "digits and symbols", COMMON
+    yield "the number formats", NUMBER_SPACES
 
 
 def missing(font_path, texts):
@@ -93,6 +101,10 @@ def main():
     out = os.path.join(WORK, "fonts")
     os.makedirs(out, exist_ok=True)
     for font in FONTS:
+        # The desktop draws with the whole font, the page with its cut.
+        for c, where in sorted(missing(font, texts).items()):
+            print(f"{os.path.basename(font)} (desktop): no glyph for {c!r} (U+{ord(c):04X}), used in {where}")
+            problems += 1
         cut = os.path.join(out, os.path.basename(font))
         page_assets.subset(font, cut)
         for c, where in sorted(missing(cut, texts).items()):

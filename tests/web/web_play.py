@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The browser build in a real headless Chromium: builds the page, serves it on loopback, waits for
 its first frame, checks the canvas is in the game's colours, plays the first level with real touch
-events, reloads and finds the star kept, and holds runScript's dumps (and the daily board of a date)
-to the native driver's.
+events, reloads and finds the star kept, and holds runScript's dumps (and the daily board of a date, and a
+run in another language) to the native driver's.
 
 usage: web_play.py SOURCE_DIR WORK_DIR NATIVE_BINARY [--screenshots DIR] [--measure]
 Exits 77 (skipped) only when emscripten is missing. With --screenshots it also writes the page at a
@@ -395,6 +395,36 @@ def daily_matches_native(browser, work, native):
     print(f"daily: the page's {page['board']['rows']} x {page['board']['cols']} board of {date} is the native one")
 
 
+def language_matches_native(browser, source, work, native):
+    """`lang=X` in the page and `--lang X` headless print the same dump lines for the same script:
+    German when its table is there, and the pseudo-language, whose every text is bracketed."""
+    languages = [lang for lang in ("de", "qps")
+                 if lang == "qps" or os.path.exists(os.path.join(source, "assets", "strings", lang + ".json"))]
+    script = ("wait 1\ndump\nclick play_button\nwait 1\ndump\nclick pack_warm_up\nwait 1\nclick level_1\n"
+              "wait 1\ndump\nclick settings_button\nwait 1\nclick preferences_button\nwait 1\ndump\n")
+    for lang in languages:
+        browser.open(f"fresh=1&seed=5&fixed_dt={STEP}&lang={lang}")
+        browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
+        page = browser.run_script(script)
+        data = tempfile.mkdtemp(prefix="native-lang-", dir=work)
+        with open(os.path.join(data, "save.json"), "w") as f:
+            f.write('{"mobile_ads_manager":{"consent_status":1}}')
+        run = subprocess.run([native, "--headless", "--quiet", "--seed", "5", "--dt", STEP, "--lang", lang,
+                              "--data-dir", data, "--script", "-"], input=script, capture_output=True, text=True,
+                             timeout=120, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        lines = run.stdout.splitlines()
+        if run.returncode != 0 or len(lines) != len(page) or len(page) < 4:
+            fail(f"lang={lang}: the page printed {len(page)} lines, the native driver {len(lines)} "
+                 f"({run.returncode}): {run.stderr}")
+        if json.loads(page[-1]).get("language") != lang:
+            fail(f"lang={lang}: the page speaks {json.loads(page[-1]).get('language')}")
+        # The first dump holds what each logged while starting; the rest must agree.
+        for i, (a, b) in enumerate(zip(page[1:], lines[1:]), start=2):
+            if without_clock(a) != without_clock(b):
+                fail(f"lang={lang}: line {i} differs:\n page:   {a}\n native: {b}")
+        print(f"lang={lang}: {len(page)} dump lines equal the native driver's --lang {lang}")
+
+
 def frame_figures(browser, source):
     """Drags along the longest line of a 12 x 12 board with touches; the page's own frame times."""
     browser.open(f"fresh=1&level=/test-levels/{LARGE_LEVEL}")
@@ -470,6 +500,7 @@ def main():
         rests_when_still(browser)
         compare_with_native(browser, source, work, native)
         daily_matches_native(browser, work, native)
+        language_matches_native(browser, source, work, native)
         web_pixels.check_page(browser, source, work, native, PHONE_CSS)
         rounds = 5 if "--measure" in sys.argv else 1
         starts, figures = [first_ms], []

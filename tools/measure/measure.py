@@ -2,9 +2,11 @@
 """Measures start-up, frame time, memory and takes the README screenshots.
 
 usage: measure.py GAME_BINARY [--runs N] [--shots DIR] [--only startup,frames,memory,shots] [--shapes WxH,...]
-                   [--resize]
+                   [--resize] [--languages en,qps,...]
 The shots are taken at every display shape (a phone with a cut-out gets its safe area); with --resize
 each run starts at 1080x1920 and is resized to the shape first, as a window resize or rotation does.
+With --languages it takes only the home screen, the game and the level complete popup at 1080x1920 in
+each language given, into DIR/languages/<language>_<name>.png.
 Build GAME_BINARY as Release for the timings. The window figures need xvfb-run and xdotool.
 """
 import argparse
@@ -19,7 +21,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ENV = dict(os.environ, SDL_AUDIODRIVER="dummy")
+# The shots speak English whatever the machine's language (--lang picks another).
+ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", LC_ALL="C.UTF-8")
 SIZE = 14
 
 
@@ -190,7 +193,7 @@ SHAPES = {
 DOC_SHAPES = [(1080, 1920), (720, 1280), (1536, 2048), (2048, 1536), (1920, 1080)]
 
 
-def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False):
+def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False, language=None, only=None):
     os.makedirs(out, exist_ok=True)
     level = open(os.path.join(ROOT, "assets/levels/warm_up/001.txt")).read().split("\n", 1)[1]
     paths = json.loads(level)["line_coords"]
@@ -210,6 +213,8 @@ def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False):
     for w, h in shapes:
         safe = SHAPES.get((w, h))
         for name, script in SHOTS + more:
+            if only is not None and name not in only:
+                continue
             d = os.path.join(tmp, f"shot_{name}")
             shutil.rmtree(d, ignore_errors=True)
             os.makedirs(d)
@@ -218,13 +223,14 @@ def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False):
                 with open(os.path.join(d, "save.json"), "w") as f:
                     json.dump({"mobile_ads_manager": {"consent_status": 1}}, f)
                 script = script.replace("wait 3\nclick consent_personalized_button\n", "wait 1\n")
-            png = os.path.join(out, f"{name}_{w}x{h}{'_resized' if resize else ''}.png")
+            png = os.path.join(out, f"{language}_{name}.png" if language else
+                               f"{name}_{w}x{h}{'_resized' if resize else ''}.png")
             shape = ["--display", f"{w}x{h}"] + (["--safe-area", safe] if safe else [])
             if resize:
                 shape = ["--display", "1080x1920"]
                 script = f"frames 2\nresize {w} {h}{' ' + safe if safe else ''}\n" + script
             args = [game, "--headless", "--quiet", "--seed", "3", *shape, "--data-dir", d,
-                    "--script", "-", "--screenshot", png]
+                    "--script", "-", "--screenshot", png] + (["--lang", language] if language else [])
             if name == "consent":
                 # The question follows a real-time location check: feed frames until it has had time.
                 p = subprocess.Popen(args, stdin=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=ENV)
@@ -251,9 +257,15 @@ def main():
     p.add_argument("--only", default="startup,frames,memory,shots")
     p.add_argument("--shapes", default=",".join(f"{w}x{h}" for w, h in DOC_SHAPES))
     p.add_argument("--resize", action="store_true")
+    p.add_argument("--languages", help="home, game and level complete at 1080x1920 in each of these languages")
     a = p.parse_args()
     game = os.path.abspath(a.game)
     with tempfile.TemporaryDirectory() as tmp:
+        if a.languages:
+            for language in a.languages.split(","):
+                shots(game, os.path.join(a.shots, "languages"), tmp, [(1080, 1920)], language=language,
+                      only={"main", "game_playing", "level_complete"})
+            return
         todo = a.only.split(",")
         if "startup" in todo: startup(game, a.runs, tmp)
         if "frames" in todo: frames(game, tmp)

@@ -35,7 +35,8 @@ std::string FormatInteger(std::string_view language, long long n) {
     const NumberStyle style = StyleOf(language);
     const bool negative = n < 0;
     // Through unsigned so the most negative value has a magnitude too.
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     const std::string digits = std::to_string(magnitude);
     std::string out = negative ? "-" : "";
     if (digits.size() < style.minDigitsToGroup) return out + digits;
@@ -48,7 +49,8 @@ std::string FormatInteger(std::string_view language, long long n) {
 
 std::string FormatPercent(std::string_view language, long long percent) {
     const NumberStyle style = StyleOf(language);
-    return std::string(style.percentBefore) + FormatInteger(language, percent) + std::string(style.percentAfter);
+    return std::string(style.percentBefore) + FormatInteger(language, percent) +
+           std::string(style.percentAfter);
 }
 
 }  // namespace Larkspur

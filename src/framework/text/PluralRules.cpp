@@ -26,7 +26,8 @@ bool IsFew(long long i) {
 PluralCategory PluralCategoryOf(std::string_view language, long long n) {
     const long long i = n < 0 ? -n : n;
     const std::string_view base = BaseLanguage(language);
-    if (base == "en" || base == "de" || base == "tr") return i == 1 ? PluralCategory::One : PluralCategory::Other;
+    if (base == "en" || base == "de" || base == "tr")
+        return i == 1 ? PluralCategory::One : PluralCategory::Other;
     if (base == "es" || base == "it") {
         if (i == 1) return PluralCategory::One;
         return IsMillionMultiple(i) ? PluralCategory::Many : PluralCategory::Other;

@@ -55,7 +55,8 @@ std::optional<StringTable> StringTable::Parse(std::string_view json, std::string
         } else if (value.IsObject()) {
             for (auto& [category, form] : value.Members()) {
                 if (!IsCategory(category) || !form.IsString()) {
-                    Fail(error, "\"" + id + "\" has a form \"" + category + "\" that is not a plural category's text");
+                    Fail(error, "\"" + id + "\" has a form \"" + category +
+                                    "\" that is not a plural category's text");
                     return std::nullopt;
                 }
                 entry.plural[category] = form.AsString();

@@ -5,12 +5,12 @@
 #include <optional>
 #include <set>
 
+#include <cctype>
 #include "framework/text/NumberFormat.h"
 #include "framework/text/PluralRules.h"
 #include "framework/text/StringTable.h"
 #include "host/platform/Log.h"
 #include "host/platform/Resources.h"
-#include <cctype>
 
 namespace Larkspur {
 
@@ -19,7 +19,7 @@ namespace {
 struct State {
     std::string language{Strings::kEnglish};
     std::map<std::string, std::optional<StringTable>, std::less<>> loaded;
-    const StringTable* active = nullptr;   // the language in use; English when that is English
+    const StringTable* active = nullptr;  // the language in use; English when that is English
     std::set<std::string, std::less<>> reportedMissing;
 };
 
@@ -112,7 +112,8 @@ size_t VisibleLength(std::string_view text) {
 std::string PseudoText(std::string_view english) {
     const size_t padding = (VisibleLength(english) * 2 + 4) / 5;  // 40 %, rounded up
     std::string out = "[" + std::string(english);
-    if (padding > 0) out += " " + std::string(padding > 1 ? padding - 1 : 1, '~');
+    // Words of a few letters, as a longer language has them, so paragraphs still wrap.
+    for (size_t i = 0; i < padding; ++i) out += i % 6 == 0 ? ' ' : '~';
     return out + "]";
 }
 

@@ -22,6 +22,8 @@ class Strings {
 public:
     static constexpr std::string_view kEnglish = "en";
     static constexpr std::string_view kPseudo = "qps";
+    // The languages the game ships, in the order the Preferences panel offers them.
+    static constexpr std::string_view kShipped[] = {"en", "es", "pt-BR", "fr", "de", "it", "pl", "tr", "ru"};
 
     // Loads assets/strings/<language>.json; false (and English in use) when it cannot.
     static bool Use(std::string_view language);

@@ -2,6 +2,7 @@
 
 #include "framework/popups/PopupLayout.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/text/Strings.h"
 #include "framework/widgets/ToggleSlider.h"
 #include "framework/widgets/ToggleSliderLayout.h"
 #include "host/scene/Node.h"
@@ -17,7 +18,7 @@ constexpr float kLabelSize = 40;
 const host::Color kText = host::Color::FromHex("#F2F4F8");
 
 // A row with the label on the left and the switch on the right; only the switch takes presses.
-ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const char* label) {
+ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const std::string& label) {
     host::Node* row = PopupLayout::AddContent(look, name, kRowHeight);
     const float width = row->Transform().sizeDelta.x;
 
@@ -40,7 +41,7 @@ ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const
 }  // namespace
 
 SettingsPopup* SettingsPopup::Build(host::Node& root, const std::vector<SettingsRow>& extraRows) {
-    return BuildPanel(root, "Settings", true, extraRows, "settings_close_button");
+    return BuildPanel(root, Strings::Get("settings.title"), true, extraRows, "settings_close_button");
 }
 
 SettingsPopup* SettingsPopup::BuildPanel(host::Node& root, const std::string& title, bool withSound,
@@ -48,19 +49,21 @@ SettingsPopup* SettingsPopup::BuildPanel(host::Node& root, const std::string& ti
     const bool wasActive = root.ActiveSelf();
     root.SetActive(false);
     PopupLook look = PopupLayout::Build(root, title, "");
-    ToggleSlider* music = withSound ? AddSwitchRow(look, "music_toggle", "Music") : nullptr;
-    ToggleSlider* effects = withSound ? AddSwitchRow(look, "effects_toggle", "Sound effects") : nullptr;
+    ToggleSlider* music =
+        withSound ? AddSwitchRow(look, "music_toggle", Strings::Get("settings.music")) : nullptr;
+    ToggleSlider* effects =
+        withSound ? AddSwitchRow(look, "effects_toggle", Strings::Get("settings.effects")) : nullptr;
     std::vector<ExtraSwitch> extraSwitches;
     for (const SettingsRow& row : rows) {
         if (row.onToggled) {
             extraSwitches.push_back(
-                {AddSwitchRow(look, row.name, row.label.c_str()), row.isOn, row.onToggled, {}, 0});
+                {AddSwitchRow(look, row.name, row.label), row.isOn, row.onToggled, {}, 0});
         } else {
             host::Button* button = PopupLayout::AddButton(look, row.name, row.label, false);
             if (row.onClick) button->onClick.Add(row.onClick);
         }
     }
-    host::Button* close = PopupLayout::AddButton(look, closeName, "Close");
+    host::Button* close = PopupLayout::AddButton(look, closeName, Strings::Get("common.close"));
 
     auto* popup = root.AddComponent<SettingsPopup>();
     popup->extraSwitches_ = std::move(extraSwitches);

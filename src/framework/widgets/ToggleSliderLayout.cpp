@@ -1,5 +1,6 @@
 #include "framework/widgets/ToggleSliderLayout.h"
 
+#include "framework/text/Strings.h"
 #include "framework/widgets/ToggleSlider.h"
 #include "host/scene/Node.h"
 #include "host/ui/Image.h"
@@ -16,7 +17,7 @@ const host::Color kText = host::Color::FromHex("#F2F4F8");
 constexpr float kHandleInset = 12;
 constexpr float kLabelSize = 36;  // 12 points on a phone
 
-host::Text* AddLabel(host::Node& parent, std::string name, const char* text, float x, float width,
+host::Text* AddLabel(host::Node& parent, std::string name, const std::string& text, float x, float width,
                      float height) {
     host::Node* node = parent.CreateChild(std::move(name));
     node->Transform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {width, height});
@@ -46,8 +47,10 @@ ToggleSlider* ToggleSliderLayout::Build(host::Node& node, host::Vec2 size, const
     area->Transform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size.x - size.y, size.y});
 
     const float freeHalf = (size.x - size.y) / 2;
-    host::Text* on = AddLabel(node, "on_label", "ON", -freeHalf / 2 - size.y / 4, size.x / 2, size.y);
-    host::Text* off = AddLabel(node, "off_label", "OFF", freeHalf / 2 + size.y / 4, size.x / 2, size.y);
+    host::Text* on =
+        AddLabel(node, "on_label", Strings::Get("common.on"), -freeHalf / 2 - size.y / 4, size.x / 2, size.y);
+    host::Text* off = AddLabel(node, "off_label", Strings::Get("common.off"), freeHalf / 2 + size.y / 4,
+                               size.x / 2, size.y);
 
     host::Node* handle = area->CreateChild(knobName);
     const float diameter = size.y - kHandleInset;

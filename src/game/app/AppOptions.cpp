@@ -1,5 +1,7 @@
 #include "game/app/AppOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,6 +15,15 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     return host::ParseFiniteNumber(text, out);
+}
+
+// "de", "pt-BR", "qps": letters, then dash-joined letters or digits; nothing that could name a
+// file elsewhere.
+bool IsLanguageCode(const std::string& code) {
+    if (code.size() < 2 || code.size() > 12 || code.front() == '-' || code.back() == '-') return false;
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    return std::isalpha(static_cast<unsigned char>(code.front())) != 0;
 }
 
 }  // namespace
@@ -35,6 +46,8 @@ std::string AppUsage() {
            "  --vibrator none|on|reduced  a stand-in vibrator that logs each buzz; reduced: the\n"
            "                         device also asks for reduced motion (default: none)\n"
            "  --frame-times FILE     write each frame's work in milliseconds, one line a frame\n"
+           "  --lang CODE            speak this language (en, de, pt-BR, ..., qps: the pseudo-language)\n"
+           "  --system-languages A,B the system's languages in place of LC_ALL/LC_MESSAGES/LANG\n"
            "  --quiet                do not echo log lines to standard error\n"
            "  --help                 show this text\n";
 }
@@ -115,6 +128,18 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
          [&](const std::string& v) {
              o.vibrator = v;
              return v == "none" || v == "on" || v == "reduced";
+         }},
+        {"--lang", [&](const std::string& v) { return IsLanguageCode(o.language = v); }},
+        {"--system-languages",
+         [&](const std::string& v) {
+             o.systemLanguagesGiven = true;
+             o.systemLanguages.clear();
+             for (size_t at = 0; at <= v.size();) {
+                 size_t comma = std::min(v.find(',', at), v.size());
+                 if (comma > at) o.systemLanguages.push_back(v.substr(at, comma - at));
+                 at = comma + 1;
+             }
+             return true;
          }},
         {"--frame-times",
          [&](const std::string& v) {

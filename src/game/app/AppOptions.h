@@ -32,6 +32,11 @@ struct AppOptions {
     // asks for reduced motion); each buzz is logged.
     std::string vibrator = "none";
     std::string frameTimes;  // where to write each frame's work in milliseconds
+    std::string language;    // --lang: the language to speak, over the player's choice and the system's
+    // --system-languages: the system's languages, most wanted first, in place of the locale
+    // variables (the page hands over the browser's).
+    std::vector<std::string> systemLanguages;
+    bool systemLanguagesGiven = false;
     bool quiet = false;
     bool help = false;
 };

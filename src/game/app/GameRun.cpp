@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "framework/save/SaveManager.h"
+#include "framework/text/Strings.h"
 #include "game/app/App.h"
+#include "game/app/LanguageChoice.h"
 #include "game/app/ScriptSource.h"
 #include "game/app/ShutdownSignal.h"
 #include "game/driver/ScriptDriver.h"
@@ -109,6 +111,7 @@ bool GameRun::Open() {
 void GameRun::BuildScene() {
     scene_ = std::make_unique<host::Scene>();
     router_ = std::make_unique<host::PointerRouter>(*scene_);
+    Strings::Use(ChooseLanguage(options_, host::Application::PersistentDataPath() + "/save.json"));
     if (SceneBuilder builder = CurrentSceneBuilder()) builder(*scene_, options_, services_);
     // The log says so too, but a player sees the window, not the log.
     if (SaveManager::Exists() && SaveManager::Instance()->IsFolderTaken())

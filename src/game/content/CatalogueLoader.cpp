@@ -1,14 +1,30 @@
 #include "game/content/CatalogueLoader.h"
 
+#include <cctype>
 #include <optional>
 #include <set>
 
+#include "framework/text/Strings.h"
 #include "host/platform/Log.h"
 #include "host/services/Json.h"
 
 namespace Larkspur::Tanglewire {
 
 namespace {
+
+// A bundle has no id of its own: its string-table id comes from its English name, "First
+// Threads" -> "first_threads".
+std::string TextId(const std::string& name) {
+    std::string id;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        else if (!id.empty() && id.back() != '_')
+            id += '_';
+    }
+    while (!id.empty() && id.back() == '_') id.pop_back();
+    return id;
+}
 
 void Skip(const std::string& entry, const std::string& why) {
     host::Log::Warning("[CatalogueLoader] Skipping " + entry + ": " + why);
@@ -50,7 +66,8 @@ private:
             return std::nullopt;
         }
         BundleInfo bundle;
-        bundle.bundleName = entry["name"].AsString();
+        bundle.bundleName =
+            Strings::GetOr("bundle." + TextId(entry["name"].AsString()) + ".name", entry["name"].AsString());
         bundle.itemStyle = entry["item_style"].AsString();
         for (size_t i = 0; i < packs->size(); ++i)
             if (std::optional<PackInfo> pack =
@@ -86,8 +103,9 @@ private:
         }
         PackInfo pack;
         pack.packId = id;
-        pack.packName = entry["name"].AsString();
-        pack.packDescription = entry["description"].AsString();
+        // Shipped packs are named in the string table; a pack of one's own keeps its catalogue texts.
+        pack.packName = Strings::GetOr("pack." + id + ".name", entry["name"].AsString());
+        pack.packDescription = Strings::GetOr("pack." + id + ".description", entry["description"].AsString());
         pack.unlockType = static_cast<PackUnlockType>(entry["unlock_type"].AsInt());
         pack.unlockStarsAmount = entry["unlock_stars"].AsInt();
         for (size_t i = 0; i < levels->size(); ++i) {

@@ -14,6 +14,7 @@
 #include "framework/popups/PopupManager.h"
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/text/Strings.h"
 #include "game/app/App.h"
 #include "game/levelplay/BoardDump.h"
 #include "game/levelplay/CompletionCounter.h"
@@ -56,37 +57,37 @@ protected:
         const int* lines = std::any_cast<int>(&inData[2]);
         const bool* earned = std::any_cast<bool>(&inData[3]);
         if (moves == nullptr || lines == nullptr || earned == nullptr) return;
-        result->text =
-            "Solved in " + std::to_string(*moves) + (*moves == 1 ? " move. " : " moves. ") +
-            (*earned ? "Star earned!" : "Solve it in " + std::to_string(*lines) + " for the star.");
+        result->text = Strings::Plural("level_play.solved_in", *moves) + " " +
+                       (*earned ? Strings::Get("level_play.star_earned")
+                                : Strings::Format("level_play.star_missed", {Strings::Number(*lines)}));
     }
 };
 
 void BuildPopups(host::Scene& scene, host::Node& canvas) {
     host::Node* completeRoot = scene.CreateNode("level_complete_popup", &canvas, false);
-    PopupLook completeLook = PopupLayout::Build(*completeRoot, "Level complete", "Solved!");
+    PopupLook completeLook = PopupLayout::Build(*completeRoot, Strings::Get("level_play.title"),
+                                                Strings::Get("level_play.solved"));
     auto* complete = completeRoot->AddComponent<LevelResultPopup>();
     complete->result = completeLook.body;
     PopupLayout::ApplyStandardMotion(*complete, completeLook);
-    const std::pair<const char*, const char*> actions[] = {{"next_level", "Next level"},
-                                                           {"replay", "Replay"},
-                                                           {"back_to_level_list", "Level list"},
-                                                           {"back_to_bundle_list", "Bundles"}};
+    const std::pair<const char*, const char*> actions[] = {{"next_level", "level_play.next"},
+                                                           {"replay", "level_play.replay"},
+                                                           {"back_to_level_list", "level_play.level_list"},
+                                                           {"back_to_bundle_list", "level_play.bundles"}};
     bool primary = true;
     for (const auto& [action, label] : actions) {
         std::string name = action;
-        PopupLayout::AddButton(completeLook, name, label, primary)->onClick.Add([complete, name] {
-            complete->HideWithAction(name);
-        });
+        PopupLayout::AddButton(completeLook, name, Strings::Get(label), primary)
+            ->onClick.Add([complete, name] { complete->HideWithAction(name); });
         primary = false;
     }
 
     host::Node* hintsRoot = scene.CreateNode("not_enough_hints_popup", &canvas, false);
-    PopupLook hintsLook =
-        PopupLayout::Build(*hintsRoot, "No hints left", "Finish new levels to earn a gift of hints.");
+    PopupLook hintsLook = PopupLayout::Build(*hintsRoot, Strings::Get("not_enough_hints.title"),
+                                             Strings::Get("level_play.no_hints"));
     auto* hints = hintsRoot->AddComponent<Popup>();
     PopupLayout::ApplyStandardMotion(*hints, hintsLook);
-    PopupLayout::AddButton(hintsLook, "not_enough_hints_ok", "OK")->onClick.Add([hints] {
+    PopupLayout::AddButton(hintsLook, "not_enough_hints_ok", Strings::Get("common.ok"))->onClick.Add([hints] {
         hints->Hide(true);
     });
 
@@ -116,7 +117,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     catalogue[0].bundleName = "level";
     PackInfo& pack = catalogue[0].packInfos.emplace_back();
     pack.packId = "level";
-    pack.packName = "Level";
+    pack.packName = Strings::Get("level_play.pack");
     pack.levelFiles.push_back(host::TextAsset::FromFile(options.levelFile));
     LevelData& level = pack.LevelDatas()[0];
 
@@ -126,7 +127,8 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     GameScreenParts parts = BuildGameScreen(*screenRoot);
     parts.rewardSlot->SetActive(false);
     parts.guide->GetNode().SetActive(false);  // a level on its own is not the first of the game
-    Header(*canvas, level.Id() ? "LEVEL " + *level.Id() : "LEVEL");
+    Header(*canvas,
+           level.Id() ? Strings::Format("top_bar.level", {*level.Id()}) : Strings::Get("level_play.header"));
     BuildPopups(scene, *canvas);
 
     host::Node* gameNode = scene.CreateNode("game_manager", nullptr, false);
@@ -166,6 +168,7 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
         return nlohmann::json(PopupManager::Instance()->OpenPopupIds()).dump();
     };
     services.AddDumpSection("preferences", PreferencesDumpJson);
+    services.AddDumpSection("language", [] { return nlohmann::json(Strings::Language()).dump(); });
     host::Ref<BoardMoments> moments(parts.board->moments);
     services.AddDumpSection("moment", [moments] { return MomentDumpJson(moments.Get(), nullptr, nullptr); });
 }

@@ -16,7 +16,7 @@ std::string MomentDumpJson(const BoardMoments* moments, const PackOpenBanner* ba
     bool celebrating = false, told = false;
     if (moments != nullptr) {
         for (const CellPos& cell : moments->PulsingCells()) pulsing.push_back(cell.ToString());
-        if (!moments->VisibleNote().empty()) note = std::string(moments->VisibleNote());
+        if (!moments->VisibleNote().empty()) note = moments->VisibleNote();
         celebrating = moments->IsCelebrating();
         told = moments->NudgeGivenThisVisit();
     }

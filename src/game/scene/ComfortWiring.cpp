@@ -1,16 +1,22 @@
 #include "game/scene/ComfortWiring.h"
 
+#include <algorithm>
+
 #include "ads/ConsentPopup.h"
 #include "board/GameGrid.h"
 #include "framework/animation/Motion.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/popups/PopupManager.h"
+#include "framework/text/StringTable.h"
+#include "framework/text/Strings.h"
 #include "framework/widgets/SettingsPopup.h"
 #include "host/platform/Haptics.h"
 #include "host/render/Appearance.h"
 #include "host/scene/Component.h"
 #include "host/scene/Node.h"
 #include "host/scene/Ref.h"
+#include "host/ui/Button.h"
+#include "host/ui/Text.h"
 #include "progress/Preferences.h"
 #include "screens/game/LightTheme.h"
 
@@ -54,6 +60,29 @@ void ApplyComforts() {
     Motion::SetReduced(p->ReduceMotion());
 }
 
+// Following the system (""), then each shipped language in turn.
+std::string NextLanguageChoice(const std::string& current) {
+    std::vector<std::string> choices{""};
+    for (std::string_view language : Strings::kShipped)
+        if (Strings::IsShipped(language)) choices.emplace_back(language);
+    auto at = std::find(choices.begin(), choices.end(), current);
+    return at == choices.end() || at + 1 == choices.end() ? choices.front() : *(at + 1);
+}
+
+// "Language: Deutsch", each language under its own name; "(next start)" while the choice is
+// not the language in use.
+std::string LanguageLabel() {
+    const Preferences* p = Prefs();
+    const std::string choice = p != nullptr ? p->Language() : std::string();
+    if (choice.empty())
+        return Strings::Format("settings.language", {Strings::Get("settings.language_system")});
+    const StringTable* table = Strings::TableOf(choice);
+    const StringTable::Entry* name = table != nullptr ? table->Find("language.name") : nullptr;
+    const std::string shown = name != nullptr ? name->text : choice;
+    return Strings::Format(choice == Strings::Language() ? "settings.language" : "settings.language_next",
+                           {shown});
+}
+
 bool VibrationWanted() {
     return host::Haptics::Available() && Prefs() != nullptr && Prefs()->Vibration();
 }
@@ -89,15 +118,18 @@ void OnLevelSolved(const std::string&, const EventData&) {
 
 std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) {
     std::vector<SettingsRow> rows;
-    rows.push_back(SwitchRow("symbols_toggle", "Symbols on dots", &Preferences::ShowSymbols,
+    rows.push_back(SwitchRow("symbols_toggle", Strings::Get("settings.symbols"), &Preferences::ShowSymbols,
                              &Preferences::SetShowSymbols));
-    rows.push_back(
-        {.name = "preferences_button", .label = "Preferences", .isOn = {}, .onToggled = {}, .onClick = [] {
-             if (PopupManager::Exists()) PopupManager::Instance()->Show(kPreferencesPopupId);
-         }});
+    rows.push_back({.name = "preferences_button",
+                    .label = Strings::Get("settings.preferences"),
+                    .isOn = {},
+                    .onToggled = {},
+                    .onClick = [] {
+                        if (PopupManager::Exists()) PopupManager::Instance()->Show(kPreferencesPopupId);
+                    }});
     if (!consentPopupId.empty())
         rows.push_back({.name = "privacy_button",
-                        .label = "Ad privacy",
+                        .label = Strings::Get("settings.privacy"),
                         .isOn = {},
                         .onToggled = {},
                         .onClick = [consentPopupId] {
@@ -110,21 +142,35 @@ std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId) 
 std::vector<SettingsRow> PreferencesPanelRows() {
     std::vector<SettingsRow> rows;
     rows.push_back({.name = "theme_toggle",
-                    .label = "Light theme",
+                    .label = Strings::Get("preferences.light_theme"),
                     .isOn = [] { return Prefs() != nullptr && IsLight(*Prefs()); },
                     .onToggled =
                         [](bool on) {
                             if (Preferences* p = Prefs()) SetLight(*p, on);
                         },
                     .onClick = {}});
-    rows.push_back(SwitchRow("reduce_motion_toggle", "Reduce motion", &Preferences::ReduceMotion,
-                             &Preferences::SetReduceMotion));
-    rows.push_back(
-        SwitchRow("large_text_toggle", "Larger text", &Preferences::LargeText, &Preferences::SetLargeText));
+    rows.push_back(SwitchRow("reduce_motion_toggle", Strings::Get("preferences.reduce_motion"),
+                             &Preferences::ReduceMotion, &Preferences::SetReduceMotion));
+    rows.push_back(SwitchRow("large_text_toggle", Strings::Get("preferences.large_text"),
+                             &Preferences::LargeText, &Preferences::SetLargeText));
     if (host::Haptics::Available())
-        rows.push_back(
-            SwitchRow("vibration_toggle", "Vibration", &Preferences::Vibration, &Preferences::SetVibration));
+        rows.push_back(SwitchRow("vibration_toggle", Strings::Get("preferences.vibration"),
+                                 &Preferences::Vibration, &Preferences::SetVibration));
+    rows.push_back({.name = "language_button", .label = "", .isOn = {}, .onToggled = {}, .onClick = {}});
     return rows;
+}
+
+void WireLanguageButton(host::Node& panelRoot) {
+    for (host::Button* button : panelRoot.GetComponentsInChildren<host::Button>(true)) {
+        if (button->GetNode().Name() != "language_button") continue;
+        host::Node* labelNode = button->GetNode().FindChild("label");
+        host::Ref<host::Text> label(labelNode != nullptr ? labelNode->GetComponent<host::Text>() : nullptr);
+        if (label) label->text = LanguageLabel();
+        button->onClick.Add([label] {
+            if (Preferences* p = Prefs()) p->SetLanguage(NextLanguageChoice(p->Language()));
+            if (label) label->text = LanguageLabel();
+        });
+    }
 }
 
 void WireSymbols(GameGrid& board) {
@@ -156,7 +202,9 @@ std::string PreferencesDumpJson() {
     return "{\"symbols\":" + flag(p->ShowSymbols()) + ",\"guide_done\":" + flag(p->GuideDone()) +
            ",\"theme\":\"" + Preferences::ThemeName(p->GetTheme()) +
            "\",\"reduce_motion\":" + flag(p->ReduceMotion()) + ",\"large_text\":" + flag(p->LargeText()) +
-           ",\"vibration\":" + flag(p->Vibration()) + "}";
+           ",\"vibration\":" + flag(p->Vibration()) +
+           ",\"language\":" + (p->Language().empty() ? std::string("null") : "\"" + p->Language() + "\"") +
+           "}";
 }
 
 }  // namespace Larkspur::Tanglewire

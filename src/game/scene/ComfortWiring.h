@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace host {
+class Node;
+}
+
 namespace Larkspur {
 struct SettingsRow;
 }
@@ -19,8 +23,11 @@ inline const std::string kPreferencesPopupId = "preferences";
 // The privacy row is left out when there is no consent popup to open.
 std::vector<SettingsRow> ComfortSettingsRows(const std::string& consentPopupId);
 // The Preferences panel's switches: "theme_toggle" (light theme), "reduce_motion_toggle",
-// "large_text_toggle" and, where the device can vibrate, "vibration_toggle".
+// "large_text_toggle", where the device can vibrate "vibration_toggle", and "language_button".
 std::vector<SettingsRow> PreferencesPanelRows();
+// The panel's language button ("language_button", last of its rows) steps through following the
+// system and every shipped language; the choice speaks from the next start.
+void WireLanguageButton(host::Node& panelRoot);
 
 // Once the managers are alive: the board shows the saved choice and follows every change.
 void WireSymbols(GameGrid& board);

@@ -18,6 +18,7 @@
 #include "framework/save/SaveManager.h"
 #include "framework/sound/SoundInfo.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/text/Strings.h"
 #include "framework/widgets/AdjustRectForSafeArea.h"
 #include "framework/widgets/SettingsPopup.h"
 #include "game/app/App.h"
@@ -144,6 +145,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
 
     Popup* levelComplete = BuildLevelCompletePopup(*Layer(*popupLayer, "level_complete_popup"));
     PackLockedPopup* lockedPopup = PackLockedPopup::Build(*popupLayer);
+    host::Node* preferencesLayer = nullptr;  // made in its turn below, so the popups keep their order
     std::vector<SettingsRow> settingsRows =
         ComfortSettingsRows(MobileAdsSettings::Instance().managerSetup.consentPopupId);
     popups->popupInfos = {
@@ -155,8 +157,9 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
          BuildRewardGrantedPopup(*Layer(*popupLayer, "reward_ad_granted_popup"), config.rewardHints)},
         {kSettingsPopupId, SettingsPopup::Build(*Layer(*popupLayer, "settings_popup"), settingsRows)},
         {kPreferencesPopupId,
-         SettingsPopup::BuildPanel(*Layer(*popupLayer, "preferences_popup"), "Preferences", false,
-                                   PreferencesPanelRows(), "preferences_close_button")},
+         SettingsPopup::BuildPanel(*(preferencesLayer = Layer(*popupLayer, "preferences_popup")),
+                                   Strings::Get("preferences.title"), false, PreferencesPanelRows(),
+                                   "preferences_close_button")},
     };
     const MobileAdsSettings& adSettings = MobileAdsSettings::Instance();
     ads->ApplySetup(adSettings.managerSetup);
@@ -191,6 +194,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     managers->SetActive(true);
     WireSymbols(*gameScreen.board);
     WireComforts(*gameScreen.board);
+    WireLanguageButton(*preferencesLayer);
     InvokeOnMainThread::CreateInstance();
     ui->SetActive(true);
     screenManagerNode->SetActive(true);
@@ -230,6 +234,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
     services.AddDumpSection("list", [levelList] { return LevelListDumpJson(levelList.Get()); });
     services.AddDumpSection("header", [bar] { return HeaderDumpJson(bar.Get()); });
     services.AddDumpSection("preferences", PreferencesDumpJson);
+    services.AddDumpSection("language", [] { return JsonString(Strings::Language()); });
     services.AddDumpSection("daily", DailyDumpJson);
     host::Ref<BoardMoments> moments(gameScreen.board->moments);
     host::Ref<PackOpenBanner> bannerRef(packBanner);

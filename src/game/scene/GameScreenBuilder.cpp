@@ -5,6 +5,7 @@
 #include "board/GameGrid.h"
 #include "board/GameGridBuilder.h"
 #include "framework/navigation/Screen.h"
+#include "framework/text/Strings.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
@@ -25,7 +26,7 @@ constexpr float kPillWidth = 229;
 constexpr float kRowGap = 14;
 
 // A counter panel: a small caption over the bold value the board writes.
-host::Text* Counter(host::Node& body, const char* name, const char* caption, float x) {
+host::Text* Counter(host::Node& body, const char* name, const std::string& caption, float x) {
     host::Node* panel =
         Look::Place(body, name, {0.5f, 1}, {0.5f, 1}, {x, -40}, {kCounterWidth, kCounterHeight});
     host::Image* back =
@@ -39,7 +40,8 @@ host::Text* Counter(host::Node& body, const char* name, const char* caption, flo
     return Look::AddText(*value, "", Look::kTitleSize, Look::kText, true);
 }
 
-host::Button* ActionPill(host::Node& row, const char* name, const char* caption, host::Icon icon, float x) {
+host::Button* ActionPill(host::Node& row, const char* name, const std::string& caption, host::Icon icon,
+                         float x) {
     host::Node* node =
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPillWidth, Look::kPillHeight});
     host::Button* button = Look::AddPillButton(*node, caption);
@@ -68,9 +70,9 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     GameScreenParts parts;
     host::Node* body = Look::ScreenFrame(root);
 
-    host::Text* moves = Counter(*body, "moves_counter", "MOVES", -(kCounterWidth + 48));
-    host::Text* lines = Counter(*body, "lines_counter", "LINES", 0);
-    host::Text* fill = Counter(*body, "fill_counter", "FILL", kCounterWidth + 48);
+    host::Text* moves = Counter(*body, "moves_counter", Strings::Get("game.moves"), -(kCounterWidth + 48));
+    host::Text* lines = Counter(*body, "lines_counter", Strings::Get("game.lines"), 0);
+    host::Text* fill = Counter(*body, "fill_counter", Strings::Get("game.fill"), kCounterWidth + 48);
 
     host::Node* area = Look::Place(*body, "board", {0.5f, 1}, {0.5f, 1}, {0, -230}, {kBoardSide, kBoardSide});
     parts.board = BuildGameGrid(*area);
@@ -92,9 +94,12 @@ GameScreenParts BuildGameScreen(host::Node& root) {
         x += widths[i] + kRowGap;
     }
     parts.lastLevelButton = ArrowButton(*row, "prev_level_button", centres[0], false);
-    parts.hintButton = ActionPill(*row, "hint_button", "Hint", host::Icon::Lightbulb, centres[1]);
-    parts.board->undoButton = ActionPill(*row, "undo_button", "Undo", host::Icon::Undo, centres[2]);
-    host::Button* reset = ActionPill(*row, "reset_button", "Reset", host::Icon::Reset, centres[3]);
+    parts.hintButton =
+        ActionPill(*row, "hint_button", Strings::Get("game.hint"), host::Icon::Lightbulb, centres[1]);
+    parts.board->undoButton =
+        ActionPill(*row, "undo_button", Strings::Get("game.undo"), host::Icon::Undo, centres[2]);
+    host::Button* reset =
+        ActionPill(*row, "reset_button", Strings::Get("game.reset"), host::Icon::Reset, centres[3]);
     parts.nextLevelButton = ArrowButton(*row, "next_level_button", centres[4], true);
 
     // The hint count sits in a small badge on the hint button's corner.

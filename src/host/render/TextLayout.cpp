@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/platform/Display.h"
 #include "host/render/Appearance.h"
 #include "host/render/RichText.h"
 
@@ -81,6 +82,61 @@ float ShrunkSize(const std::string& plain, const TextStyle& style, Vec2 box, con
     return size;
 }
 
+// The fewest lines a box must hold at the text's size to be meant for running text; a lower box
+// is a label, meant for one line.
+constexpr int kLinesOfAParagraph = 3;
+
+void WrapAll(const std::string& plain, float maxWidth, const TextStyle& style, const TextMeasure& m,
+             std::vector<Line>& lines) {
+    for (size_t start = 0;;) {
+        size_t nl = plain.find('\n', start);
+        size_t end = nl == std::string::npos ? plain.size() : nl;
+        WrapParagraph(plain, start, end, maxWidth, style, m, lines);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+}
+
+// Whether `plain` at the style's size keeps inside the box: no line wider, and no more lines than
+// the box holds (one for a label).
+bool Fits(const std::string& plain, const TextStyle& style, Vec2 box, bool label, const TextMeasure& m) {
+    std::vector<Line> lines;
+    WrapAll(plain, box.x, style, m, lines);
+    for (const Line& line : lines)
+        if (m.Width(std::string_view(plain).substr(line.begin, line.end - line.begin), style.pixelSize,
+                    style.bold) > box.x + 0.5f)
+            return false;
+    const float fontHeight = m.LineHeight(style.pixelSize, style.bold);
+    const float lineHeight = fontHeight * style.lineSpacing;
+    const int holds = 1 + std::max(0, static_cast<int>((box.y + 0.5f - fontHeight) / lineHeight));
+    return static_cast<int>(lines.size()) <= (label ? 1 : holds);
+}
+
+// The style a text is laid out in so that it fits its box, shrinking whole pixels no further than
+// the floor; at the floor it stays as it falls.
+TextStyle Fitted(const std::string& plain, TextStyle style, Vec2 box, const TextMeasure& m) {
+    if (style.floorPixelSize <= 0 || style.pixelSize <= style.floorPixelSize || box.x <= 0 || box.y <= 0)
+        return style;
+    const float fontHeight = m.LineHeight(style.pixelSize, style.bold);
+    const bool label = !style.wrap || plain.find('\n') != std::string::npos ||
+                       1 + static_cast<int>((box.y + 0.5f - fontHeight) / (fontHeight * style.lineSpacing)) <
+                           kLinesOfAParagraph;
+    if (Fits(plain, style, box, label, m)) return style;
+    if (label) {
+        // Onto one line (a line per paragraph), as a text with a minimum size does.
+        style.minPixelSize = style.floorPixelSize;
+        style.pixelSize = ShrunkSize(plain, style, box, m);
+        style.minPixelSize = 0;
+        style.wrap = false;
+        return style;
+    }
+    while (style.pixelSize > style.floorPixelSize) {
+        style.pixelSize = std::max(style.floorPixelSize, style.pixelSize - 1);
+        if (Fits(plain, style, box, false, m)) break;
+    }
+    return style;
+}
+
 }  // namespace
 
 TextStyle TextStyle::For(const Text& text, float scale) {
@@ -96,6 +152,7 @@ TextStyle TextStyle::For(const TextFields& text, float scale) {
     style.lineSpacing = text.lineSpacing;
     style.richText = text.richText;
     style.minPixelSize = text.minFontSize * scale;
+    style.floorPixelSize = kTextFloorPoints * Display::Dpi() / 160;
     style.grow = Appearance::TextScale();
     return style;
 }
@@ -112,17 +169,13 @@ TextLayout LayOut(std::string_view text, Color color, const TextStyle& given, Ve
     if (style.minPixelSize > 0 && style.minPixelSize < style.pixelSize) {
         style.pixelSize = ShrunkSize(plain, style, box, m);
         style.wrap = false;
+    } else {
+        style = Fitted(plain, style, box, m);
     }
     out.pixelSize = style.pixelSize;
 
     std::vector<Line> lines;
-    for (size_t start = 0;;) {
-        size_t nl = plain.find('\n', start);
-        size_t end = nl == std::string::npos ? plain.size() : nl;
-        WrapParagraph(plain, start, end, box.x, style, m, lines);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    WrapAll(plain, box.x, style, m, lines);
 
     float fontHeight = m.LineHeight(style.pixelSize, style.bold);
     out.lineHeight = fontHeight * style.lineSpacing;

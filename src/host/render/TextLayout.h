@@ -12,6 +12,9 @@
 
 namespace host {
 
+// The smallest size a text shrinks to when it does not fit (points: 1/160 inch).
+inline constexpr float kTextFloorPoints = 12;
+
 struct TextStyle {
     float pixelSize = 40;
     bool bold = false;
@@ -20,6 +23,9 @@ struct TextStyle {
     float lineSpacing = 1;
     bool richText = true;
     float minPixelSize = 0;  // above 0: shrink to fit on one line instead of wrapping
+    // Above 0, for every other text: the smallest size it may shrink to where it does not fit its
+    // box, a label (a box under three lines high) onto one line, a paragraph until its lines fit.
+    float floorPixelSize = 0;
     // Above 1: laid out up to this many times bigger where that still fits (larger text).
     float grow = 1;
 

@@ -1,6 +1,7 @@
 #include "screens/game/ContinueButton.h"
 
 #include "framework/navigation/Screen.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/scene/Ref.h"
 #include "host/scene/Scene.h"
@@ -26,7 +27,7 @@ ContinueButton* ContinueButton::Build(host::Node& menu, Screen& screen) {
     host::Node* pill = menu.CreateChild("continue_button");
     pill->Transform().sizeDelta = {600, Look::kPillHeight};
     pill->SetAsFirstSibling();  // the column stacks from the top: Continue sits over Play
-    host::Button* button = Look::AddPillButton(*pill, "Continue", false);
+    host::Button* button = Look::AddPillButton(*pill, Strings::Get("home.continue"), false);
     auto* self = menu.AddComponent<ContinueButton>();
     self->button = pill;
     pill->SetActive(false);

@@ -1,6 +1,7 @@
 #include "screens/game/DailyArchivePopup.h"
 
 #include "framework/popups/PopupLayout.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -11,13 +12,6 @@
 namespace Larkspur::Tanglewire {
 
 namespace {
-
-struct ArchiveTexts {
-    const char* title = "Daily archive";
-    const char* body = "Play any of the last 30 days. Days solved late keep the streak as it was.";
-    const char* close = "Close";
-};
-constexpr ArchiveTexts kTexts;
 
 constexpr int kColumns = 5;
 constexpr float kTile = Look::kTouchSize;  // a fingertip at every shape
@@ -36,7 +30,8 @@ void DailyArchivePopup::OnShowing(const std::vector<std::any>&) {
 
 DailyArchivePopup* BuildDailyArchivePopup(host::Node& parent) {
     host::Node* root = parent.GetScene().CreateNode("daily_archive_popup", &parent, false);
-    PopupLook look = PopupLayout::Build(*root, kTexts.title, kTexts.body);
+    PopupLook look =
+        PopupLayout::Build(*root, Strings::Get("daily_archive.title"), Strings::Get("daily_archive.body"));
     auto* popup = root->AddComponent<DailyArchivePopup>();
     host::Ref<DailyArchivePopup> ref(popup);
     const float rowWidth = kColumns * kTile + (kColumns - 1) * kTileGap;
@@ -62,7 +57,8 @@ DailyArchivePopup* BuildDailyArchivePopup(host::Node& parent) {
             DailyArchive::Instance()->Play(days[static_cast<size_t>(i)].date);
         });
     }
-    host::Button* close = PopupLayout::AddButton(look, "daily_archive_close_button", kTexts.close);
+    host::Button* close =
+        PopupLayout::AddButton(look, "daily_archive_close_button", Strings::Get("common.close"));
     PopupLayout::ApplyStandardMotion(*popup, look);
     close->onClick.Add([ref] {
         if (ref) ref->Hide(true);

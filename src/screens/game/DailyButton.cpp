@@ -4,6 +4,7 @@
 
 #include "framework/navigation/Screen.h"
 #include "framework/popups/PopupManager.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/scene/Ref.h"
 #include "host/ui/Button.h"
@@ -17,7 +18,7 @@ namespace Larkspur::Tanglewire {
 DailyButton* DailyButton::Build(host::Node& menu, Screen& screen) {
     host::Node* pill = menu.CreateChild("daily_button");
     pill->Transform().sizeDelta = {600, Look::kPillHeight};
-    host::Button* button = Look::AddPillButton(*pill, "Daily", false);
+    host::Button* button = Look::AddPillButton(*pill, Strings::Get("home.daily"), false);
 
     host::Node* done = Look::Place(*pill, "daily_done", {0, 0.5f}, {0, 0.5f}, {60, 0}, {56, 56});
     Look::AddIcon(*done, host::Icon::Check, Look::kStar);
@@ -70,8 +71,10 @@ void DailyButton::Refresh() {
     const int streak = daily != nullptr ? daily->Streak() : 0;
     if (doneMark != nullptr) doneMark->SetActive(daily != nullptr && daily->SolvedToday());
     if (streakText != nullptr)
-        streakText->text = streak < 1 ? "" : std::to_string(streak) + (streak == 1 ? " day" : " days");
-    if (label != nullptr) label->text = daily != nullptr && daily->IsPreparing() ? "Preparing..." : "Daily";
+        streakText->text = streak < 1 ? "" : Strings::Plural("home.daily_streak", streak);
+    if (label != nullptr)
+        label->text =
+            Strings::Get(daily != nullptr && daily->IsPreparing() ? "home.daily_preparing" : "home.daily");
 }
 
 }  // namespace Larkspur::Tanglewire

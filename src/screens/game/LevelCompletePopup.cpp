@@ -6,6 +6,7 @@
 
 #include "framework/animation/UIAnimation.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/text/Strings.h"
 #include "framework/widgets/ProgressBar.h"
 #include "host/platform/Log.h"
 #include "host/scene/Node.h"
@@ -86,7 +87,8 @@ void LevelCompletePopup::OnShowing(const std::vector<std::any>& inData) {
     const std::string hex = HexRgb(numMovesColor);
     if (numMovesText != nullptr)
         numMovesText->text =
-            "You completed the level in <color=#" + hex + ">" + std::to_string(r.moves) + "</color> moves!";
+            Strings::Plural("level_complete.moves", r.moves,
+                            {"<color=#" + hex + ">" + Strings::Number(r.moves) + "</color>"});
 
     SetupStarImage(r.earned, r.hadStar, r.movesForStar);
     SetupStarRule(!r.earned && !r.hadStar);
@@ -132,13 +134,14 @@ void LevelCompletePopup::SetupStarImage(bool earnedStar, bool alreadyEarnedStar,
     } else if (earnedStar) {
         starEarnedImage->alpha = 1;
         starInfoText->GetNode().SetActive(true);
-        starInfoText->text = "You earned +1 star!";
+        starInfoText->text = Strings::Get("level_complete.star_earned");
         PlayStarEarnedAnimation();
     } else {
         starEarnedImage->alpha = 0;
         starInfoText->GetNode().SetActive(true);
-        starInfoText->text = "Complete the level in <color=#" + HexRgb(numMovesColor) + ">" +
-                             std::to_string(numMoveForStar) + "</color> moves to earn a star!";
+        starInfoText->text = Strings::Plural(
+            "level_complete.star_missed", numMoveForStar,
+            {"<color=#" + HexRgb(numMovesColor) + ">" + Strings::Number(numMoveForStar) + "</color>"});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/popups/PopupLayout.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr float kMessageRowHeight = 168;
 
 constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
-constexpr const char* kStarRule = "A star: no more moves than the level has lines.";
 constexpr float kGiftSize = 360;        // the box at full size, in the overlay
 constexpr float kGiftSlotScale = 0.3f;  // the box resting next to the bar
 
@@ -38,7 +38,7 @@ GiftBox* BuildGiftBox(host::Node& row) {
     host::Node* bulb = Look::Place(*contents, "bulb", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {200, 200});
     Look::AddIcon(*bulb, host::Icon::Lightbulb, Look::kStar);
     host::Node* plusOne = Look::Place(*contents, "label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {360, 70});
-    Look::AddText(*plusOne, "+1 hint", Look::kBodySize, Look::kText, true);
+    Look::AddText(*plusOne, Strings::Get("level_complete.gift_hint"), Look::kBodySize, Look::kText, true);
 
     host::Node* base = Look::Fill(*box, "gift_base");
     host::Node* body = Look::Place(*base, "body", {0.5f, 0}, {0.5f, 0}, {0, 15}, {300, 220});
@@ -60,7 +60,8 @@ GiftBox* BuildGiftBox(host::Node& row) {
     return gift;
 }
 
-host::Button* Pill(host::Node& row, const char* name, const char* label, float x, float width, bool primary) {
+host::Button* Pill(host::Node& row, const char* name, const std::string& label, float x, float width,
+                   bool primary) {
     host::Node* node = Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {width, Look::kPillHeight});
     return Look::AddPillButton(*node, label, primary);
 }
@@ -68,7 +69,7 @@ host::Button* Pill(host::Node& row, const char* name, const char* label, float x
 }  // namespace
 
 LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
-    PopupLook look = PopupLayout::Build(root, "Level Complete!", "");
+    PopupLook look = PopupLayout::Build(root, Strings::Get("level_complete.title"), "");
 
     host::Node* movesRow = PopupLayout::AddContent(look, "moves", 100);
     host::Text* moves = Look::AddText(*movesRow, "", Look::kBodySize, Look::kText);
@@ -86,7 +87,8 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
 
     host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", kMessageRowHeight);
     host::Node* rule = Look::Fill(*ruleRow, "star_rule");
-    host::Text* ruleText = Look::AddText(*rule, kStarRule, Look::kSmallSize, Look::kSecondaryText);
+    host::Text* ruleText = Look::AddText(*rule, Strings::Get("level_complete.star_rule"), Look::kSmallSize,
+                                         Look::kSecondaryText);
     rule->SetActive(false);
 
     host::Node* giftRow = PopupLayout::AddContent(look, "gift", 130);
@@ -100,15 +102,21 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     GiftBox* gift = BuildGiftBox(*giftRow);
 
     host::Node* mainRow = PopupLayout::AddContent(look, "main_action", Look::kPillHeight);
-    host::Button* next = Pill(*mainRow, "next_level", "Next Level", 0, kRowWidth, true);
+    host::Button* next =
+        Pill(*mainRow, "next_level", Strings::Get("level_complete.next"), 0, kRowWidth, true);
     // On a pack's last level the main slot leads back to the menu instead of on.
-    host::Button* toMenu = Pill(*mainRow, "more_packs_button", "More Packs", 0, kRowWidth, true);
-    host::Button* home = Pill(*mainRow, "home_button", "Home", 0, kRowWidth, true);
+    host::Button* toMenu =
+        Pill(*mainRow, "more_packs_button", Strings::Get("level_complete.more_packs"), 0, kRowWidth, true);
+    host::Button* home =
+        Pill(*mainRow, "home_button", Strings::Get("level_complete.home"), 0, kRowWidth, true);
     host::Node* otherRow = PopupLayout::AddContent(look, "other_actions", Look::kPillHeight);
     const float third = (kRowWidth - 2 * 24) / 3;
-    host::Button* replay = Pill(*otherRow, "replay", "Replay", -(third + 24), third, false);
-    host::Button* toLevels = Pill(*otherRow, "back_to_level_list", "Levels", 0, third, false);
-    host::Button* toBundles = Pill(*otherRow, "back_to_bundle_list", "Packs", third + 24, third, false);
+    host::Button* replay =
+        Pill(*otherRow, "replay", Strings::Get("level_complete.replay"), -(third + 24), third, false);
+    host::Button* toLevels =
+        Pill(*otherRow, "back_to_level_list", Strings::Get("level_complete.levels"), 0, third, false);
+    host::Button* toBundles = Pill(*otherRow, "back_to_bundle_list", Strings::Get("level_complete.packs"),
+                                   third + 24, third, false);
 
     // The overlay in which the gift opens: above the panel and unscaled by its zoom.
     host::Node* overlay = Look::Fill(root, "gift_overlay");

@@ -1,6 +1,7 @@
 #include "screens/game/LevelListScreenBuilder.h"
 
 #include "framework/sound/ButtonSound.h"
+#include "framework/text/Strings.h"
 #include "host/ui/Button.h"
 #include "host/ui/ScrollRect.h"
 #include "screens/game/GameLook.h"
@@ -35,7 +36,7 @@ RecyclableListItem<LevelData>* BuildLevelRow(host::Node& root) {
     host::Node* number = Look::Fill(*badge, "number");
     host::Text* numberText = Look::AddText(*number, "", Look::kButtonLabelSize, Look::kText, true);
     host::Node* caption = Look::Place(root, "caption", {0, 0.5f}, {0, 0.5f}, {164, 0}, {500, 64});
-    Look::AddText(*caption, "Level", Look::kBodySize, Look::kSecondaryText, false,
+    Look::AddText(*caption, Strings::Get("level_list.level"), Look::kBodySize, Look::kSecondaryText, false,
                   host::TextAnchor::MiddleLeft);
 
     auto* item = root.AddComponent<LevelListItem>();

@@ -2,6 +2,7 @@
 
 #include "framework/navigation/ScreenManager.h"
 #include "framework/popups/PopupManager.h"
+#include "framework/text/Strings.h"
 #include "host/ui/Button.h"
 #include "host/ui/Layout.h"
 #include "screens/game/ContinueButton.h"
@@ -21,7 +22,8 @@ constexpr float kRoundButton = 140;
 constexpr float kButtonSpacing = 246;
 constexpr float kCaptionWidth = kButtonSpacing;
 
-host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, const char* caption, float x) {
+host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, const std::string& caption,
+                          float x) {
     host::Node* node =
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
     host::Button* button = Look::AddIconButton(*node, icon);
@@ -37,9 +39,9 @@ MainScreen* BuildMainScreen(host::Node& root) {
     host::Node* body = Look::ScreenFrame(root);
 
     host::Node* title = Look::Place(*body, "title", {0.5f, 1}, {0.5f, 0.5f}, {0, -360}, {984, 160});
-    Look::AddText(*title, "TANGLEWIRE", 112, Look::kText, true);
+    Look::AddText(*title, Strings::Get("home.title"), 112, Look::kText, true);
     host::Node* subtitle = Look::Place(*body, "subtitle", {0.5f, 1}, {0.5f, 0.5f}, {0, -480}, {984, 60});
-    Look::AddText(*subtitle, "Join the dots. Fill the grid.", Look::kBodySize, Look::kSecondaryText);
+    Look::AddText(*subtitle, Strings::Get("home.subtitle"), Look::kBodySize, Look::kSecondaryText);
 
     // A few coloured dots joined by lines, as a small emblem of the game, under the title; high
     // enough to stay clear of a column of three pills.
@@ -66,19 +68,20 @@ MainScreen* BuildMainScreen(host::Node& root) {
         host::ContentSizeFitter::FitMode::PreferredSize;
     host::Node* play = menu->CreateChild("play_button");
     play->Transform().sizeDelta = {600, Look::kPillHeight};
-    host::Button* playButton = Look::AddPillButton(*play, "Play");
+    host::Button* playButton = Look::AddPillButton(*play, Strings::Get("home.play"));
     host::Node* playIcon = Look::Place(*play, "play_icon", {0, 0.5f}, {0, 0.5f}, {60, 0}, {56, 56});
     Look::AddIcon(*playIcon, host::Icon::Play, Look::kText);
 
     host::Node* row =
         Look::Place(*body, "button_row", {0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {600, kRoundButton});
-    host::Button* settings =
-        RoundButton(*row, "settings_button", host::Icon::Gear, "Settings", -1.5f * kButtonSpacing);
-    host::Button* stats =
-        RoundButton(*row, "stats_button", host::Icon::Chart, "Stats", -0.5f * kButtonSpacing);
-    host::Button* rate = RoundButton(*row, "rate_button", host::Icon::Star, "Rate us", 0.5f * kButtonSpacing);
-    host::Button* moreGames =
-        RoundButton(*row, "more_games_button", host::Icon::Gift, "More games", 1.5f * kButtonSpacing);
+    host::Button* settings = RoundButton(*row, "settings_button", host::Icon::Gear,
+                                         Strings::Get("home.settings"), -1.5f * kButtonSpacing);
+    host::Button* stats = RoundButton(*row, "stats_button", host::Icon::Chart, Strings::Get("home.stats"),
+                                      -0.5f * kButtonSpacing);
+    host::Button* rate =
+        RoundButton(*row, "rate_button", host::Icon::Star, Strings::Get("home.rate"), 0.5f * kButtonSpacing);
+    host::Button* moreGames = RoundButton(*row, "more_games_button", host::Icon::Gift,
+                                          Strings::Get("home.more_games"), 1.5f * kButtonSpacing);
 
     playButton->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->Show("bundles");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/text/Strings.h"
 #include "framework/widgets/ProgressBar.h"
 #include "host/scene/Node.h"
 #include "host/ui/Text.h"
@@ -32,7 +33,7 @@ void PackListItem::Setup(PackInfo& packInfo) {
             progressText->text = std::to_string(done) + " / " + std::to_string(total);
     }
     if (starLocked && starAmountText != nullptr)
-        starAmountText->text = "Collect " + std::to_string(packInfo.unlockStarsAmount) + " ";
+        starAmountText->text = Strings::Format("pack.collect", {Strings::Number(packInfo.unlockStarsAmount)});
 }
 
 }  // namespace Larkspur::Tanglewire

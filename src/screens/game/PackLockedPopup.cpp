@@ -1,6 +1,7 @@
 #include "screens/game/PackLockedPopup.h"
 
 #include "framework/popups/PopupLayout.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -17,7 +18,8 @@ constexpr float kIconSide = 52;
 
 PackLockedPopup* PackLockedPopup::Build(host::Node& parent) {
     host::Node* root = parent.GetScene().CreateNode(std::string(kId) + "_popup", &parent, false);
-    PopupLook look = PopupLayout::Build(*root, "Pack locked", "Earn more stars to open this pack.");
+    PopupLook look =
+        PopupLayout::Build(*root, Strings::Get("pack_locked.title"), Strings::Get("pack_locked.body"));
     auto* popup = root->AddComponent<PackLockedPopup>();
     PopupLayout::ApplyStandardMotion(*popup, look);
 
@@ -33,7 +35,7 @@ PackLockedPopup* PackLockedPopup::Build(host::Node& parent) {
     popup->starsText_->wrap = false;
 
     host::Ref<PackLockedPopup> ref(popup);
-    PopupLayout::AddButton(look, std::string(kId) + "_ok", "OK")->onClick.Add([ref] {
+    PopupLayout::AddButton(look, std::string(kId) + "_ok", Strings::Get("common.ok"))->onClick.Add([ref] {
         if (ref) ref->Hide(false);
     });
     return popup;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/time/Clock.h"
 #include "host/ui/CanvasGroup.h"
@@ -53,7 +54,7 @@ void PackOpenBanner::OnDestroy() {
 }
 
 void PackOpenBanner::Announce(const PackInfo& pack) {
-    waiting_.push_back(std::string(kPrefix) + pack.packName);
+    waiting_.push_back(Strings::Format("pack_banner.opened", {pack.packName}));
     if (shownAt_ < 0) ShowNext();
 }
 

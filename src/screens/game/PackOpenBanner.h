@@ -22,7 +22,6 @@ class PackInfo;
 
 class PackOpenBanner : public host::Component {
 public:
-    static constexpr std::string_view kPrefix = "New pack open: ";
     // Seconds.
     static constexpr float kFade = 0.3f;
     static constexpr float kHold = 2.6f;

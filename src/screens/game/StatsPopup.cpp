@@ -1,6 +1,7 @@
 #include "screens/game/StatsPopup.h"
 
 #include "framework/popups/PopupLayout.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -13,23 +14,10 @@ namespace Larkspur::Tanglewire {
 
 namespace {
 
-// Every text of the panel.
-struct StatsTexts {
-    const char* title = "Statistics";
-    const char* perfect = "Perfect levels";
-    const char* hints = "Hints used";
-    const char* streak = "Daily streak";
-    const char* days = "Days played";
-    const char* close = "Close";
-    static std::string Solved(const BundleStats& b) {
-        return std::to_string(b.solved) + " / " + std::to_string(b.levels) + "   " + std::to_string(b.stars) +
-               " ★";
-    }
-    static std::string Streak(int streak, int best) {
-        return std::to_string(streak) + " (best " + std::to_string(best) + ")";
-    }
-};
-constexpr StatsTexts kTexts;
+std::string SolvedLine(const BundleStats& b) {
+    return Strings::Number(b.solved) + " / " + Strings::Number(b.levels) + "   " + Strings::Number(b.stars) +
+           " ★";
+}
 
 constexpr float kRowHeight = 76;
 
@@ -47,23 +35,24 @@ host::Text* AddRow(const PopupLook& look, int index, const std::string& label) {
 void StatsPopup::OnShowing(const std::vector<std::any>&) {
     const StatsSummary s = Stats::Summarize();
     std::vector<std::string> texts;
-    for (const BundleStats& b : s.bundles) texts.push_back(StatsTexts::Solved(b));
-    texts.push_back(std::to_string(s.perfect));
-    texts.push_back(std::to_string(s.hintsUsed));
-    texts.push_back(StatsTexts::Streak(s.streak, s.bestStreak));
-    texts.push_back(std::to_string(s.daysPlayed));
+    for (const BundleStats& b : s.bundles) texts.push_back(SolvedLine(b));
+    texts.push_back(Strings::Number(s.perfect));
+    texts.push_back(Strings::Number(s.hintsUsed));
+    texts.push_back(
+        Strings::Format("stats.streak_best", {Strings::Number(s.streak), Strings::Number(s.bestStreak)}));
+    texts.push_back(Strings::Number(s.daysPlayed));
     for (size_t i = 0; i < values.size() && i < texts.size(); ++i) values[i]->text = texts[i];
 }
 
 StatsPopup* BuildStatsPopup(host::Node& parent, std::span<const BundleInfo> bundles) {
     host::Node* root = parent.GetScene().CreateNode("stats_popup", &parent, false);
-    PopupLook look = PopupLayout::Build(*root, kTexts.title, "");
+    PopupLook look = PopupLayout::Build(*root, Strings::Get("stats.title"), "");
     std::vector<host::Text*> values;
     int index = 0;
     for (const BundleInfo& bundle : bundles) values.push_back(AddRow(look, index++, bundle.BundleName()));
-    for (const char* label : {kTexts.perfect, kTexts.hints, kTexts.streak, kTexts.days})
-        values.push_back(AddRow(look, index++, label));
-    host::Button* close = PopupLayout::AddButton(look, "stats_close_button", kTexts.close);
+    for (const char* id : {"stats.perfect", "stats.hints_used", "stats.daily_streak", "stats.days_played"})
+        values.push_back(AddRow(look, index++, Strings::Get(id)));
+    host::Button* close = PopupLayout::AddButton(look, "stats_close_button", Strings::Get("common.close"));
     auto* popup = root->AddComponent<StatsPopup>();
     popup->values = std::move(values);
     PopupLayout::ApplyStandardMotion(*popup, look);

@@ -3,6 +3,7 @@
 #include "framework/animation/UIAnimation.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/navigation/ScreenManager.h"
+#include "framework/text/Strings.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
 #include "levels/BundleInfo.h"
@@ -82,7 +83,7 @@ void TopBar::UpdateHeaderText(const std::string& toScreenId) {
     if (toScreenId == "main")
         UIAnimation::SwapText(headerText, "", kHeaderSwapDuration);
     else if (toScreenId == "bundles")
-        UIAnimation::SwapText(headerText, "BUNDLES", kHeaderSwapDuration);
+        UIAnimation::SwapText(headerText, Strings::Get("top_bar.bundles"), kHeaderSwapDuration);
     else if (toScreenId == "pack_levels" && selectedBundleInfo != nullptr)
         UIAnimation::SwapText(headerText, selectedBundleInfo->BundleName(), kHeaderSwapDuration);
 }
@@ -92,9 +93,10 @@ void TopBar::OnLevelStarted(const std::string&, const std::vector<std::any>&) {
     if (headerText == nullptr || game == nullptr || game->ActiveLevelData() == nullptr) return;
     const PackInfo* pack = game->ActivePackInfo();
     // The day's puzzle is named after its day: it is the only level of its pack.
-    const std::string text = pack != nullptr && IsDailyPackId(pack->packId)
-                                 ? pack->packName
-                                 : "LEVEL " + std::to_string(game->ActiveLevelData()->LevelIndex() + 1);
+    const std::string text =
+        pack != nullptr && IsDailyPackId(pack->packId)
+            ? pack->packName
+            : Strings::Format("top_bar.level", {Strings::Number(game->ActiveLevelData()->LevelIndex() + 1)});
     ScreenManager* screens = ScreenManager::Instance();
     if (screens != nullptr && screens->CurrentScreenId() == "game")
         headerText->text = text;

@@ -1,6 +1,7 @@
 #include "screens/reward/NotEnoughHintsPopup.h"
 
 #include "framework/popups/PopupLayout.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
@@ -8,20 +9,14 @@
 
 namespace Larkspur {
 
-namespace {
-std::string Hints(int amount) {
-    return std::to_string(amount) + (amount == 1 ? " hint" : " hints");
-}
-}  // namespace
-
 NotEnoughHintsPopup* NotEnoughHintsPopup::Build(host::Node& root, int hintsToReward) {
     const bool wasActive = root.ActiveSelf();
     root.SetActive(false);
     // The body is filled in on every opening; a placeholder keeps its row in the layout.
-    PopupLook look = PopupLayout::Build(root, "No hints left", " ");
-    host::Button* watch =
-        PopupLayout::AddButton(look, "not_enough_hints_watch", "Watch ad: +" + Hints(hintsToReward));
-    host::Button* ok = PopupLayout::AddButton(look, "not_enough_hints_ok", "OK", false);
+    PopupLook look = PopupLayout::Build(root, Strings::Get("not_enough_hints.title"), " ");
+    host::Button* watch = PopupLayout::AddButton(look, "not_enough_hints_watch",
+                                                 Strings::Plural("not_enough_hints.watch", hintsToReward));
+    host::Button* ok = PopupLayout::AddButton(look, "not_enough_hints_ok", Strings::Get("common.ok"), false);
 
     auto* popup = root.AddComponent<NotEnoughHintsPopup>();
     PopupLayout::ApplyStandardMotion(*popup, look);
@@ -57,9 +52,8 @@ void NotEnoughHintsPopup::Update() {
 void NotEnoughHintsPopup::ShowOffer(bool offered) {
     offered_ = offered;
     if (bodyText == nullptr) return;
-    bodyText->text = offered ? "Watch a short ad for " + Hints(hintsToReward) +
-                                   ", or earn a gift hint by finishing new levels."
-                             : "No ad is ready to watch right now. Finish new levels to earn a gift hint.";
+    bodyText->text = offered ? Strings::Plural("not_enough_hints.offer", hintsToReward)
+                             : Strings::Get("not_enough_hints.no_ad");
 }
 
 }  // namespace Larkspur

@@ -5,6 +5,7 @@
 #include "framework/popups/Popup.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/sound/ButtonSound.h"
+#include "framework/text/Strings.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
@@ -19,9 +20,6 @@ const host::Color kText = host::Color::FromHex("#F2F4F8");
 const host::Color kStar = host::Color::FromHex("#FFC83D");
 const host::Color kSecondaryText = host::Color::FromHex("#9AA3B5");
 
-std::string HintsWord(int hints) {
-    return hints == 1 ? "hint" : "hints";
-}
 }  // namespace
 
 RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
@@ -45,7 +43,7 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
     host::Node* badge = node.CreateChild("amount");
     badge->Transform().Place({0.5f, 0}, {0.5f, 0}, {0, size.y * 0.06f}, {size.x, size.y * 0.3f});
     auto* label = badge->AddComponent<host::Text>();
-    label->text = "+" + std::to_string(hintsToReward);
+    label->text = "+" + Strings::Number(hintsToReward);
     label->fontSize = 36;  // 12 points on a phone
     label->bold = true;
     label->color = kStar;
@@ -55,7 +53,7 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
     host::Node* caption = node.CreateChild("caption");
     caption->Transform().Place({0.5f, 0}, {0.5f, 1}, {0, -6}, {size.x * 2.2f, 40});
     auto* captionText = caption->AddComponent<host::Text>();
-    captionText->text = "Watch ad";
+    captionText->text = Strings::Get("reward.watch_ad");
     captionText->fontSize = 36;
     captionText->color = kSecondaryText;
     captionText->raycastTarget = false;
@@ -66,13 +64,12 @@ RewardAdButton* BuildRewardAdButton(host::Node& node, int hintsToReward) {
 }
 
 Popup* BuildRewardGrantedPopup(host::Node& root, int hintsToReward) {
-    PopupLook look = PopupLayout::Build(
-        root, "Thanks for watching!",
-        "You received " + std::to_string(hintsToReward) + " " + HintsWord(hintsToReward) + ".");
+    PopupLook look = PopupLayout::Build(root, Strings::Get("reward_granted.title"),
+                                        Strings::Plural("reward_granted.body", hintsToReward));
     auto* popup = root.AddComponent<Popup>();
     PopupLayout::ApplyStandardMotion(*popup, look);
     host::Ref<Popup> self(popup);
-    PopupLayout::AddButton(look, "reward_ad_granted_ok", "OK")->onClick.Add([self] {
+    PopupLayout::AddButton(look, "reward_ad_granted_ok", Strings::Get("common.ok"))->onClick.Add([self] {
         if (self) self->Hide(true);
     });
     return popup;

@@ -49,7 +49,8 @@ TEST(PluralRules, EveryShippedLanguageSortsTheCldrSamples) {
     };
     for (const PluralCase& c : cases)
         for (long long n : c.examples)
-            EXPECT_EQ(PluralCategoryName(PluralCategoryOf(c.language, n)), c.category) << c.language << " " << n;
+            EXPECT_EQ(PluralCategoryName(PluralCategoryOf(c.language, n)), c.category)
+                << c.language << " " << n;
 }
 
 TEST(NumberFormat, GroupsAndPercentPerLanguage) {

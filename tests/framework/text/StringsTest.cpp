@@ -54,7 +54,9 @@ TEST_F(StringsTest, TextsPlaceholdersAndPluralsInTheLanguageInUse) {
     EXPECT_EQ(Strings::Plural("hints", 21), "21 подсказка");
     EXPECT_EQ(Strings::Plural("hints", 3), "3 подсказки");
     EXPECT_EQ(Strings::Plural("hints", 11), "11 подсказок");
-    EXPECT_EQ(Strings::Plural("hints", 5000), "5\xC2\xA0" "000 подсказок");
+    EXPECT_EQ(Strings::Plural("hints", 5000),
+              "5\xC2\xA0"
+              "000 подсказок");
     EXPECT_EQ(Strings::Plural("hints", 2, {"<b>2</b>"}), "<b>2</b> подсказки");
 }
 
@@ -66,8 +68,9 @@ TEST_F(StringsTest, MissingIdsFallBackToEnglishLoggedOncePerId) {
     EXPECT_EQ(Strings::Plural("hints", 3), "3 hints");
     EXPECT_EQ(Strings::Get("nowhere.at_all"), "nowhere.at_all");
     EXPECT_EQ(Strings::Get("nowhere.at_all"), "nowhere.at_all");
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"[Strings] No text for \"hints\" in de; using English",
-                                                     "[Strings] No text for \"nowhere.at_all\" in any table"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"[Strings] No text for \"hints\" in de; using English",
+                                        "[Strings] No text for \"nowhere.at_all\" in any table"}));
 }
 
 TEST_F(StringsTest, BrokenOrMissingTablesAreRefusedAndEnglishStays) {
@@ -90,7 +93,8 @@ TEST_F(StringsTest, BrokenOrMissingTablesAreRefusedAndEnglishStays) {
         EXPECT_FALSE(Strings::Use("de")) << c.json;
         EXPECT_EQ(Strings::Language(), "en");
         EXPECT_EQ(Strings::Get("home.play"), "Play");
-        EXPECT_TRUE(log.Contains(host::LogLevel::Error, std::string("[Strings] Refused strings/de.json: ") + c.reason))
+        EXPECT_TRUE(log.Contains(host::LogLevel::Error,
+                                 std::string("[Strings] Refused strings/de.json: ") + c.reason))
             << c.json;
     }
     testsupport::LogCapture log;
@@ -106,6 +110,8 @@ TEST_F(StringsTest, PseudoLanguageBracketsAndLengthensKeepingTagsAndPlaceholders
     // The colour tag does not count toward the length: "in {0} move" has 11 visible characters.
     EXPECT_EQ(Strings::Plural("moves", 1), "[in <color=#FF0000>1</color> move ~~~~]");
     EXPECT_EQ(PseudoText(""), "[]");
+    // Longer padding comes in words, so a paragraph still wraps.
+    EXPECT_EQ(PseudoText("Fill every cell to finish"), "[Fill every cell to finish ~~~~~ ~~~]");
 }
 
 TEST_F(StringsTest, ResolvesLocalesToShippedTables) {

@@ -91,15 +91,15 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     EXPECT_EQ(
         first.dumps[0]["preferences"],
         json::parse(
-            R"({"symbols":false,"guide_done":false,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"));
+            R"({"symbols":false,"guide_done":false,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true,"language":null})"));
     EXPECT_EQ(
         first.dumps[1]["preferences"],
         json::parse(
-            R"({"symbols":true,"guide_done":false,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"));
+            R"({"symbols":true,"guide_done":false,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true,"language":null})"));
     EXPECT_EQ(
         first.dumps[2]["preferences"],
         json::parse(
-            R"({"symbols":true,"guide_done":true,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"))
+            R"({"symbols":true,"guide_done":true,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true,"language":null})"))
         << "joining a line ends the guide";
 
     const json save = session.SaveFile();
@@ -113,7 +113,7 @@ TEST(Comforts, TheSymbolsSwitchAndTheGuideAreKeptInTheirOwnRecord) {
     EXPECT_EQ(
         second.dumps.at(0)["preferences"],
         json::parse(
-            R"({"symbols":true,"guide_done":true,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true})"));
+            R"({"symbols":true,"guide_done":true,"theme":"dark","reduce_motion":false,"large_text":false,"vibration":true,"language":null})"));
 }
 
 TEST(Comforts, AdPrivacyShowsTheChoiceLeavesItWithBackOrCloseAndUsesAndSavesANewOne) {

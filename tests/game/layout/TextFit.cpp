@@ -1,6 +1,7 @@
 #include "game/layout/TextFit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -65,6 +66,25 @@ struct Ink {
     const host::Text* text;
     std::vector<host::Rect> lines;  // world rectangles, y up
 };
+
+// The code point at `i` of UTF-8 text, moving `i` past it; a broken byte reads as itself.
+char32_t DecodeAt(const std::string& s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || i + length > s.size()) return byte(i++);
+    char32_t c = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) c = (c << 6) | (byte(i + k) & 0x3F);
+    i += length;
+    return c;
+}
+
+// Letters of the shipped alphabets: Latin with its accents, Greek and Cyrillic; digits, spaces,
+// punctuation and symbols (the stats' star) are no language's.
+bool IsLetter(char32_t c) {
+    if (c < 0x80) return std::isalpha(static_cast<int>(c)) != 0;
+    return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x4FF);
+}
 
 bool Visible(const host::Node& node, const host::Text& text) {
     return host::CanvasGroup::EffectiveAlpha(node) > 0.01f && text.color.a * text.tint.a > 0.01f;
@@ -163,6 +183,40 @@ std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
             if (smallest * ptPerPx < kReadablePt - 0.05f)
                 faults.push_back(PathOf(node) + " \"" + text->text + "\": drawn at " +
                                  Px(smallest * ptPerPx) + " pt");
+        }
+    });
+    return faults;
+}
+
+std::vector<std::string> UntranslatedTexts(const host::Scene& scene) {
+    std::vector<std::string> faults;
+    scene.ForEachNode([&](host::Node& node) {
+        if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
+        for (const host::Node* n = &node; n != nullptr; n = n->Parent())
+            if (n->Name() == "test_ad_panel" || n->Name() == "LocalAdNetwork") return;
+        for (const host::Text* text : node.GetComponents<host::Text>()) {
+            if (!text->Enabled() || text->text.empty() || !Visible(node, *text)) continue;
+            // What shows: colour tags are not drawn.
+            std::string shown;
+            bool inTag = false;
+            for (char c : text->text) {
+                if (c == '<') inTag = true;
+                if (!inTag) shown += c;
+                if (c == '>') inTag = false;
+            }
+            int depth = 0;
+            bool outside = false;
+            for (size_t i = 0; i < shown.size();) {
+                const char32_t c = DecodeAt(shown, i);
+                if (c == U'[')
+                    ++depth;
+                else if (c == U']')
+                    depth = std::max(0, depth - 1);
+                else if (depth == 0 && IsLetter(c))
+                    outside = true;
+            }
+            if (outside)
+                faults.push_back(PathOf(node) + " \"" + text->text + "\": not from the string table");
         }
     });
     return faults;

@@ -21,4 +21,9 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
 // or list row under 44 points either way, a text drawn under 12 points (a point is 1/160 inch).
 std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi);
 
+// In the pseudo-language, where every text of the string table reads "[...]": every text on the
+// display with a letter outside those brackets, so it did not come from the table. Texts of the
+// local ad network's own views (they stand in for an outside SDK) are left out.
+std::vector<std::string> UntranslatedTexts(const host::Scene& scene);
+
 }  // namespace layoutcheck

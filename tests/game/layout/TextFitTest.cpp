@@ -22,6 +22,7 @@
 #include "framework/navigation/ScreenManager.h"
 #include "framework/popups/Popup.h"
 #include "framework/popups/PopupManager.h"
+#include "framework/text/Strings.h"
 #include "game/app/AppOptions.h"
 #include "game/app/AppServices.h"
 #include "game/driver/LogTap.h"
@@ -56,6 +57,16 @@ struct Shape {
 };
 void PrintTo(const Shape& shape, std::ostream* out) {
     *out << shape.width << "x" << shape.height;
+}
+
+// One walk: a language the game ships (or the pseudo-language) at one shape.
+struct Walk {
+    std::string language;
+    Shape shape;
+};
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << walk.language << " ";
+    PrintTo(walk.shape, out);
 }
 
 // Every character is half the size wide and a line is the size high: the faults are exact.
@@ -148,8 +159,11 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
     EXPECT_EQ(layoutcheck::TouchFaults(scene, 320), expected);
 }
 
-std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+std::string WalkName(const ::testing::TestParamInfo<Walk>& info) {
+    std::string language = info.param.language;
+    std::replace(language.begin(), language.end(), '-', '_');
+    return language + "_" + std::to_string(info.param.shape.width) + "x" +
+           std::to_string(info.param.shape.height);
 }
 
 // A Sunday: the day's board is the largest of the week, its header a long one.
@@ -178,7 +192,7 @@ std::string SaveWellAlong() {
            days + R"(],"best_streak":11}})";
 }
 
-class TextFitWalk : public ::testing::TestWithParam<Shape> {
+class TextFitWalk : public ::testing::TestWithParam<Walk> {
 protected:
     TextFitWalk() {
         host::TextMeasure::Install(&Fonts());
@@ -187,6 +201,7 @@ protected:
     ~TextFitWalk() override {
         Stop();
         host::TextMeasure::Install(nullptr);
+        Larkspur::Strings::Use(Larkspur::Strings::kEnglish);
     }
 
     void Start(const std::string& save, const std::string& ads = "fill", const std::string& levelFile = "") {
@@ -205,7 +220,9 @@ protected:
         }
         if (!given.empty()) std::ofstream(folder / "save.json") << given;
         host::Application::SetPersistentDataPath(folder.string());
-        host::Display::Set(GetParam().width, GetParam().height, static_cast<int>(GetParam().dpi));
+        host::Display::Set(GetParam().shape.width, GetParam().shape.height,
+                           static_cast<int>(GetParam().shape.dpi));
+        Larkspur::Strings::Use(GetParam().language);
         host::Random::Seed(3);
         AppOptions options;
         options.ads = ads;
@@ -291,11 +308,18 @@ protected:
     void Check(const std::string& state, bool reached) {
         EXPECT_TRUE(reached) << "the walk did not reach: " << state;
         int texts = 0;
+        // The pseudo-language finds texts that skip the table. Its texts, 40 % longer than English
+        // everywhere at once, are more than the boxes already at the 12-point floor take, so its
+        // fit is not held here; every shipped language's is.
+        const bool pseudo = GetParam().language == Larkspur::Strings::kPseudo;
         for (std::string& fault : layoutcheck::TextFaults(*scene, Fonts(), &texts))
-            if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
+            if (!pseudo && faults.emplace(fault, state).second) order.push_back(std::move(fault));
         EXPECT_GT(texts, 0) << state;
-        for (std::string& fault : layoutcheck::TouchFaults(*scene, GetParam().dpi))
+        for (std::string& fault : layoutcheck::TouchFaults(*scene, GetParam().shape.dpi))
             if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
+        if (pseudo)
+            for (std::string& fault : layoutcheck::UntranslatedTexts(*scene))
+                if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
         ++states;
         for (const json& id : json::parse(services->popups())) seen.insert("popup " + id.get<std::string>());
         if (services->screen) seen.insert("screen " + ScreenId());
@@ -397,8 +421,8 @@ void TextFitWalk::WalkEveryScreen() {
         CheckScreen("bundles, page " + std::to_string(page) + " open", "bundles");
     }
     for (int page = 5; page >= 1; --page) Play("click left_bundle_button\nwait 1\n");
-    Play("click pack_warm_up\nwait 1\nwheel " + std::to_string(GetParam().width / 2) + " " +
-         std::to_string(GetParam().height / 2) + " 400\nwait 1\n");
+    Play("click pack_warm_up\nwait 1\nwheel " + std::to_string(GetParam().shape.width / 2) + " " +
+         std::to_string(GetParam().shape.height / 2) + " 400\nwait 1\n");
     CheckScreen("level list, scrolled to its end", "pack_levels");
     Play("click level_150\nwait 1\n");
     CheckScreen("the last level of a pack", "game");
@@ -450,11 +474,22 @@ void TextFitWalk::WalkEveryScreen() {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults over " << states << " states:\n" << all;
 }
 
-// The shapes the screenshots are taken at: phones, tablets both ways and a landscape display.
-INSTANTIATE_TEST_SUITE_P(Shapes, TextFitWalk,
-                         ::testing::Values(Shape{1080, 1920, 480}, Shape{720, 1280, 320},
-                                           Shape{1536, 2048, 264}, Shape{2048, 1536, 264},
-                                           Shape{1920, 1080, 160}),
-                         ShapeName);
+// Every language with a table under assets/strings/, and the pseudo-language, at the shapes the
+// screenshots are taken at: phones, tablets both ways and a landscape display.
+std::vector<Walk> Walks() {
+    std::vector<std::string> languages{std::string(Larkspur::Strings::kPseudo)};
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(TW_ASSETS_DIR) / "strings"))
+        if (file.path().extension() == ".json") languages.push_back(file.path().stem().string());
+    std::sort(languages.begin(), languages.end());
+    const Shape shapes[] = {
+        {1080, 1920, 480}, {720, 1280, 320}, {1536, 2048, 264}, {2048, 1536, 264}, {1920, 1080, 160}};
+    std::vector<Walk> walks;
+    for (const std::string& language : languages)
+        for (const Shape& shape : shapes) walks.push_back({language, shape});
+    return walks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitWalk, ::testing::ValuesIn(Walks()), WalkName);
 
 }  // namespace

@@ -22,6 +22,11 @@
   if (query.has("fixed_dt")) args.push("--dt", query.get("fixed_dt"));
   if (query.has("ads")) args.push("--ads", query.get("ads"));
   if (query.has("date")) args.push("--date", query.get("date"));
+  if (query.has("lang")) args.push("--lang", query.get("lang"));
+  // The browser's languages stand in for the desktop's locale variables.
+  if (navigator.languages && navigator.languages.length)
+    args.push("--system-languages", navigator.languages.join(","));
+  else if (navigator.language) args.push("--system-languages", navigator.language);
   const fresh = query.get("fresh") === "1";
 
   let markReady, markFailed;
