@@ -175,3 +175,30 @@ TEST(TextLayoutTest, ColourRunsFollowEachOtherAndLineSpacingSpreadsLines) {
 }
 
 }  // namespace
+
+// A text that does not fit its box shrinks, no further than the floor: a label (a box under three
+// lines high) onto one line, a paragraph until its lines fit the box; one that fits stays as it is.
+TEST(TextLayoutTest, TextsShrinkToTheirBoxDownToTheFloor) {
+    struct Case {
+        const char* what;
+        const char* text;
+        host::Vec2 box;
+        float pixelSize, lines;
+    };
+    // 20 px type with a 12 px floor; a character is half the size wide.
+    const Case cases[] = {
+        {"a label that fits", "abcd", {100, 30}, 20, 1},
+        {"a label too wide", "abcdefghij", {80, 30}, 16, 1},            // one line at 16 px
+        {"a label at the floor", "abcdefghijklmnop", {80, 30}, 12, 1},  // still 96 px wide
+        {"a paragraph that wraps", "aaaa bbbb cccc", {60, 70}, 20, 3},
+        {"a paragraph too long", "aaaa bbbb cccc dddd eeee", {60, 70}, 14, 5},  // five lines fit at 14 px
+    };
+    for (const Case& c : cases) {
+        host::TextStyle style;
+        style.pixelSize = 20;
+        style.floorPixelSize = 12;
+        const host::TextLayout layout = host::TextLayout::Build(c.text, kWhite, style, c.box, MonoMeasure{});
+        EXPECT_EQ(layout.pixelSize, c.pixelSize) << c.what;
+        EXPECT_EQ(layout.lineCount, c.lines) << c.what;
+    }
+}

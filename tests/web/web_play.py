@@ -400,8 +400,9 @@ def language_matches_native(browser, source, work, native):
     German when its table is there, and the pseudo-language, whose every text is bracketed."""
     languages = [lang for lang in ("de", "qps")
                  if lang == "qps" or os.path.exists(os.path.join(source, "assets", "strings", lang + ".json"))]
-    script = ("wait 1\ndump\nclick play_button\nwait 1\ndump\nclick pack_warm_up\nwait 1\nclick level_1\n"
-              "wait 1\ndump\nclick settings_button\nwait 1\nclick preferences_button\nwait 1\ndump\n")
+    script = ("wait 1\ndump\nclick settings_button\nwait 1\nclick preferences_button\nwait 1\ndump\n"
+              "click preferences_close_button\nwait 1\nclick settings_close_button\nwait 1\nclick play_button\n"
+              "wait 1\ndump\nclick pack_warm_up\nwait 1\nclick level_1\nwait 1\ndump\n")
     for lang in languages:
         browser.open(f"fresh=1&seed=5&fixed_dt={STEP}&lang={lang}")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")

@@ -194,9 +194,9 @@ bool Strings::IsShipped(std::string_view language) {
 
 std::string Strings::Resolve(const std::vector<std::string>& preferred) {
     for (const std::string& locale : preferred) {
-        const std::string name = NormalizeLocale(locale);
+        std::string name = NormalizeLocale(locale);
         if (IsShipped(name)) return name;
-        const std::string base = name.substr(0, name.find('-'));
+        std::string base = name.substr(0, name.find('-'));
         if (IsShipped(base)) return base;
         // Portuguese ships as Brazil's; every Portuguese reader gets it.
         if (base == "pt" && IsShipped("pt-BR")) return "pt-BR";

@@ -46,7 +46,10 @@ host::Button* ActionPill(host::Node& row, const char* name, const std::string& c
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPillWidth, Look::kPillHeight});
     host::Button* button = Look::AddPillButton(*node, caption);
     if (host::Node* label = node->FindChild("label")) {
-        label->Transform().anchoredPosition.x += 30;
+        // Beside the icon, not over it, so a longer caption shrinks instead of covering it; the
+        // box's centre stays 30 to the right of the pill's.
+        label->Transform().SetOffsetMin({80, 0});
+        label->Transform().SetOffsetMax({-20, 0});
         if (auto* text = label->GetComponent<host::Text>()) text->fontSize = 38;
     }
     host::Node* glyph = Look::Place(*node, "icon", {0, 0.5f}, {0, 0.5f}, {30, 0}, {50, 50});
