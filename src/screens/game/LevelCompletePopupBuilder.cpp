@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/popups/PopupColumns.h"
 #include "framework/popups/PopupLayout.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
@@ -20,6 +21,9 @@ constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
 constexpr const char* kStarRule = "A star: no more moves than the level has lines.";
 constexpr float kGiftSize = 360;        // the box at full size, in the overlay
 constexpr float kGiftSlotScale = 0.3f;  // the box resting next to the bar
+// The box's middle under the star row's bottom, two columns across: far enough that the label,
+// risen 390 over the middle, stops short of the move count above the star.
+constexpr float kGiftSpotBelowStar = 186;
 
 host::CanvasGroup* Group(host::Node& node) {
     return node.AddComponent<host::CanvasGroup>();
@@ -76,6 +80,9 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     // Tall enough for the gift's label to rise between the move count and the star message.
     host::Node* starRow = PopupLayout::AddContent(look, "star", 240);
     host::Node* star = Look::Place(*starRow, "star_image", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
+    // In two columns the gift opens under the star: its label rises over the star alone.
+    host::Node* giftSpot =
+        Look::Place(*starRow, "gift_spot", {0.5f, 0}, {0.5f, 0.5f}, {0, -kGiftSpotBelowStar}, {0, 0});
     Look::AddIcon(*star, host::Icon::Star, Look::kStar);
 
     // The message sits in a fixed row, so hiding it does not move the rest of the panel.
@@ -98,6 +105,10 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Text* giftText = Look::AddText(*giftTextNode, "", Look::kSmallSize, Look::kSecondaryText, false,
                                          host::TextAnchor::MiddleLeft);
     GiftBox* gift = BuildGiftBox(*giftRow);
+    // Too tall for a short display: the star's messages, the gift and the actions go beside the
+    // rest, which stands at the top to leave the gift room to open under the star.
+    look.columns->secondColumnFrom = infoRow;
+    look.columns->centred = false;
 
     host::Node* mainRow = PopupLayout::AddContent(look, "main_action", Look::kPillHeight);
     host::Button* next = Pill(*mainRow, "next_level", "Next Level", 0, kRowWidth, true);
@@ -136,6 +147,8 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     popup->giftBox = gift;
     popup->giftAnimContainer = Group(*overlay);
     popup->giftAnimBkgFade = Group(*backdrop);
+    popup->columns = look.columns;
+    popup->sidewaysGiftSpot = &giftSpot->Transform();
     overlay->SetActive(false);
     toMenu->GetNode().SetActive(false);
     home->GetNode().SetActive(false);

@@ -9,6 +9,7 @@
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
+#include "screens/game/SidewaysLayout.h"
 #include "screens/game/StatsPopup.h"
 
 namespace Larkspur::Tanglewire {
@@ -95,6 +96,16 @@ MainScreen* BuildMainScreen(host::Node& root) {
     moreGames->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->MoreGames();
     });
+
+    // Sideways the title and its emblem stand left of the buttons.
+    auto* sideways = body->AddComponent<SidewaysLayout>();
+    sideways->body = &body->Transform();
+    const host::Vec2 centre{0.5f, 0.5f}, left{0.27f, 0.5f}, right{0.73f, 0.5f};
+    sideways->sideways = {{&title->Transform(), left, centre, {0, 150}},
+                          {&subtitle->Transform(), left, centre, {0, 30}},
+                          {&emblem->Transform(), left, centre, {0, -120}},
+                          {&menu->Transform(), right, {0.5f, 0}, {0, -110}},
+                          {&row->Transform(), right, centre, {0, -220}}};
 
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";

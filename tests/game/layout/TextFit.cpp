@@ -60,6 +60,17 @@ std::optional<host::Rect> Clip(const host::Node& node) {
     return clip;
 }
 
+bool Scrolls(const host::Node& node) {
+    for (const host::Node* n = node.Parent(); n != nullptr; n = n->Parent())
+        if (n->GetComponent<host::RectMask>() != nullptr) return true;
+    return false;
+}
+
+bool Inside(const host::Rect& r, const host::Rect& outer) {
+    return r.xMin() >= outer.xMin() - kSlack && r.yMin() >= outer.yMin() - kSlack &&
+           r.xMax() <= outer.xMax() + kSlack && r.yMax() <= outer.yMax() + kSlack;
+}
+
 struct Ink {
     const host::Node* node;
     const host::Text* text;
@@ -144,6 +155,8 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
 std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
     constexpr float kFingerPt = 44, kReadablePt = 12;
     const float ptPerPx = 160 / dpi;
+    const host::Rect display{0, 0, static_cast<float>(host::Display::Width()),
+                             static_cast<float>(host::Display::Height())};
     std::vector<std::string> faults;
     scene.ForEachNode([&](host::Node& node) {
         if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
@@ -154,6 +167,10 @@ std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
             if (std::min(r.width, r.height) * ptPerPx < kFingerPt - kSlack)
                 faults.push_back(PathOf(node) + ": a target of " + Px(r.width * ptPerPx) + " x " +
                                  Px(r.height * ptPerPx) + " pt");
+            // Outside a scroll view, whatever a finger has to reach lies on the display.
+            if (!Scrolls(node) && !Inside(r, display))
+                faults.push_back(PathOf(node) + ": a target at " + Px(r.x) + ", " + Px(r.y) + " px, " +
+                                 Px(r.width) + " x " + Px(r.height) + " px, off the display");
         }
         for (const host::Text* text : node.GetComponents<host::Text>()) {
             if (!text->Enabled() || text->text.empty() || !Visible(node, *text)) continue;

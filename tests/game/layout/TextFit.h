@@ -18,7 +18,8 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
                                     int* texts = nullptr);
 
 // Every control and text of the scene too small for a hand at the display's density: a button
-// or list row under 44 points either way, a text drawn under 12 points (a point is 1/160 inch).
+// or list row under 44 points either way or, outside a scroll view, not wholly on the display; a
+// text drawn under 12 points (a point is 1/160 inch).
 std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi);
 
 }  // namespace layoutcheck

@@ -117,9 +117,9 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
     host::Scene scene;
     host::Node* canvas = scene.CreateNode("canvas");
     canvas->AddComponent<host::Canvas>();
-    auto button = [&](const char* name, host::Vec2 size) {
+    auto button = [&](const char* name, host::Vec2 size, host::Vec2 at = {100, 100}) {
         host::Node* node = canvas->CreateChild(name);
-        node->Transform().Place({0, 0}, {0, 0}, {100, 100}, size);
+        node->Transform().Place({0, 0}, {0, 0}, at, size);
         return node->AddComponent<host::Button>();
     };
     auto text = [&](const char* name, float size, float shrinksTo = 0) {
@@ -134,6 +134,7 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
     button("finger", {88, 88});
     button("narrow", {200, 80});
     button("off", {20, 20})->interactable = false;  // not a target while it cannot be pressed
+    button("beyond", {200, 200}, {100, 1800});      // its top 80 px past the display's
     text("readable", 24);
     text("tiny", 22);
     text("shrinks", 40, 20);  // judged at the size it may shrink to
@@ -142,6 +143,7 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
 
     const std::vector<std::string> expected = {
         "canvas/narrow: a target of 100.0 x 40.0 pt",
+        "canvas/beyond: a target at 100.0, 1800.0 px, 200.0 x 200.0 px, off the display",
         "canvas/tiny \"tiny\": drawn at 11.0 pt",
         "canvas/shrinks \"shrinks\": drawn at 10.0 pt",
     };
@@ -450,9 +452,11 @@ void TextFitWalk::WalkEveryScreen() {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults over " << states << " states:\n" << all;
 }
 
-// The shapes the screenshots are taken at: phones, tablets both ways and a landscape display.
+// The shapes the screenshots are taken at: phones both ways, tablets both ways and a landscape
+// display.
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitWalk,
                          ::testing::Values(Shape{1080, 1920, 480}, Shape{720, 1280, 320},
+                                           Shape{2532, 1170, 480}, Shape{1280, 720, 320},
                                            Shape{1536, 2048, 264}, Shape{2048, 1536, 264},
                                            Shape{1920, 1080, 160}),
                          ShapeName);
