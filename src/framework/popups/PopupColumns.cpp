@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/widgets/BannerInsets.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/Layout.h"
 #include "host/ui/RectTransform.h"
 
@@ -33,15 +35,25 @@ void PopupColumns::LateUpdate() {
     const host::Node* parent = node.Parent();
     if (stack == nullptr || parent == nullptr) return;
     host::RectTransform& panel = node.Transform();
-    if (builtWidth_ < 0) builtWidth_ = panel.Width();
+    if (builtWidth_ < 0) {
+        builtWidth_ = panel.Width();
+        builtY_ = panel.anchoredPosition.y;
+    }
 
     // Laid out as one column first: the rows take their heights at the column's width.
     panel.SetSizeWithCurrentAnchors(0, builtWidth_);
     stack->SetLayout();
-    const float room = parent->Transform().Height() - 2 * kMargin;
+    const float canvasScale = host::FindCanvas(node) != nullptr ? host::FindCanvas(node)->ScaleFactor() : 1;
+    const BannerInsets* banner = BannerInsets::Current();
+    const float bannerHeight = banner != nullptr && banner->AreBannerAdsEnabled() && banner->IsBannerReady()
+                                   ? banner->GetBannerHeightInPixels() / canvasScale
+                                   : 0;
+    const float bannerSign = banner != nullptr && banner->IsBannerAtTop() ? -1.0f : 1.0f;
+    const float room = parent->Transform().Height() - 2 * kMargin - bannerHeight;
     twoColumns_ = false;
     if (stack->PreferredHeight() <= room) {
         panel.SetSizeWithCurrentAnchors(1, stack->PreferredHeight());
+        Place(stack->PreferredHeight(), bannerHeight, bannerSign);
         return;
     }
 
@@ -54,7 +66,10 @@ void PopupColumns::LateUpdate() {
         if (reached && !columns[0].empty()) twoColumns_ = true;
         columns[twoColumns_ ? 1 : 0].push_back(child);
     }
-    if (!twoColumns_) return;
+    if (!twoColumns_) {
+        Place(stack->PreferredHeight(), bannerHeight, bannerSign);
+        return;
+    }
 
     const host::Padding& pad = stack->padding;
     const float columnWidth = builtWidth_ - pad.left - pad.right;
@@ -66,6 +81,7 @@ void PopupColumns::LateUpdate() {
     const float tallest = std::max(heights[0], heights[1]);
     panel.SetSizeWithCurrentAnchors(0, builtWidth_ + kColumnGap + columnWidth);
     panel.SetSizeWithCurrentAnchors(1, pad.top + tallest + pad.bottom);
+    Place(pad.top + tallest + pad.bottom, bannerHeight, bannerSign);
     for (int c = 0; c < 2; ++c) {
         const float x = pad.left + static_cast<float>(c) * (columnWidth + kColumnGap);
         float y = pad.top + (centred ? (tallest - heights[c]) / 2 : 0);
@@ -78,6 +94,16 @@ void PopupColumns::LateUpdate() {
             y += h + stack->spacing;
         }
     }
+}
+
+// Centred as built unless the banner would lie over the panel; then just clear of it, as far as
+// the canvas allows.
+void PopupColumns::Place(float panelHeight, float bannerHeight, float bannerSign) {
+    host::RectTransform& panel = GetNode().Transform();
+    const float half = GetNode().Parent()->Transform().Height() / 2;
+    const float overBanner = bannerHeight - (half - panelHeight / 2 + bannerSign * builtY_);
+    const float roomAway = half - panelHeight / 2 - bannerSign * builtY_ - kMargin;
+    panel.anchoredPosition.y = builtY_ + bannerSign * std::max(0.0f, std::min(overBanner, roomAway));
 }
 
 }  // namespace Larkspur

@@ -3,7 +3,8 @@
 // so a short display (a phone held sideways) keeps every row and button at its full size. The
 // second column starts at `secondColumnFrom` or, unset, at the first row holding a button: the
 // content stands left and the actions right. It acts after the panel's stack each frame, and a
-// panel that fits stays the single column it was built as.
+// panel that fits stays the single column it was built as. Either way the panel moves off the
+// banner advertisement where the canvas leaves room for it.
 #include "host/scene/Component.h"
 
 namespace host {
@@ -27,7 +28,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    float builtWidth_ = -1;
+    void Place(float panelHeight, float bannerHeight, float bannerSign);
+
+    float builtWidth_ = -1, builtY_ = 0;
     bool twoColumns_ = false;
 };
 

@@ -21,9 +21,9 @@ constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
 constexpr const char* kStarRule = "A star: no more moves than the level has lines.";
 constexpr float kGiftSize = 360;        // the box at full size, in the overlay
 constexpr float kGiftSlotScale = 0.3f;  // the box resting next to the bar
-// The box's middle under the star row's bottom, two columns across: far enough that the label,
-// risen 390 over the middle, stops short of the move count above the star.
-constexpr float kGiftSpotBelowStar = 186;
+// The middle of the one-column panel, where the gift opens upright, lies this far under the star
+// message's row.
+constexpr float kGiftSpotBelowMessage = 6;
 
 host::CanvasGroup* Group(host::Node& node) {
     return node.AddComponent<host::CanvasGroup>();
@@ -80,9 +80,6 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     // Tall enough for the gift's label to rise between the move count and the star message.
     host::Node* starRow = PopupLayout::AddContent(look, "star", 240);
     host::Node* star = Look::Place(*starRow, "star_image", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170});
-    // In two columns the gift opens under the star: its label rises over the star alone.
-    host::Node* giftSpot =
-        Look::Place(*starRow, "gift_spot", {0.5f, 0}, {0.5f, 0.5f}, {0, -kGiftSpotBelowStar}, {0, 0});
     Look::AddIcon(*star, host::Icon::Star, Look::kStar);
 
     // The message sits in a fixed row, so hiding it does not move the rest of the panel.
@@ -90,6 +87,10 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", kMessageRowHeight);
     host::Node* info = Look::Fill(*infoRow, "star_info");
     host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
+    // In two columns the gift opens where it opens upright, as far under the star's message: the
+    // rows above it are the same, so its label crosses the same clear rows on its way.
+    host::Node* giftSpot =
+        Look::Place(*infoRow, "gift_spot", {0.5f, 0}, {0.5f, 0.5f}, {0, -kGiftSpotBelowMessage}, {0, 0});
 
     host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", kMessageRowHeight);
     host::Node* rule = Look::Fill(*ruleRow, "star_rule");
@@ -105,9 +106,9 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Text* giftText = Look::AddText(*giftTextNode, "", Look::kSmallSize, Look::kSecondaryText, false,
                                          host::TextAnchor::MiddleLeft);
     GiftBox* gift = BuildGiftBox(*giftRow);
-    // Too tall for a short display: the star's messages, the gift and the actions go beside the
-    // rest, which stands at the top to leave the gift room to open under the star.
-    look.columns->secondColumnFrom = infoRow;
+    // Too tall for a short display: the star rule, the gift and the actions go beside the rest.
+    // Both columns stand at the top, the first as it stands upright.
+    look.columns->secondColumnFrom = ruleRow;
     look.columns->centred = false;
 
     host::Node* mainRow = PopupLayout::AddContent(look, "main_action", Look::kPillHeight);

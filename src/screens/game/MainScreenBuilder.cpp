@@ -97,9 +97,11 @@ MainScreen* BuildMainScreen(host::Node& root) {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->MoreGames();
     });
 
-    // Sideways the title and its emblem stand left of the buttons.
+    // Sideways the title and its emblem stand left of the buttons; upright the column of three
+    // pills needs this much height under them.
     auto* sideways = body->AddComponent<SidewaysLayout>();
     sideways->body = &body->Transform();
+    sideways->shortHeight = 1720;
     const host::Vec2 centre{0.5f, 0.5f}, left{0.27f, 0.5f}, right{0.73f, 0.5f};
     sideways->sideways = {{&title->Transform(), left, centre, {0, 150}},
                           {&subtitle->Transform(), left, centre, {0, 30}},

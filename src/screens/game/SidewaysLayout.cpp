@@ -5,7 +5,8 @@
 namespace Larkspur::Tanglewire {
 
 void SidewaysLayout::LateUpdate() {
-    if (body != nullptr && body->Size().y != laidOutFor_) Apply();
+    if (body != nullptr && (body->Size().y != laidOutFor_ || (body->Size().x > laidOutFor_) != wider_))
+        Apply();
 }
 
 void SidewaysLayout::Apply() {
@@ -16,7 +17,8 @@ void SidewaysLayout::Apply() {
                                                        p.rect->anchoredPosition}
                                                : Built{});
     laidOutFor_ = body->Size().y;
-    sideways_ = laidOutFor_ < shortHeight;
+    wider_ = body->Size().x > laidOutFor_;
+    sideways_ = wider_ && laidOutFor_ < shortHeight;
     for (size_t i = 0; i < sideways.size(); ++i) {
         host::RectTransform* rect = sideways[i].rect;
         if (rect == nullptr) continue;

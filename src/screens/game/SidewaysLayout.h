@@ -22,8 +22,9 @@ public:
     };
 
     host::RectTransform* body = nullptr;
-    // A body lower than this takes the sideways placements.
-    float shortHeight = 1400;
+    // A body wider than high and lower than this (the least its upright layout needs) takes the
+    // sideways placements.
+    float shortHeight = 0;
     std::vector<Placement> sideways;
 
     bool IsSideways() const { return sideways_; }
@@ -39,6 +40,7 @@ private:
     };
     std::vector<Built> built_;
     float laidOutFor_ = -1;
+    bool wider_ = false;
     bool sideways_ = false;
 };
 
