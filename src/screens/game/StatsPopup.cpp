@@ -1,5 +1,6 @@
 #include "screens/game/StatsPopup.h"
 
+#include "framework/popups/PopupColumns.h"
 #include "framework/popups/PopupLayout.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
@@ -63,6 +64,9 @@ StatsPopup* BuildStatsPopup(host::Node& parent, std::span<const BundleInfo> bund
     for (const BundleInfo& bundle : bundles) values.push_back(AddRow(look, index++, bundle.BundleName()));
     for (const char* label : {kTexts.perfect, kTexts.hints, kTexts.streak, kTexts.days})
         values.push_back(AddRow(look, index++, label));
+    // On a short display the later half of the rows stands in a second column, over the button.
+    if (host::Node* half = look.panel->GetNode().FindChild("stats_row_" + std::to_string(index / 2)))
+        look.columns->secondColumnFrom = half;
     host::Button* close = PopupLayout::AddButton(look, "stats_close_button", kTexts.close);
     auto* popup = root->AddComponent<StatsPopup>();
     popup->values = std::move(values);

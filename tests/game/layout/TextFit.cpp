@@ -50,10 +50,13 @@ const host::Node* OwnerOf(const host::Node& node) {
     return top;
 }
 
+host::Rect Display() {
+    return {0, 0, static_cast<float>(host::Display::Width()), static_cast<float>(host::Display::Height())};
+}
+
 // What scroll views and the display let show of a node's drawing.
 std::optional<host::Rect> Clip(const host::Node& node) {
-    host::Rect clip{0, 0, static_cast<float>(host::Display::Width()),
-                    static_cast<float>(host::Display::Height())};
+    host::Rect clip = Display();
     for (const host::Node* n = node.Parent(); n != nullptr; n = n->Parent())
         if (n->GetComponent<host::RectMask>() != nullptr) clip = clip.Intersect(n->Transform().WorldRect());
     if (clip.width <= 0 || clip.height <= 0) return std::nullopt;
@@ -122,15 +125,18 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
             Ink ink{&node, text, {}};
             // Runs are laid out from the box's top left with y down; the world's y grows up.
             const host::Vec2 topLeft = toWorld.Apply({local.xMin(), local.yMax()});
+            bool offDisplay = false;
             for (const host::LaidOutRun& run : layout.runs) {
                 const float top = topLeft.y - run.offset.y;
-                const host::Rect r =
-                    host::Rect::MinMax(
-                        {topLeft.x + run.offset.x, top - kInkBottom * layout.pixelSize},
-                        {topLeft.x + run.offset.x + run.width, top - kInkTop * layout.pixelSize})
-                        .Intersect(*clip);
+                const host::Rect whole = host::Rect::MinMax(
+                    {topLeft.x + run.offset.x, top - kInkBottom * layout.pixelSize},
+                    {topLeft.x + run.offset.x + run.width, top - kInkTop * layout.pixelSize});
+                offDisplay = offDisplay || !Inside(whole, Display());
+                const host::Rect r = whole.Intersect(*clip);
                 if (r.width > 0 && r.height > 0) ink.lines.push_back(r);
             }
+            // Outside a scroll view, what a player has to read lies on the display.
+            if (offDisplay && !Scrolls(node)) faults.push_back(who + "partly off the display");
             if (!ink.lines.empty()) inkByOwner[OwnerOf(node)].push_back(std::move(ink));
         }
     });
@@ -155,8 +161,7 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
 std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
     constexpr float kFingerPt = 44, kReadablePt = 12;
     const float ptPerPx = 160 / dpi;
-    const host::Rect display{0, 0, static_cast<float>(host::Display::Width()),
-                             static_cast<float>(host::Display::Height())};
+    const host::Rect display = Display();
     std::vector<std::string> faults;
     scene.ForEachNode([&](host::Node& node) {
         if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;

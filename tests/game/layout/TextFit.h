@@ -1,7 +1,8 @@
 #pragma once
 // What a player would see wrong with the texts on the display right now, measured with the
 // game's own fonts: a text wider than its box, one that wraps onto more lines than its box
-// holds, and two texts of one screen or popup drawn over each other.
+// holds, one running off the display outside a scroll view, and two texts of one screen or popup
+// drawn over each other.
 #include <string>
 #include <vector>
 

@@ -90,22 +90,24 @@ TEST(TextFit, FindsTextsTooWideWrappedOrOverEachOtherAndPassesTheRest) {
     host::Node* other = popup("other");
     text(*one, "fits", "150 / 150", {0, 1800, 100, 40});
     text(*one, "wraps", "150 / 150", {0, 1700, 80, 40});            // two lines where one was meant
-    text(*one, "too_wide", "unbreakable", {0, 1600, 100, 40});      // one word, 110 px
+    text(*one, "too_wide", "unbreakable", {10, 1600, 100, 40});     // one word, 110 px
     text(*one, "paragraph", "a b c d e f g h", {0, 1400, 30, 60});  // four lines, room for three
     text(*one, "runs_on", "a b c d e f", {0, 1300, 30, 60});        // three lines, room for three
     text(*one, "under", "first", {500, 1000, 100, 40});
     text(*one, "over", "second", {520, 1010, 100, 40});        // lies over "first"
     text(*other, "elsewhere", "third", {500, 1000, 100, 40});  // another popup's: may overlap
     text(*one, "far", "fourth", {500, 800, 100, 40});
+    text(*one, "cut_off", "beyond", {1060, 1200, 100, 40});  // 60 px of ink from at least 1080
     host::Canvas::RefreshAll();
 
     int texts = 0;
     const std::vector<std::string> faults = layoutcheck::TextFaults(scene, MonoMeasure{}, &texts);
-    EXPECT_EQ(texts, 9);
+    EXPECT_EQ(texts, 10);
     const std::vector<std::string> expected = {
         "canvas/one/wraps \"150 / 150\": 2 lines in a box 40.0 px high laid out for 1",
         "canvas/one/too_wide \"unbreakable\": 110.0 px wide in a box 100.0 px wide",
         "canvas/one/paragraph \"a b c d e f g h\": 4 lines in a box 60.0 px high laid out for 3",
+        "canvas/one/cut_off \"beyond\": partly off the display",
         "canvas/one/under \"first\" and canvas/one/over \"second\" overlap by 35.0 x 9.8 px",
     };
     EXPECT_EQ(faults, expected);
