@@ -31,6 +31,8 @@ FIRST_LEVEL = "warm_up/001.txt"
 LARGE_LEVEL = "far_reach/001.txt"  # 12 x 12, no blocks
 # A 9:16 phone, so the canvas is the reference layout at ratio 3.
 PHONE_CSS = (360, 640, 3)
+# A phone held sideways: a 2532 x 1170 canvas at 480 dpi.
+SIDEWAYS_CSS = (844, 390, 3)
 STEP = "0.016666668"
 BACKGROUND = (0x0F, 0x14, 0x20)
 PRIMARY = (0x4C, 0x8D, 0xFF)
@@ -321,6 +323,28 @@ def back_from_the_browser(browser):
     print("back: the browser's history and Escape both go back a screen")
 
 
+def sideways_phone(browser):
+    """Held sideways, the page's canvas follows the window at its ratio, and the home screen's and the
+    game screen's controls keep a finger's size (44 points, 3 device pixels each) inside it."""
+    w, h, ratio = SIDEWAYS_CSS
+    browser.emulate(w, h, ratio)
+    browser.open("fresh=1")
+    finger = 44 * ratio
+    script = ("wait 3\nclick consent_personalized_button\nwait 1\nrect play_button\nrect settings_button\n"
+              "click play_button\nwait 1\nclick pack_warm_up\nwait 1\nclick level_1\nwait 1\n"
+              "rect back_button\nrect hint_button\nrect reset_button\ndump\n")
+    lines = [json.loads(line) for line in browser.run_script(script) if line.startswith("{")]
+    rects = [line for line in lines if "name" in line]
+    if len(rects) != 5 or lines[-1].get("screen") != "game":
+        fail(f"sideways, the walk to the first level went astray: {lines}")
+    for r in rects:
+        if min(r["w"], r["h"]) < finger - 0.5 or r["x"] < 0 or r["y"] < 0 or \
+                r["x"] + r["w"] > w * ratio + 0.5 or r["y"] + r["h"] > h * ratio + 0.5:
+            fail(f"sideways at {w}x{h} ratio {ratio}, {r['name']} is not a finger's size inside the canvas: {r}")
+    print(f"sideways {w}x{h} at ratio {ratio}: every control checked is at least {finger:.0f} device pixels")
+    browser.emulate(*PHONE_CSS)
+
+
 def rests_when_still(browser):
     """A still page runs no frames until something happens: a tap wakes it, and it rests again."""
     count = lambda: browser.driver.execute_script("return window.tanglewire.frameCount;")
@@ -455,7 +479,7 @@ def frame_figures(browser, source):
 
 def screenshots(browser, folder):
     os.makedirs(folder, exist_ok=True)
-    for name, (w, h, ratio) in {"phone": (390, 844, 3), "tablet": (820, 1180, 2)}.items():
+    for name, (w, h, ratio) in {"phone": (390, 844, 3), "tablet": (820, 1180, 2), "sideways": SIDEWAYS_CSS}.items():
         browser.emulate(w, h, ratio)
         browser.open("fresh=1")
         browser.run_script("wait 3\nclick consent_personalized_button\nwait 1\n")
@@ -505,6 +529,7 @@ def main():
         time.sleep(0.3)
         check_palette(browser, browser.driver.execute_script("return window.tanglewire.renderer;"))
         rests_when_still(browser)
+        sideways_phone(browser)
         compare_with_native(browser, source, work, native)
         daily_matches_native(browser, work, native)
         language_matches_native(browser, source, work, native)

@@ -191,6 +191,8 @@ SHAPES = {
     (1920, 1080): None,
 }
 DOC_SHAPES = [(1080, 1920), (720, 1280), (1536, 2048), (2048, 1536), (1920, 1080)]
+# Phones held sideways, at their own densities (others at the game's default, 320).
+DPI = {(2532, 1170): 480, (1280, 720): 320}
 
 
 def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False, language=None, only=None):
@@ -226,6 +228,7 @@ def shots(game, out, tmp, shapes=DOC_SHAPES, resize=False, language=None, only=N
             png = os.path.join(out, f"{language}_{name}.png" if language else
                                f"{name}_{w}x{h}{'_resized' if resize else ''}.png")
             shape = ["--display", f"{w}x{h}"] + (["--safe-area", safe] if safe else [])
+            shape += ["--dpi", str(DPI[(w, h)])] if (w, h) in DPI else []
             if resize:
                 shape = ["--display", "1080x1920"]
                 script = f"frames 2\nresize {w} {h}{' ' + safe if safe else ''}\n" + script

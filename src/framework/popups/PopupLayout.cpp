@@ -1,6 +1,7 @@
 #include "framework/popups/PopupLayout.h"
 
 #include "framework/popups/Popup.h"
+#include "framework/popups/PopupColumns.h"
 #include "framework/sound/ButtonSound.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
@@ -75,6 +76,8 @@ PopupLook PopupLayout::Build(host::Node& root, std::string_view title, std::stri
     stack->childAlignment = host::TextAnchor::UpperCenter;
     auto* fitter = panel->AddComponent<host::ContentSizeFitter>();
     fitter->verticalFit = host::ContentSizeFitter::FitMode::PreferredSize;
+    // After the stack and before the rows' own fitters, so they measure at the column's width.
+    look.columns = panel->AddComponent<PopupColumns>();
 
     look.title = AddText(*panel, "title", title, kTitleSize, true, kText, 90);
     look.body = AddText(*panel, "body", body, kBodySize, false, kSecondaryText, kBodyHeight);

@@ -1,7 +1,8 @@
 #pragma once
 // PopupLayout: the standard popup look, so every popup of the game looks the same. A dimmed
 // backdrop over the whole canvas that swallows input, and a rounded panel (900 wide) holding a
-// title, a body text and a column of pill buttons, sized to its content. Sizes are reference
+// title, a body text and a column of pill buttons, sized to its content; on a canvas too short for
+// it, the buttons stand in a second column (PopupColumns). Sizes are reference
 // pixels of the 1080 x 1920 layout.
 //
 //   host::Node* root = scene.CreateNode("pack_locked_popup", canvas, false);
@@ -24,13 +25,15 @@ class Text;
 namespace Larkspur {
 
 class Popup;
+class PopupColumns;
 
 // The parts of a built popup that its owner fills in or wires up.
 struct PopupLook {
     host::Node* root = nullptr;            // stretched over its parent; the popup component goes here
     host::RectTransform* panel = nullptr;  // the rounded panel; the zoom's animContainer
     host::Text* title = nullptr;
-    host::Text* body = nullptr;  // its node is inactive while the body is empty
+    host::Text* body = nullptr;       // its node is inactive while the body is empty
+    PopupColumns* columns = nullptr;  // on the panel: two columns where one is too tall
 };
 
 class PopupLayout {

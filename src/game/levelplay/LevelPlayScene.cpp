@@ -109,7 +109,9 @@ void BuildLevelPlayScene(host::Scene& scene, const AppOptions& options, AppServi
     counter->Watch(*events);
 
     host::Node* canvas = scene.CreateNode("canvas");
-    canvas->AddComponent<host::Canvas>();
+    auto* canvasScale = canvas->AddComponent<host::Canvas>();
+    canvasScale->minPointsPerUnitSideways = Look::kLeastPointsPerPixel;
+    canvasScale->Refresh();
     Look::AddShape(*canvas, Look::kBackground)->raycastTarget = false;
 
     // The catalogue: one bundle holding a pack of this one level.

@@ -122,7 +122,7 @@ void BuildGameScene(host::Scene& scene, const AppOptions& options, AppServices& 
 
     // The interface, drawn on one canvas: screens, then the top bar over them, then popups.
     host::Node* ui = scene.CreateNode("ui", nullptr, false);
-    ui->AddComponent<host::Canvas>();
+    ui->AddComponent<host::Canvas>()->minPointsPerUnitSideways = Look::kLeastPointsPerPixel;
     Look::AddShape(*ui, Look::kBackground)->raycastTarget = false;
     host::Node* screenLayer = Layer(*ui, "screens");
     Screen* mainScreen = BuildMainScreen(*Layer(*screenLayer, "main_screen"));

@@ -53,7 +53,11 @@ bool IsTop(AdPosition p) {
 
 LocalAdNetworkView* LocalAdNetworkView::Create(Scene& scene) {
     Node* root = scene.CreateNode(kRootName);
-    root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    // Held sideways, a reference unit stays a third of a point: the close button keeps a finger's size.
+    canvas->minPointsPerUnitSideways = 1.0f / 3;
+    canvas->Refresh();
     return root->AddComponent<LocalAdNetworkView>();
 }
 

@@ -12,6 +12,8 @@ float Canvas::ScaleFactor() const {
     float sx = static_cast<float>(Display::Width()) / referenceResolution.x;
     float sy = static_cast<float>(Display::Height()) / referenceResolution.y;
     float s = std::min(sx, sy);
+    if (Display::Width() > Display::Height())
+        s = std::max(s, minPointsPerUnitSideways * Display::Dpi() / 160.0f);
     return s > 0 ? s : 1.0f;
 }
 

@@ -1,5 +1,6 @@
 #include "screens/game/DailyArchivePopup.h"
 
+#include "framework/popups/PopupColumns.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/text/Strings.h"
 #include "host/scene/Node.h"
@@ -40,6 +41,8 @@ DailyArchivePopup* BuildDailyArchivePopup(host::Node& parent) {
         const int column = i % kColumns;
         if (column == 0)
             row = PopupLayout::AddContent(look, "archive_row_" + std::to_string(i / kColumns), kTile);
+        // On a short display the later half of the days stands in a second column.
+        if (i == DailyArchive::kDays / kColumns / 2 * kColumns) look.columns->secondColumnFrom = row;
         host::Node* tile =
             Look::Place(*row, "archive_day_" + std::to_string(i), {0.5f, 0.5f}, {0, 0.5f},
                         {-rowWidth / 2 + static_cast<float>(column) * (kTile + kTileGap), 0}, {kTile, kTile});

@@ -40,6 +40,9 @@ inline const host::Color kBackdrop{0, 0, 0, 0.6f};
 constexpr float kHeaderSize = 64;
 constexpr float kTitleSize = 56;
 constexpr float kBodySize = 40;
+// The least a reference pixel measures on a display held sideways, in points: the sizes below
+// keep their points there too, and the canvas is that much shorter.
+constexpr float kLeastPointsPerPixel = 1.0f / 3;
 // The smallest text: 12 points on a phone, where a reference pixel is a third of a point.
 constexpr float kSmallSize = 36;
 // The least a button or row measures either way: 44 points on a phone.

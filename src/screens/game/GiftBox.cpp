@@ -40,10 +40,10 @@ host::Routine GiftBox::PlayOpenAnimation() {
     if (giftBase == nullptr || giftTop == nullptr || giftContainer == nullptr) co_return;
     giftContainer->GetNode().SetActive(false);
 
-    // Fly to the middle of the overlay and grow to full size.
+    // Fly to the middle of the overlay (or the place set) and grow to full size.
     host::RectTransform* rect = &Transform();
-    Styled(UIAnimation::PositionY(rect, 0, 1), Style::Custom, &animCurve)->Play();
-    Styled(UIAnimation::PositionX(rect, 0, 1), Style::Custom, &animCurve)->Play();
+    Styled(UIAnimation::PositionY(rect, openAt.y, 1), Style::Custom, &animCurve)->Play();
+    Styled(UIAnimation::PositionX(rect, openAt.x, 1), Style::Custom, &animCurve)->Play();
     Styled(UIAnimation::ScaleX(rect, 1, 1), Style::Custom, &animCurve)->Play();
     host::Ref<UIAnimation> grow = Styled(UIAnimation::ScaleY(rect, 1, 1), Style::Custom, &animCurve);
     grow->Play();

@@ -22,6 +22,7 @@ public:
     host::CanvasGroup* giftTop = nullptr;
     host::CanvasGroup* giftContainer = nullptr;                  // the contents, hidden until the box opens
     host::Curve animCurve = host::Curve::EaseInOut(0, 0, 1, 1);  // easing of the flight
+    host::Vec2 openAt{0, 0};  // where in the overlay it flies to and opens, from its middle
 
     // Taken when the box comes alive: where ResetUI puts it back.
     host::Ref<host::Node> originalParent;

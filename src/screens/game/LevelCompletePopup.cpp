@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/animation/UIAnimation.h"
+#include "framework/popups/PopupColumns.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/text/Strings.h"
 #include "framework/widgets/ProgressBar.h"
@@ -182,6 +183,7 @@ host::Routine LevelCompletePopup::PlayGiftAwardedAnimation(float startDelay) {
     backdrop->startOnFirstFrame = true;
     backdrop->Play();
 
+    giftBox->openAt = GiftOpenPoint();
     giftBoxAnimRoutine = giftBox->StartRoutine(giftBox->PlayOpenAnimation());
     host::RoutineScheduler& routines = GetScene().Routines();
     const host::RoutineHandle opening = giftBoxAnimRoutine;
@@ -197,6 +199,15 @@ host::Routine LevelCompletePopup::PlayGiftAwardedAnimation(float startDelay) {
     giftAnimContainer->GetNode().SetActive(false);
     giftAnimContainer->alpha = 1;
     giveGiftAnimRoutine = {};
+}
+
+host::Vec2 LevelCompletePopup::GiftOpenPoint() const {
+    if (columns == nullptr || !columns->InTwoColumns() || sidewaysGiftSpot == nullptr) return {0, 0};
+    const host::RectTransform& overlay = giftAnimContainer->GetNode().Transform();
+    const float scale = overlay.LocalToWorld().ScaleX();
+    if (scale <= 0) return {0, 0};
+    const host::Vec2 spot = sidewaysGiftSpot->WorldRect().Center(), middle = overlay.WorldRect().Center();
+    return {(spot.x - middle.x) / scale, (spot.y - middle.y) / scale};
 }
 
 void LevelCompletePopup::ResetUI() {

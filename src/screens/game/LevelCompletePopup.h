@@ -21,12 +21,14 @@
 namespace host {
 class CanvasGroup;
 class Node;
+class RectTransform;
 class Text;
 }  // namespace host
 
 namespace Larkspur {
+class PopupColumns;
 class ProgressBar;
-}
+}  // namespace Larkspur
 
 namespace Larkspur::Tanglewire {
 
@@ -59,6 +61,10 @@ public:
     GiftBox* giftBox = nullptr;
     host::CanvasGroup* giftAnimContainer = nullptr;  // the overlay, inactive but during the gift
     host::CanvasGroup* giftAnimBkgFade = nullptr;
+    // With the panel in two columns the box opens at this spot, clear of the texts, instead of in
+    // the middle.
+    PopupColumns* columns = nullptr;
+    host::RectTransform* sidewaysGiftSpot = nullptr;
 
     // The running gift animation and, inside it, the box's own opening; none when idle.
     host::RoutineHandle giveGiftAnimRoutine;
@@ -72,6 +78,7 @@ private:
     void SetupStarRule(bool starWithheld);
     void PlayStarEarnedAnimation();
     host::Routine PlayGiftAwardedAnimation(float startDelay);
+    host::Vec2 GiftOpenPoint() const;
     void ResetUI();
 };
 

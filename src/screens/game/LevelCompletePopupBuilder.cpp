@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/popups/PopupColumns.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/text/Strings.h"
 #include "host/scene/Node.h"
@@ -20,6 +21,9 @@ constexpr float kMessageRowHeight = 168;
 constexpr float kRowWidth = PopupLayout::kPanelWidth - 2 * PopupLayout::kMargin;
 constexpr float kGiftSize = 360;        // the box at full size, in the overlay
 constexpr float kGiftSlotScale = 0.3f;  // the box resting next to the bar
+// The middle of the one-column panel, where the gift opens upright, lies this far under the star
+// message's row.
+constexpr float kGiftSpotBelowMessage = 6;
 
 host::CanvasGroup* Group(host::Node& node) {
     return node.AddComponent<host::CanvasGroup>();
@@ -84,6 +88,10 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Node* infoRow = PopupLayout::AddContent(look, "star_info_row", kMessageRowHeight);
     host::Node* info = Look::Fill(*infoRow, "star_info");
     host::Text* infoText = Look::AddText(*info, "", Look::kSmallSize, Look::kSecondaryText);
+    // In two columns the gift opens where it opens upright, as far under the star's message: the
+    // rows above it are the same, so its label crosses the same clear rows on its way.
+    host::Node* giftSpot =
+        Look::Place(*infoRow, "gift_spot", {0.5f, 0}, {0.5f, 0.5f}, {0, -kGiftSpotBelowMessage}, {0, 0});
 
     host::Node* ruleRow = PopupLayout::AddContent(look, "star_rule_row", kMessageRowHeight);
     host::Node* rule = Look::Fill(*ruleRow, "star_rule");
@@ -100,6 +108,10 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     host::Text* giftText = Look::AddText(*giftTextNode, "", Look::kSmallSize, Look::kSecondaryText, false,
                                          host::TextAnchor::MiddleLeft);
     GiftBox* gift = BuildGiftBox(*giftRow);
+    // Too tall for a short display: the star rule, the gift and the actions go beside the rest.
+    // Both columns stand at the top, the first as it stands upright.
+    look.columns->secondColumnFrom = ruleRow;
+    look.columns->centred = false;
 
     host::Node* mainRow = PopupLayout::AddContent(look, "main_action", Look::kPillHeight);
     host::Button* next =
@@ -144,6 +156,8 @@ LevelCompletePopup* BuildLevelCompletePopup(host::Node& root) {
     popup->giftBox = gift;
     popup->giftAnimContainer = Group(*overlay);
     popup->giftAnimBkgFade = Group(*backdrop);
+    popup->columns = look.columns;
+    popup->sidewaysGiftSpot = &giftSpot->Transform();
     overlay->SetActive(false);
     toMenu->GetNode().SetActive(false);
     home->GetNode().SetActive(false);

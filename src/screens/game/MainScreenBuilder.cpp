@@ -10,6 +10,7 @@
 #include "screens/game/GameLook.h"
 #include "screens/game/MainScreen.h"
 #include "screens/game/ScreenTransitions.h"
+#include "screens/game/SidewaysLayout.h"
 #include "screens/game/StatsPopup.h"
 
 namespace Larkspur::Tanglewire {
@@ -98,6 +99,18 @@ MainScreen* BuildMainScreen(host::Node& root) {
     moreGames->onClick.Add([] {
         if (ScreenManager* screens = ScreenManager::Instance()) screens->MoreGames();
     });
+
+    // Sideways the title and its emblem stand left of the buttons; upright the column of three
+    // pills needs this much height under them.
+    auto* sideways = body->AddComponent<SidewaysLayout>();
+    sideways->body = &body->Transform();
+    sideways->shortHeight = 1720;
+    const host::Vec2 centre{0.5f, 0.5f}, left{0.27f, 0.5f}, right{0.73f, 0.5f};
+    sideways->sideways = {{&title->Transform(), left, centre, {0, 150}},
+                          {&subtitle->Transform(), left, centre, {0, 30}},
+                          {&emblem->Transform(), left, centre, {0, -120}},
+                          {&menu->Transform(), right, {0.5f, 0}, {0, -110}},
+                          {&row->Transform(), right, centre, {0, -220}}};
 
     auto* screen = root.AddComponent<MainScreen>();
     screen->id = "main";

@@ -1,5 +1,6 @@
 #include "screens/game/StatsPopup.h"
 
+#include "framework/popups/PopupColumns.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/text/Strings.h"
 #include "host/scene/Node.h"
@@ -52,6 +53,9 @@ StatsPopup* BuildStatsPopup(host::Node& parent, std::span<const BundleInfo> bund
     for (const BundleInfo& bundle : bundles) values.push_back(AddRow(look, index++, bundle.BundleName()));
     for (const char* id : {"stats.perfect", "stats.hints_used", "stats.daily_streak", "stats.days_played"})
         values.push_back(AddRow(look, index++, Strings::Get(id)));
+    // On a short display the later half of the rows stands in a second column, over the button.
+    if (host::Node* half = look.panel->GetNode().FindChild("stats_row_" + std::to_string(index / 2)))
+        look.columns->secondColumnFrom = half;
     host::Button* close = PopupLayout::AddButton(look, "stats_close_button", Strings::Get("common.close"));
     auto* popup = root->AddComponent<StatsPopup>();
     popup->values = std::move(values);

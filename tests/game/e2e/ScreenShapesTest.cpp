@@ -120,7 +120,7 @@ TEST_F(ShapesFixture, AfterAResizeTheNeighbouringBundlePageStaysOutOfSightAndOfT
     auto run = session.Run(
         "wait 1\nclick play_button\nwait 1\nclick right_bundle_button\nwait 1\n"
         "click left_bundle_button\nwait 1\nresize 900 600\nwait 0.5\nrect pack_open_fields\n"
-        "rect pack_warm_up\nrect pack_easy_going\ntap 450 170\nwait 1\ndump\n");
+        "rect pack_warm_up\nrect pack_easy_going\ntap 450 295\nwait 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(RectOf(run, "pack_open_fields")["active"]);
     const json& warmUp = RectOf(run, "pack_warm_up");
@@ -128,8 +128,8 @@ TEST_F(ShapesFixture, AfterAResizeTheNeighbouringBundlePageStaysOutOfSightAndOfT
     // The cards stack without overlapping, and the tap lands on the first one's centre.
     EXPECT_LE(warmUp["y"].get<double>() + warmUp["h"].get<double>(), easyGoing["y"].get<double>());
     EXPECT_NEAR(warmUp["x"].get<double>() + warmUp["w"].get<double>() / 2, 450, 1);
-    ASSERT_LE(warmUp["y"].get<double>(), 170);
-    ASSERT_GE(warmUp["y"].get<double>() + warmUp["h"].get<double>(), 170);
+    ASSERT_LE(warmUp["y"].get<double>(), 295);
+    ASSERT_GE(warmUp["y"].get<double>() + warmUp["h"].get<double>(), 295);
     const json& dump = run.dumps.back();
     EXPECT_EQ(dump["screen"], "pack_levels");
     EXPECT_EQ(dump["list"]["pack"], "warm_up");
@@ -186,6 +186,61 @@ TEST_F(ShapesFixture, AfterAResizeEveryButtonLiesInsideTheSafeAreaAndTakesClicks
         EXPECT_EQ(dumps[0]["screen"], "game");  // every click on the way landed
         EXPECT_EQ(dumps[1]["screen"], "pack_levels");
     }
+}
+
+double CentreX(const json& r) {
+    return r["x"].get<double>() + r["w"].get<double>() / 2;
+}
+double CentreY(const json& r) {
+    return r["y"].get<double>() + r["h"].get<double>() / 2;
+}
+
+// A phone turned sideways and back, on the home screen and over the level complete popup: sideways
+// the title stands left of the buttons and the popup's actions right of its score, every control
+// inside the display at a finger's size; upright again each is where it was.
+TEST_F(ShapesFixture, TurningThePhoneLaysOutTheHomeScreenAndAPopupAgainBothWays) {
+    const std::string sideways = "resize 2532 1170\nwait 0.5\n", upright = "resize 1080 1920\nwait 0.5\n";
+    const std::string home = "rect subtitle\nrect play_button\nrect settings_button\n";
+    const std::string complete = "rect moves\nrect next_level\nrect replay\n";
+    auto run = session.Run("wait 1\n" + home + sideways + home + upright + home +
+                               e2e::OpenLevel("warm_up", 1) + sideways + e2e::SolveLevel("warm_up", 1) +
+                               "wait 1.5\n" + complete + upright + complete,
+                           "--dpi 480");
+    ASSERT_EQ(run.status, 0) << run.err;
+    constexpr double kFinger = 44 * 480 / 160.0;
+    for (const char* name : {"subtitle", "play_button", "settings_button"})
+        EXPECT_EQ(RectOf(run, name, 0), RectOf(run, name, 2)) << name << " is back where it was";
+
+    const json& subtitle = RectOf(run, "subtitle", 1);
+    for (const char* name : {"play_button", "settings_button"}) {
+        const json& r = RectOf(run, name, 1);
+        SCOPED_TRACE(r.dump());
+        EXPECT_GT(CentreX(r), 2532 / 2.0);
+        EXPECT_GE(r["h"].get<double>(), kFinger - 0.5);
+        EXPECT_LE(r["y"].get<double>() + r["h"].get<double>(), 1170.5);
+    }
+    EXPECT_LT(CentreX(subtitle), 2532 / 2.0);
+
+    const json& moves = RectOf(run, "moves", 0);
+    for (const char* name : {"next_level", "replay"}) {
+        const json& r = RectOf(run, name, 0);
+        SCOPED_TRACE(r.dump());
+        EXPECT_TRUE(r["interactable"]);
+        EXPECT_GT(r["x"].get<double>(), moves["x"].get<double>() + moves["w"].get<double>());
+        EXPECT_GE(r["y"].get<double>(), 0);
+        EXPECT_LE(r["y"].get<double>() + r["h"].get<double>(), 1170.5);
+        EXPECT_GE(r["h"].get<double>(), kFinger - 0.5);
+    }
+    // Upright the actions stand under the score again, in one column.
+    const json& movesUpright = RectOf(run, "moves", 1);
+    for (const char* name : {"next_level", "replay"}) {
+        const json& r = RectOf(run, name, 1);
+        SCOPED_TRACE(r.dump());
+        EXPECT_TRUE(r["interactable"]);
+        EXPECT_GT(CentreY(r), CentreY(movesUpright));
+        EXPECT_LE(r["y"].get<double>() + r["h"].get<double>(), 1920.5);
+    }
+    EXPECT_NEAR(CentreX(RectOf(run, "next_level", 1)), CentreX(movesUpright), 1);
 }
 
 TEST_F(ShapesFixture, TheBackKeyUnderAFullScreenAdNeverNavigates) {

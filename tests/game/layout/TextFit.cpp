@@ -51,14 +51,28 @@ const host::Node* OwnerOf(const host::Node& node) {
     return top;
 }
 
+host::Rect Display() {
+    return {0, 0, static_cast<float>(host::Display::Width()), static_cast<float>(host::Display::Height())};
+}
+
 // What scroll views and the display let show of a node's drawing.
 std::optional<host::Rect> Clip(const host::Node& node) {
-    host::Rect clip{0, 0, static_cast<float>(host::Display::Width()),
-                    static_cast<float>(host::Display::Height())};
+    host::Rect clip = Display();
     for (const host::Node* n = node.Parent(); n != nullptr; n = n->Parent())
         if (n->GetComponent<host::RectMask>() != nullptr) clip = clip.Intersect(n->Transform().WorldRect());
     if (clip.width <= 0 || clip.height <= 0) return std::nullopt;
     return clip;
+}
+
+bool Scrolls(const host::Node& node) {
+    for (const host::Node* n = node.Parent(); n != nullptr; n = n->Parent())
+        if (n->GetComponent<host::RectMask>() != nullptr) return true;
+    return false;
+}
+
+bool Inside(const host::Rect& r, const host::Rect& outer) {
+    return r.xMin() >= outer.xMin() - kSlack && r.yMin() >= outer.yMin() - kSlack &&
+           r.xMax() <= outer.xMax() + kSlack && r.yMax() <= outer.yMax() + kSlack;
 }
 
 struct Ink {
@@ -131,15 +145,18 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
             Ink ink{&node, text, {}};
             // Runs are laid out from the box's top left with y down; the world's y grows up.
             const host::Vec2 topLeft = toWorld.Apply({local.xMin(), local.yMax()});
+            bool offDisplay = false;
             for (const host::LaidOutRun& run : layout.runs) {
                 const float top = topLeft.y - run.offset.y;
-                const host::Rect r =
-                    host::Rect::MinMax(
-                        {topLeft.x + run.offset.x, top - kInkBottom * layout.pixelSize},
-                        {topLeft.x + run.offset.x + run.width, top - kInkTop * layout.pixelSize})
-                        .Intersect(*clip);
+                const host::Rect whole = host::Rect::MinMax(
+                    {topLeft.x + run.offset.x, top - kInkBottom * layout.pixelSize},
+                    {topLeft.x + run.offset.x + run.width, top - kInkTop * layout.pixelSize});
+                offDisplay = offDisplay || !Inside(whole, Display());
+                const host::Rect r = whole.Intersect(*clip);
                 if (r.width > 0 && r.height > 0) ink.lines.push_back(r);
             }
+            // Outside a scroll view, what a player has to read lies on the display.
+            if (offDisplay && !Scrolls(node)) faults.push_back(who + "partly off the display");
             if (!ink.lines.empty()) inkByOwner[OwnerOf(node)].push_back(std::move(ink));
         }
     });
@@ -164,6 +181,7 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
 std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
     constexpr float kFingerPt = 44, kReadablePt = 12;
     const float ptPerPx = 160 / dpi;
+    const host::Rect display = Display();
     std::vector<std::string> faults;
     scene.ForEachNode([&](host::Node& node) {
         if (!node.ActiveInHierarchy() || node.IsDestroyPending()) return;
@@ -174,6 +192,10 @@ std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi) {
             if (std::min(r.width, r.height) * ptPerPx < kFingerPt - kSlack)
                 faults.push_back(PathOf(node) + ": a target of " + Px(r.width * ptPerPx) + " x " +
                                  Px(r.height * ptPerPx) + " pt");
+            // Outside a scroll view, whatever a finger has to reach lies on the display.
+            if (!Scrolls(node) && !Inside(r, display))
+                faults.push_back(PathOf(node) + ": a target at " + Px(r.x) + ", " + Px(r.y) + " px, " +
+                                 Px(r.width) + " x " + Px(r.height) + " px, off the display");
         }
         for (const host::Text* text : node.GetComponents<host::Text>()) {
             if (!text->Enabled() || text->text.empty() || !Visible(node, *text)) continue;

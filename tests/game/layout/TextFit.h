@@ -1,7 +1,8 @@
 #pragma once
 // What a player would see wrong with the texts on the display right now, measured with the
 // game's own fonts: a text wider than its box, one that wraps onto more lines than its box
-// holds, and two texts of one screen or popup drawn over each other.
+// holds, one running off the display outside a scroll view, and two texts of one screen or popup
+// drawn over each other.
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
                                     int* texts = nullptr);
 
 // Every control and text of the scene too small for a hand at the display's density: a button
-// or list row under 44 points either way, a text drawn under 12 points (a point is 1/160 inch).
+// or list row under 44 points either way or, outside a scroll view, not wholly on the display; a
+// text drawn under 12 points (a point is 1/160 inch).
 std::vector<std::string> TouchFaults(const host::Scene& scene, float dpi);
 
 // In the pseudo-language, where every text of the string table reads "[...]": every text on the

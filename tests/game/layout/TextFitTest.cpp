@@ -101,22 +101,24 @@ TEST(TextFit, FindsTextsTooWideWrappedOrOverEachOtherAndPassesTheRest) {
     host::Node* other = popup("other");
     text(*one, "fits", "150 / 150", {0, 1800, 100, 40});
     text(*one, "wraps", "150 / 150", {0, 1700, 80, 40});            // two lines where one was meant
-    text(*one, "too_wide", "unbreakable", {0, 1600, 100, 40});      // one word, 110 px
+    text(*one, "too_wide", "unbreakable", {10, 1600, 100, 40});     // one word, 110 px
     text(*one, "paragraph", "a b c d e f g h", {0, 1400, 30, 60});  // four lines, room for three
     text(*one, "runs_on", "a b c d e f", {0, 1300, 30, 60});        // three lines, room for three
     text(*one, "under", "first", {500, 1000, 100, 40});
     text(*one, "over", "second", {520, 1010, 100, 40});        // lies over "first"
     text(*other, "elsewhere", "third", {500, 1000, 100, 40});  // another popup's: may overlap
     text(*one, "far", "fourth", {500, 800, 100, 40});
+    text(*one, "cut_off", "beyond", {1060, 1200, 100, 40});  // 60 px of ink from at least 1080
     host::Canvas::RefreshAll();
 
     int texts = 0;
     const std::vector<std::string> faults = layoutcheck::TextFaults(scene, MonoMeasure{}, &texts);
-    EXPECT_EQ(texts, 9);
+    EXPECT_EQ(texts, 10);
     const std::vector<std::string> expected = {
         "canvas/one/wraps \"150 / 150\": 2 lines in a box 40.0 px high laid out for 1",
         "canvas/one/too_wide \"unbreakable\": 110.0 px wide in a box 100.0 px wide",
         "canvas/one/paragraph \"a b c d e f g h\": 4 lines in a box 60.0 px high laid out for 3",
+        "canvas/one/cut_off \"beyond\": partly off the display",
         "canvas/one/under \"first\" and canvas/one/over \"second\" overlap by 35.0 x 9.8 px",
     };
     EXPECT_EQ(faults, expected);
@@ -128,9 +130,9 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
     host::Scene scene;
     host::Node* canvas = scene.CreateNode("canvas");
     canvas->AddComponent<host::Canvas>();
-    auto button = [&](const char* name, host::Vec2 size) {
+    auto button = [&](const char* name, host::Vec2 size, host::Vec2 at = {100, 100}) {
         host::Node* node = canvas->CreateChild(name);
-        node->Transform().Place({0, 0}, {0, 0}, {100, 100}, size);
+        node->Transform().Place({0, 0}, {0, 0}, at, size);
         return node->AddComponent<host::Button>();
     };
     auto text = [&](const char* name, float size, float shrinksTo = 0) {
@@ -145,6 +147,7 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
     button("finger", {88, 88});
     button("narrow", {200, 80});
     button("off", {20, 20})->interactable = false;  // not a target while it cannot be pressed
+    button("beyond", {200, 200}, {100, 1800});      // its top 80 px past the display's
     text("readable", 24);
     text("tiny", 22);
     text("shrinks", 40, 20);  // judged at the size it may shrink to
@@ -153,6 +156,7 @@ TEST(TextFit, FindsTargetsAndTextsTooSmallForAHand) {
 
     const std::vector<std::string> expected = {
         "canvas/narrow: a target of 100.0 x 40.0 pt",
+        "canvas/beyond: a target at 100.0, 1800.0 px, 200.0 x 200.0 px, off the display",
         "canvas/tiny \"tiny\": drawn at 11.0 pt",
         "canvas/shrinks \"shrinks\": drawn at 10.0 pt",
     };
@@ -475,7 +479,7 @@ void TextFitWalk::WalkEveryScreen() {
 }
 
 // Every language with a table under assets/strings/, and the pseudo-language, at the shapes the
-// screenshots are taken at: phones, tablets both ways and a landscape display.
+// screenshots are taken at: phones both ways, tablets both ways and a landscape display.
 std::vector<Walk> Walks() {
     std::vector<std::string> languages{std::string(Larkspur::Strings::kPseudo)};
     for (const auto& file :
@@ -483,7 +487,8 @@ std::vector<Walk> Walks() {
         if (file.path().extension() == ".json") languages.push_back(file.path().stem().string());
     std::sort(languages.begin(), languages.end());
     const Shape shapes[] = {
-        {1080, 1920, 480}, {720, 1280, 320}, {1536, 2048, 264}, {2048, 1536, 264}, {1920, 1080, 160}};
+        {1080, 1920, 480}, {720, 1280, 320}, {2532, 1170, 480}, {1280, 720, 320},
+        {1536, 2048, 264}, {2048, 1536, 264}, {1920, 1080, 160}};
     std::vector<Walk> walks;
     for (const std::string& language : languages)
         for (const Shape& shape : shapes) walks.push_back({language, shape});
