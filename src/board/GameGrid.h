@@ -113,6 +113,9 @@ public:
     // Refuses (with a warning) a missing or unusable level. A saved board that does not fit the
     // level is dropped with a warning and the level starts empty.
     void SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData);
+    // Makes up to `most` more cells ahead, hidden in the pool, until it holds `cells`: a board that
+    // is known before it starts (the daily one) then sets up without making them. True once it does.
+    bool MakeCellsAhead(int cells, int most);
     // Lays one line of the solution; nothing while a line is being dragged.
     void ShowHint();
     // Clears the board down to the lines revealed by hints.

@@ -70,6 +70,11 @@ void GameGrid::SetupLevel(LevelData* levelData, LevelSaveData* levelSaveData) {
     if (moments != nullptr) moments->OnLevelSetUp();
 }
 
+bool GameGrid::MakeCellsAhead(int cells, int most) {
+    return gridCellPool_.Fill(static_cast<size_t>(std::max(cells, 0)),
+                              static_cast<size_t>(std::max(most, 0)));
+}
+
 bool GameGrid::SavedBoardFits(const LevelSaveData& saved) const {
     const Positions& solution = currentLevelData_->LinePositions();
     int lines = static_cast<int>(solution.size());

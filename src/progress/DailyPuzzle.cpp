@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/GameGrid.h"
 #include "framework/events/GameEventManager.h"
 #include "framework/save/SaveManager.h"
 #include "host/platform/Log.h"
@@ -13,6 +14,20 @@
 #include "progress/GameManager.h"
 
 namespace Larkspur::Tanglewire {
+
+namespace {
+
+// Cells made ahead in each frame the board is being made (about 4 ms on a throttled phone), so
+// starting it makes none: 121 new cells in one frame were the longest part of a big board's start.
+constexpr int kCellsAheadPerFrame = 24;
+
+// True once the board holds `cells` (or there is no board to make them on).
+bool MakeCellsAhead(int cells) {
+    GameGrid* grid = GameManager::Exists() ? GameManager::Instance()->gameGrid : nullptr;
+    return grid == nullptr || grid->MakeCellsAhead(cells, kCellsAheadPerFrame);
+}
+
+}  // namespace
 
 void DailyPuzzle::OnSingletonAwake() {
     if (SaveManager::Exists()) {
@@ -82,6 +97,8 @@ void DailyPuzzle::CancelPreparing() {
 
 host::Routine DailyPuzzle::Prepare(CivilDate date) {
     SteppedDailyLevel level(date);
+    const GeneratorOptions options = DailyOptions(date);
+    const int cells = options.rows * options.cols;
     std::chrono::steady_clock::duration worked{};
     int frames = 0;
     for (;;) {
@@ -90,6 +107,7 @@ host::Routine DailyPuzzle::Prepare(CivilDate date) {
         worked += std::chrono::steady_clock::now() - started;
         ++frames;
         if (done) break;
+        MakeCellsAhead(cells);
         co_await host::NextFrame{};
     }
     std::optional<std::string> text = level.TakeText();
@@ -108,8 +126,12 @@ host::Routine DailyPuzzle::Prepare(CivilDate date) {
         host::Log::Error("[DailyPuzzle] Could not make the level of " + id);
         failedDays_.insert(DayNumber(date));
     }
-    // Setting up a big board is a frame's work of its own: it gets a frame without a slice.
-    if (pack != nullptr && workPerFrame > 0) co_await host::NextFrame{};
+    // Setting up a big board is a frame's work of its own: it gets a frame without a slice, once
+    // its cells are made.
+    if (pack != nullptr && workPerFrame > 0) {
+        while (!MakeCellsAhead(cells)) co_await host::NextFrame{};
+        co_await host::NextFrame{};
+    }
     isPreparing_ = false;
     preparing_ = {};
     onPreparingChanged.Invoke();

@@ -7,8 +7,9 @@
 // "ActiveLevelCompleted" (after GameManager, which the scene creates first). Today's level is made
 // when it is first asked for (a press of the Daily button), so a start that never plays it pays
 // nothing. It is made in a routine, a slice of work a frame (workPerFrame), so no frame stalls
-// while a big board is proved; the level starts in the frame after the last slice (in the same
-// frame without slices), unless the preparing was cancelled first. Packs made in the run stay
+// while a big board is proved, and the board's cells are made a few a frame beside it; the level
+// starts in the frame after the last slice and the last cells (in the same frame without slices),
+// unless the preparing was cancelled first. Packs made in the run stay
 // alive for the run: GameManager keeps pointers to the one it plays.
 #include <cstdint>
 #include <map>

@@ -2,6 +2,8 @@
 // frame, starts on the board when ready, and a cancel leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "levels/PackInfo.h"
 #include "progress/DailyLevel.h"
 #include "progress/DailyPuzzle.h"
@@ -71,6 +73,19 @@ TEST_F(DailyPuzzleTest, ABigBoardIsMadeOverFramesAndStartsWhenReady) {
     daily->Play();
     EXPECT_FALSE(daily->IsPreparing());
     EXPECT_EQ(ActiveLevelId(), "daily_2025-03-30");
+}
+
+TEST_F(DailyPuzzleTest, TheBoardsCellsAreMadeAFewAFrameBeforeItStarts) {
+    daily->Play();
+    size_t before = 0, cells = board->GridCellPool().PoolObjects().size();
+    for (int frame = 0; frame < 120 && daily->IsPreparing(); ++frame) {
+        Frames(1);
+        before = std::exchange(cells, board->GridCellPool().PoolObjects().size());
+        EXPECT_LE(cells - before, 24u) << "a few cells a frame, not the board's all at once";
+    }
+    EXPECT_EQ(ActiveLevelId(), "daily_2025-03-30");
+    EXPECT_EQ(cells, 121u);
+    EXPECT_EQ(before, 121u) << "the frame that sets the board up makes no cells";
 }
 
 TEST_F(DailyPuzzleTest, ACancelStopsTheWorkAndTheNextPressBeginsAgain) {

@@ -86,6 +86,14 @@ PoolObject* ObjectPool::CreateObject() {
     return marker;
 }
 
+bool ObjectPool::Fill(size_t count, size_t most) {
+    for (size_t made = 0; poolObjects_.size() < count; ++made) {
+        if (made == most) return false;
+        if (CreateObject() == nullptr) return true;  // logged; waiting would bring no more
+    }
+    return true;
+}
+
 host::Node* ObjectPool::GetObject() {
     bool instantiated = false;
     return GetObject(nullptr, instantiated);

@@ -69,6 +69,11 @@ public:
         return ComponentOf<T>(GetObject(parent, instantiated));
     }
 
+    // Makes idle objects ahead of need, at most `most` of them, until the pool holds `count`; false
+    // while more are still to make (a caller spreads a big set-up over frames this way). Without a
+    // template it logs and is done.
+    bool Fill(size_t count, size_t most);
+
     // Puts the object back: under the pool's parent, hidden, idle. Returning an idle object again
     // just hides it again.
     void ReturnObjectToPool(PoolObject* poolObject);

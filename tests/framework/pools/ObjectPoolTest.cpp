@@ -180,4 +180,20 @@ TEST_F(ObjectPoolTest, PoolWithoutTemplateLogsAndHandsOutNothing) {
         << "once for the initial objects, once for the take";
 }
 
+TEST_F(ObjectPoolTest, FillMakesAFewIdleObjectsAtATimeAndEndsWithoutATemplate) {
+    ObjectPool pool(MakeTemplate(), 1, container, PoolBehaviour::Deactivate);
+    EXPECT_FALSE(pool.Fill(5, 3));
+    EXPECT_EQ(pool.PoolObjects().size(), 4u);
+    EXPECT_TRUE(pool.Fill(5, 3));
+    EXPECT_TRUE(pool.Fill(2, 3)) << "already holds more";
+    ASSERT_EQ(pool.PoolObjects().size(), 5u);
+    for (auto* object : pool.PoolObjects()) EXPECT_TRUE(object->isInPool && !object->GetNode().ActiveSelf());
+    EXPECT_EQ(made, 5);
+
+    testsupport::LogCapture log;
+    ObjectPool empty(host::Template<host::Node>(), 0, container, PoolBehaviour::Deactivate);
+    EXPECT_TRUE(empty.Fill(5, 3)) << "nothing to wait for: a caller waiting on it would wait forever";
+    EXPECT_EQ(log.Texts(host::LogLevel::Error).size(), 1u);
+}
+
 }  // namespace poolstest
