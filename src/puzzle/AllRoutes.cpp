@@ -140,6 +140,7 @@ public:
     SolveResult Run(int threads) {
         std::vector<std::thread> pool;
         const int helpers = std::min<int>(threads, static_cast<int>(entries_.size())) - 1;
+        pool.reserve(static_cast<size_t>(std::max(helpers, 0)));
         for (int t = 0; t < helpers; ++t) pool.emplace_back([this] { Work(); });
         Work();
         for (std::thread& thread : pool) thread.join();

@@ -23,11 +23,11 @@ struct SolveBudgets {
     unsigned routes = AllRoutesBits;
     std::uint64_t linkNodeWeight = 16;
     std::uint64_t conflictWeight = 1;
-    std::uint64_t windowNodeWeight = 1;
+    std::uint64_t windowNodeWeight = 4;
     std::uint64_t raceFirstSlice = 2048;
     // The windows join the race once the others have spent this much (their tries cannot stop
     // half-way, and a board settled before never needs them).
-    std::uint64_t windowsFrom = std::uint64_t{1} << 12;
+    std::uint64_t windowsFrom = std::uint64_t{1} << 14;
 
     // The windows (WindowFill.h). Rounds of negotiated routing before a try gives up on routing.
     int routingRounds = 400;

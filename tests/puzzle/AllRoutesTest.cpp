@@ -29,7 +29,7 @@ TEST(AllRoutesTest, TheAnswerDoesNotDependOnTheThreadCount) {
     // Which route settles it, after how many nodes, and with which cover: the same in every version.
     std::string walk = std::to_string(one.nodes) + " " + std::to_string(one.guesses) + "\n";
     walk += FormatPlainSolution(p, one.solutions.front(), boards[1].symbols);
-    EXPECT_EQ(TextHash(walk), 0xc3555def26c751b9ULL) << walk;
+    EXPECT_EQ(TextHash(walk), 0x639262e37d8df20eULL) << walk;
 }
 
 TEST(AllRoutesTest, OpenBoardsAsCollectionsPublishThem) {
