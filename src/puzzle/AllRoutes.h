@@ -1,23 +1,26 @@
 #pragma once
-// The first solution of any board, for `solve`, by whichever of three routes settles it first:
-//   * the link search (LinkFirst.h): small boards and the game's own levels, at once;
+// The first solution of any board, for `solve`, by whichever route settles it first:
+//   * the exact link search (LinkFirst.h): small boards and the game's own levels, at once;
+//   * the narrow link search: open boards with few long lines, where the exact one drowns in
+//     side-by-side serpentines (it only finds);
 //   * clause learning (LinkClauses.h): big dense boards, where the link search thrashes;
-//   * windows (WindowFill.h): big open boards with few long lines, where both drown. A try of
-//     theirs either finishes or sticks, and which one does depends on its seed, so each round
-//     runs several seeds.
-// They take turns under budgets that double each round. The first two are exact, so a board
-// without a solution is still proven so; the windows only ever find.
+//   * windows (WindowFill.h): big open boards where all the others drown (they only find).
+// They race from the start, each in slices of its own, spread over the threads. The exact two
+// always settle in the end, so a board without a solution is still proven so.
+#include <atomic>
+
 #include "puzzle/Puzzle.h"
 #include "puzzle/SolveBudgets.h"
 #include "puzzle/SolveResult.h"
 
 namespace Larkspur::Tanglewire {
 
-// Runs until the board is settled, the clause search and the window seeds of a round spread over
-// `threads` threads. The answer depends on neither the thread count nor timing: a round's runs
-// are judged in a fixed order once all of them are done. count 1 with the solution, or 0 when
-// there is none (or the board is malformed); nodes and guesses add up the link search's and the
-// windows' nodes.
-SolveResult FirstSolutionByAllRoutes(const Puzzle& puzzle, int threads = 1, const SolveBudgets& budgets = {});
+// Runs until the board is settled (or `stop` is set: outOfBudget). The answer depends on neither
+// the thread count nor timing: each route's cost is its own work times its weight
+// (SolveBudgets), and the route that settles at the lowest cost wins, ties to the one listed
+// first, once every other has gone past that cost. count 1 with the solution, or 0 when there is
+// none (or the board is malformed); nodes and guesses are the winning route's own.
+SolveResult FirstSolutionByAllRoutes(const Puzzle& puzzle, int threads = 1, const SolveBudgets& budgets = {},
+                                     const std::atomic<bool>* stop = nullptr);
 
 }  // namespace Larkspur::Tanglewire

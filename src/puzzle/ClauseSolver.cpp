@@ -432,9 +432,11 @@ bool ClauseSolver::RestartDue(std::uint64_t conflictsSinceRestart, int lubyIndex
     return conflictsSinceRestart >= Luby(static_cast<std::uint64_t>(lubyIndex)) * LubyUnit;
 }
 
-ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
+ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop,
+                                         const std::atomic<std::uint64_t>* cap) {
     if (unsatisfiable_) return Answer::Unsatisfiable;
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) return Answer::Unknown;
+    if (cap != nullptr && stats_.conflicts >= cap->load(std::memory_order_relaxed)) return Answer::Unknown;
     Backtrack(0);
     if (Propagate() != NoClause) {
         unsatisfiable_ = true;
@@ -479,7 +481,8 @@ ClauseSolver::Answer ClauseSolver::Solve(std::uint64_t maxConflicts, const std::
             fastGlue_ += fastRate * (lbd - fastGlue_);
             slowGlue_ += slowRate * (lbd - slowGlue_);
             if ((maxConflicts != 0 && conflicts >= maxConflicts) ||
-                (stop != nullptr && stop->load(std::memory_order_relaxed))) {
+                (stop != nullptr && stop->load(std::memory_order_relaxed)) ||
+                (cap != nullptr && stats_.conflicts >= cap->load(std::memory_order_relaxed))) {
                 Backtrack(0);
                 return Answer::Unknown;
             }

@@ -41,8 +41,11 @@ public:
     }
 
     // Searches for a model. maxConflicts 0 means no budget; the stop flag, when given, is read
-    // on entry and at every conflict. Unknown when either ended the search.
-    Answer Solve(std::uint64_t maxConflicts = 0, const std::atomic<bool>* stop = nullptr);
+    // on entry and at every conflict, and so is the cap, when given: a count of conflicts over
+    // all solves that ends the search once reached (another thread may lower it meanwhile).
+    // Unknown when any of them ended the search.
+    Answer Solve(std::uint64_t maxConflicts = 0, const std::atomic<bool>* stop = nullptr,
+                 const std::atomic<std::uint64_t>* cap = nullptr);
 
     // The last model's value of a variable (after Satisfiable).
     bool ModelValue(int variable) const { return model_[static_cast<size_t>(variable - 1)]; }

@@ -34,7 +34,8 @@ public:
     }
 
     // Searches until maxConflicts conflicts in all (0: no budget); a later call goes on from there.
-    SolveResult Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop) {
+    SolveResult Solve(std::uint64_t maxConflicts, const std::atomic<bool>* stop,
+                      const std::atomic<std::uint64_t>* cap = nullptr) {
         SolveResult result;
         if (!encoded_) Encode();
         encoded_ = true;
@@ -45,7 +46,7 @@ public:
                 break;
             }
             const ClauseSolver::Answer answer =
-                solver_.Solve(maxConflicts == 0 ? 0 : maxConflicts - spent, stop);
+                solver_.Solve(maxConflicts == 0 ? 0 : maxConflicts - spent, stop, cap);
             if (answer == ClauseSolver::Answer::Unknown) {
                 result.outOfBudget = true;
                 break;
@@ -167,10 +168,10 @@ ClauseSearch::ClauseSearch(const Puzzle& puzzle) : wellFormed_(puzzle.Problem().
 
 ClauseSearch::~ClauseSearch() = default;
 
-SolveResult ClauseSearch::Run(std::uint64_t moreConflicts) {
+SolveResult ClauseSearch::Run(std::uint64_t moreConflicts, const std::atomic<std::uint64_t>* cap) {
     if (!wellFormed_) return {};
     conflicts_ += moreConflicts;
-    return clauses_->Solve(conflicts_, nullptr);
+    return clauses_->Solve(conflicts_, nullptr, cap);
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -39,8 +39,9 @@ public:
     ClauseSearch& operator=(const ClauseSearch&) = delete;
 
     // As FirstSolutionByClauses with moreConflicts beyond those of the earlier runs; nodes and guesses
-    // count over all runs.
-    SolveResult Run(std::uint64_t moreConflicts);
+    // count over all runs. The cap, when given, ends the run (outOfBudget) once the conflicts of all
+    // runs reach it; a run it ends is the search's last.
+    SolveResult Run(std::uint64_t moreConflicts, const std::atomic<std::uint64_t>* cap = nullptr);
 
 private:
     bool wellFormed_;

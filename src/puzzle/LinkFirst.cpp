@@ -39,4 +39,49 @@ SolveResult FirstSolutionByLinks(const Puzzle& puzzle, std::uint64_t maxNodes, c
     }
 }
 
+struct SteppedFirstByLinks::Steps {
+    virtual ~Steps() = default;
+    virtual bool Continue(std::uint64_t pauseAt) = 0;
+    virtual const SolveResult& Result() const = 0;
+};
+
+namespace {
+
+template <typename Mask, linksearch::Kind kind>
+struct FirstStepsOf final : SteppedFirstByLinks::Steps {
+    explicit FirstStepsOf(const Puzzle& puzzle) : search(puzzle, 1, 0) { search.Start(); }
+    bool Continue(std::uint64_t pauseAt) override { return search.Continue(pauseAt); }
+    const SolveResult& Result() const override { return search.Result(); }
+    linksearch::Search<Mask, kind> search;
+};
+
+template <linksearch::Kind kind>
+std::unique_ptr<SteppedFirstByLinks::Steps> FirstSteps(const Puzzle& puzzle) {
+    const size_t colours = puzzle.ends.size();
+    if (colours <= 64) return std::make_unique<FirstStepsOf<std::uint64_t, kind>>(puzzle);
+    if (colours <= 128) return std::make_unique<FirstStepsOf<linksearch::WideMask<2>, kind>>(puzzle);
+    return std::make_unique<FirstStepsOf<linksearch::WideMask<Puzzle::MaxColours / 64>, kind>>(puzzle);
+}
+
+}  // namespace
+
+SteppedFirstByLinks::SteppedFirstByLinks(const Puzzle& puzzle, bool narrow)
+    : steps_(narrow ? FirstSteps<linksearch::Kind::FirstNarrow>(puzzle)
+                    : FirstSteps<linksearch::Kind::FirstExact>(puzzle)) {}
+
+SteppedFirstByLinks::~SteppedFirstByLinks() = default;
+
+bool SteppedFirstByLinks::Advance(std::uint64_t nodes) {
+    if (isDone_) return true;
+    const std::uint64_t done = steps_->Result().nodes;
+    nodes = nodes < 1 ? 1 : nodes;
+    const std::uint64_t pauseAt = nodes > ~std::uint64_t{0} - done ? ~std::uint64_t{0} : done + nodes;
+    isDone_ = steps_->Continue(pauseAt);
+    return isDone_;
+}
+
+const SolveResult& SteppedFirstByLinks::Result() const {
+    return steps_->Result();
+}
+
 }  // namespace Larkspur::Tanglewire

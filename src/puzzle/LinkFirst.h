@@ -8,6 +8,7 @@
 //   * refuted states: a state whose subtree failed is not searched again when other decisions
 //     lead back to it.
 #include <cstdint>
+#include <memory>
 
 #include "puzzle/Puzzle.h"
 #include "puzzle/SolveBudgets.h"
@@ -20,5 +21,27 @@ namespace Larkspur::Tanglewire {
 // linkFirstRound.
 SolveResult FirstSolutionByLinks(const Puzzle& puzzle, std::uint64_t maxNodes = 0,
                                  const SolveBudgets& budgets = {});
+
+// One of the two searches on its own, taken a few nodes at a time (for the race of all routes):
+// the exact one (narrow false) or the narrow one, whose answer without a solution proves nothing.
+// However it is sliced, it visits what one run visits. The board must outlive it.
+class SteppedFirstByLinks {
+public:
+    SteppedFirstByLinks(const Puzzle& puzzle, bool narrow);
+    ~SteppedFirstByLinks();
+    SteppedFirstByLinks(const SteppedFirstByLinks&) = delete;
+    SteppedFirstByLinks& operator=(const SteppedFirstByLinks&) = delete;
+
+    // Visits up to `nodes` more nodes (at least one); true once the search is over.
+    bool Advance(std::uint64_t nodes);
+    // The answer so far: count 1 with the solution once found; nodes and guesses as visited.
+    const SolveResult& Result() const;
+
+    struct Steps;
+
+private:
+    std::unique_ptr<Steps> steps_;
+    bool isDone_ = false;
+};
 
 }  // namespace Larkspur::Tanglewire

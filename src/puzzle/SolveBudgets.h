@@ -7,21 +7,27 @@
 
 namespace Larkspur::Tanglewire {
 
+// The routes of FirstSolutionByAllRoutes, as bits of SolveBudgets::routes.
+enum class Route : unsigned { ExactLinks = 1, NarrowLinks = 2, Clauses = 4, Windows = 8 };
+inline constexpr unsigned AllRoutesBits = 15;
+
 struct SolveBudgets {
     // The link search (LinkFirst.h): the narrow and the exact search take turns, each allowed
     // this many nodes in the first round and twice as many in each round after. At least 1.
     std::uint64_t linkFirstRound = 4096;
 
-    // All routes (AllRoutes.h): the link search gets this many nodes in the first round, twice as
-    // many in each round after. At least 1.
-    std::uint64_t allRoutesFirstRound = 4096;
-    // In the same round the clause search gets this many conflicts, and each window seed this
-    // many nodes, per node of the link search: on a big board a link node costs about four of
-    // either.
-    std::uint64_t otherRoutesPerLinkNode = 4;
-    // Window seeds per round, one job each beside the clause search; a fixed number, so the
-    // answer does not depend on the thread count.
-    int windowSeeds = 12;
+    // All routes (AllRoutes.h): the routes that race (Route bits; all by default) and what a unit
+    // of each one's work costs (on open boards a link node takes about as long as 10 to 30
+    // conflicts; a window try counts at least an eighth of its budget). A slice is a
+    // quarter of what the route has spent so far, and at least raceFirstSlice.
+    unsigned routes = AllRoutesBits;
+    std::uint64_t linkNodeWeight = 16;
+    std::uint64_t conflictWeight = 1;
+    std::uint64_t windowNodeWeight = 4;
+    std::uint64_t raceFirstSlice = 2048;
+    // The windows join the race once the others have spent this much (their tries cannot stop
+    // half-way, and a board settled before never needs them).
+    std::uint64_t windowsFrom = std::uint64_t{1} << 14;
 
     // The windows (WindowFill.h). Rounds of negotiated routing before a try gives up on routing.
     int routingRounds = 400;

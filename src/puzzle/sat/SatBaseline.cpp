@@ -14,19 +14,35 @@ size_t Index(int i) {
     return static_cast<size_t>(i);
 }
 
+class StopFlag final : public CaDiCaL::Terminator {
+public:
+    explicit StopFlag(const std::atomic<bool>* stop) : stop_(stop) {}
+    bool terminate() override { return stop_->load(std::memory_order_relaxed); }
+
+private:
+    const std::atomic<bool>* stop_;
+};
+
 class Encoding : private LinkGraph {
 public:
-    explicit Encoding(const Puzzle& puzzle)
-        : LinkGraph(puzzle), colours_(static_cast<int>(puzzle.ends.size())) {
+    Encoding(const Puzzle& puzzle, const std::atomic<bool>* stop)
+        : LinkGraph(puzzle), colours_(static_cast<int>(puzzle.ends.size())), stop_(stop) {
         solver_.set("quiet", 1);
+        if (stop != nullptr) solver_.connect_terminator(&stop_);
     }
+    ~Encoding() { solver_.disconnect_terminator(); }
+    Encoding(const Encoding&) = delete;
+    Encoding& operator=(const Encoding&) = delete;
 
-    SatResult Count() {
+    SatResult Count(int limit) {
         SatResult result;
         Encode();
-        while (!unsatisfiable_ && result.count < 2) {
+        while (!unsatisfiable_ && result.count < limit) {
             std::optional<std::vector<bool>> on = SolveWithoutLoops(result.loopCuts);
-            if (!on) break;
+            if (!on) {
+                result.stopped = stopped_;
+                break;
+            }
             ++result.count;
             result.solutions.push_back(Paths(*on));
             // Block this set of links: the colours follow from them.
@@ -93,7 +109,9 @@ private:
     // A model with no closed loop, cutting each loop found and asking again; none when unsatisfiable.
     std::optional<std::vector<bool>> SolveWithoutLoops(int& cuts) {
         for (;;) {
-            if (solver_.solve() != 10) return std::nullopt;
+            const int answer = solver_.solve();
+            stopped_ = answer == 0;
+            if (answer != 10) return std::nullopt;
             std::vector<bool> on(links_.size());
             for (size_t l = 0; l < links_.size(); ++l) on[l] = solver_.val(LinkVar(static_cast<int>(l))) > 0;
             std::vector<std::vector<int>> loops = Loops(on);
@@ -123,14 +141,16 @@ private:
 
     const int colours_;
     bool unsatisfiable_ = false;
+    bool stopped_ = false;
+    StopFlag stop_;
     CaDiCaL::Solver solver_;
 };
 
 }  // namespace
 
-SatResult SatCountSolutions(const Puzzle& puzzle) {
+SatResult SatCountSolutions(const Puzzle& puzzle, int limit, const std::atomic<bool>* stop) {
     if (!puzzle.Problem().empty()) return {};
-    return Encoding(puzzle).Count();
+    return Encoding(puzzle, stop).Count(limit);
 }
 
 }  // namespace Larkspur::Tanglewire
