@@ -457,8 +457,8 @@ void PrintSummary(const SummaryReporter& r) {
                         size, ours, cairo, cairo / ours, cairo / ours >= 2 ? "met" : "MISSED");
         double paired = r.Ratio(std::string("BM_PairedFullRepaint/") + size);
         if (paired > 0)
-            std::printf("  full repaint %4s, frames in turn: %.2fx faster  (target >= 2x)  %s\n", size, paired,
-                        paired >= 2 ? "met" : "MISSED");
+            std::printf("  full repaint %4s, frames in turn: %.2fx faster  (target >= 2x)  %s\n", size,
+                        paired, paired >= 2 ? "met" : "MISSED");
         double change = r.Ms(std::string("BM_OneNodeChange/") + size);
         if (change > 0)
             std::printf("  one-node change %4s: %6.3f ms  (target <= 0.3 ms)  %s\n", size, change,
