@@ -146,10 +146,13 @@ void RoundedRectFill::ScanCorner(const Key& key, Mask& mask) {
 
 const RoundedRectFill::Mask& RoundedRectFill::CornerMask(const Key& key) {
     if (auto found = index_.find(key); found != index_.end()) return masks_[found->second];
-    if (masks_.size() >= kMaxMasks) {
+    const size_t pixels = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
+    if (pixels_ + pixels > kMostPixels) {
         index_.clear();
         masks_.clear();
+        pixels_ = 0;
     }
+    pixels_ += pixels;
     masks_.emplace_back();
     ScanCorner(key, masks_.back());
     index_.emplace(key, static_cast<uint32_t>(masks_.size() - 1));

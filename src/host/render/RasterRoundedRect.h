@@ -65,9 +65,11 @@ private:
     void AddOutline(float x0, float y0, float x1, float y1, float radius, int segments, int w, int h,
                     int winding);
 
-    static constexpr size_t kMaxMasks = 512;  // dropped all together when full
+    // The masks are dropped all together when they would hold more pixels than this.
+    static constexpr size_t kMostPixels = size_t{1} << 20;
     std::unordered_map<Key, uint32_t, KeyHash> index_;
     std::vector<Mask> masks_;
+    size_t pixels_ = 0;  // the masks' pixels
     CoverageScanner scanner_;
     std::vector<OutlineEdge> edges_;
     std::vector<Vec2> ring_, cut_;

@@ -62,15 +62,23 @@ host::DrawList Build(const Panel& p) {
     return list;
 }
 
-std::vector<uint32_t> Draw(const host::DrawList& list, std::optional<Rect> limit) {
-    std::vector<uint32_t> pixels(kW * kH, 0);
-    host::SoftwareRasterizer raster(pixels.data(), kW, kH, kW);
-    if (limit) raster.LimitTo(*limit);
-    raster.Prepare(list);
-    raster.Clear(Color(0.2f, 0.25f, 0.3f, 1));
-    for (const host::DrawCommand& c : list.commands) raster.FillTriangles(list, c);
-    return pixels;
-}
+// One target drawn to again and again, so that what it keeps from frame to frame is used.
+struct Target {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kW * kH, 0);
+    host::SoftwareRasterizer raster{pixels.data(), kW, kH, kW};
+
+    const std::vector<uint32_t>& Draw(const host::DrawList& list, std::optional<Rect> limit) {
+        std::fill(pixels.begin(), pixels.end(), 0u);  // outside a limit, last frame's pixels stay
+        if (limit)
+            raster.LimitTo(*limit);
+        else
+            raster.LimitToWhole();
+        raster.Prepare(list);
+        raster.Clear(Color(0.2f, 0.25f, 0.3f, 1));
+        for (const host::DrawCommand& c : list.commands) raster.FillTriangles(list, c);
+        return pixels;
+    }
+};
 
 // A rounded panel or band drawn from its kept corner masks leaves the pixels the coverage scan of
 // its triangles leaves, wherever it lies in its pixel: the masks come from the same scan and the
@@ -113,13 +121,14 @@ TEST(RoundedShapes, CornerMasksGiveTheScansPixels) {
     }
     const std::optional<Rect> limits[] = {std::nullopt, Rect(35.5f, 25.25f, 60, 40)};
     int differing = 0;
+    Target kept;  // its corner masks serve panel after panel
     for (const Panel& p : table) {
         host::DrawList marked = Build(p);
         ASSERT_EQ(marked.ShapeOf(marked.commands[0]) != nullptr, p.marked) << p.name;
         host::DrawList scanned = marked;
         scanned.commands[0].shape = host::kNoShape;
         for (const std::optional<Rect>& limit : limits) {
-            const std::vector<uint32_t> want = Draw(scanned, limit), got = Draw(marked, limit);
+            const std::vector<uint32_t> want = Target().Draw(scanned, limit), got = kept.Draw(marked, limit);
             int worst = 0, changed = 0;
             for (size_t i = 0; i < want.size(); ++i) {
                 int diff = 0;
