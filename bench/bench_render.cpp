@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -321,6 +322,38 @@ void BM_CairoFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_CairoFullRepaint)->Arg(540)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
 
+// Both full repaints in turn, frame by frame, so that a shift in the shared machine's load falls
+// on both sides alike: each side's time and cairo's against ours over the same stretch of time.
+void BM_PairedFullRepaint(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    host::OffscreenRenderer target(s.width, s.height, s.fonts);
+    host::DrawList list;
+    CoverageDrawer().Build(s.scene, list);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width, s.height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    CairoScene scene(s.scene, s.height);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    target.Draw(list, kBackground);
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        target.Draw(list, kBackground);
+        const Clock::time_point t1 = Clock::now();
+        scene.Draw(cr);
+        cairo_surface_flush(surface);
+        ours += t1 - t0;
+        theirs += Clock::now() - t1;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / frames;
+    state.counters["cairo_ms"] = std::chrono::duration<double, std::milli>(theirs).count() / frames;
+    state.counters["ratio"] = std::chrono::duration<double>(theirs) / std::chrono::duration<double>(ours);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_PairedFullRepaint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
 // The labels alone: what the text runs cost each side (the clear included). At 720 x 1280 the
 // labels are drawn at a scale of their rendered size, as on most screens.
 void BM_TextRepaint(benchmark::State& state) {
@@ -385,6 +418,8 @@ public:
             if (run.run_type == Run::RT_Iteration && ms_.count(name) != 0 && medians_.count(name) != 0)
                 continue;
             (run.run_type == Run::RT_Aggregate ? medians_ : ms_)[name] = run.GetAdjustedRealTime();
+            if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                (run.run_type == Run::RT_Aggregate ? ratioMedians_ : ratios_)[name] = ratio->second.value;
         }
     }
     double Ms(const std::string& name) const {
@@ -394,8 +429,15 @@ public:
         return single != ms_.end() ? single->second : -1;
     }
 
+    double Ratio(const std::string& name) const {
+        auto it = ratioMedians_.find(name);
+        if (it != ratioMedians_.end()) return it->second;
+        auto single = ratios_.find(name);
+        return single != ratios_.end() ? single->second : -1;
+    }
+
 private:
-    std::map<std::string, double> ms_, medians_;
+    std::map<std::string, double> ms_, medians_, ratios_, ratioMedians_;
 };
 
 void PrintSummary(const SummaryReporter& r) {
@@ -413,6 +455,10 @@ void PrintSummary(const SummaryReporter& r) {
         if (ours > 0 && cairo > 0)
             std::printf("  full repaint %4s: %6.3f ms, cairo %6.3f ms, %.2fx faster  (target >= 2x)  %s\n",
                         size, ours, cairo, cairo / ours, cairo / ours >= 2 ? "met" : "MISSED");
+        double paired = r.Ratio(std::string("BM_PairedFullRepaint/") + size);
+        if (paired > 0)
+            std::printf("  full repaint %4s, frames in turn: %.2fx faster  (target >= 2x)  %s\n", size,
+                        paired, paired >= 2 ? "met" : "MISSED");
         double change = r.Ms(std::string("BM_OneNodeChange/") + size);
         if (change > 0)
             std::printf("  one-node change %4s: %6.3f ms  (target <= 0.3 ms)  %s\n", size, change,

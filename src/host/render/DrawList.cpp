@@ -9,6 +9,7 @@ void DrawList::Clear() {
     indices.clear();
     commands.clear();
     texts.clear();
+    shapes.clear();
     open_ = false;
 }
 
@@ -51,6 +52,21 @@ void DrawList::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
 
 uint32_t DrawList::OpenVertexCount() const {
     return open_ ? commands.back().vertexCount : 0;
+}
+
+void DrawList::NoteShape(uint32_t firstIndex, RoundedRectShape shape) {
+    if (!open_) return;
+    DrawCommand& c = commands.back();
+    if (c.firstIndex != firstIndex || c.indexCount == 0) return;
+    shape.indexEnd = c.indexCount;
+    c.shape = static_cast<uint32_t>(shapes.size());
+    shapes.push_back(shape);
+}
+
+const RoundedRectShape* DrawList::ShapeOf(const DrawCommand& command) const {
+    if (command.kind != DrawKind::Triangles || command.shape >= shapes.size()) return nullptr;
+    const RoundedRectShape& s = shapes[command.shape];
+    return s.indexEnd == command.indexCount ? &s : nullptr;
 }
 
 void DrawList::AddText(TextCommand text, const std::optional<Rect>& clip, const Graphic* source) {

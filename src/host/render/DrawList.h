@@ -38,6 +38,18 @@ struct TextCommand {
 
 enum class DrawKind { Triangles, Text };
 
+// A rounded rectangle, or the band inside its outline, that a triangle command holds and nothing
+// else: a target that knows the shape can draw it without working out its outline.
+struct RoundedRectShape {
+    Rect rect;         // world pixels, axis-aligned
+    float radius = 0;  // world pixels, at most half the shorter side
+    float band = 0;    // an outline band this wide inside the edge; 0 fills the whole shape
+    int segments = 0;  // per corner, as the triangles have them
+    Color color;
+    uint32_t indexEnd = 0;  // the command's index count when it held only this shape
+};
+constexpr uint32_t kNoShape = 0xFFFFFFFFu;
+
 struct DrawCommand {
     DrawKind kind = DrawKind::Triangles;
     std::optional<Rect> clip;         // world pixels; none draws unclipped
@@ -46,6 +58,7 @@ struct DrawCommand {
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     // Text: index into the list's texts.
     uint32_t text = 0;
+    uint32_t shape = kNoShape;  // index into the list's shapes, when it holds one
 };
 
 class DrawList {
@@ -54,6 +67,7 @@ public:
     std::vector<uint32_t> indices;
     std::vector<DrawCommand> commands;
     std::vector<TextCommand> texts;
+    std::vector<RoundedRectShape> shapes;
 
     void Clear();
 
@@ -63,6 +77,11 @@ public:
     uint32_t AddVertex(Vec2 position, Color color);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
     uint32_t OpenVertexCount() const;
+    // Marks the open command as holding only `shape`, made of the triangles from index
+    // `firstIndex` on; nothing happens when the command holds anything before them.
+    void NoteShape(uint32_t firstIndex, RoundedRectShape shape);
+    // The shape a command holds and nothing else, or null.
+    const RoundedRectShape* ShapeOf(const DrawCommand& command) const;
     void AddText(TextCommand text, const std::optional<Rect>& clip, const Graphic* source);
 
     // The commands that a given element produced, in order (tests and debugging).

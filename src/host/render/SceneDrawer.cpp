@@ -207,6 +207,7 @@ void SceneDrawer::Keep(Piece& p) {
         if (auto b = CommandBounds(scratchList_, c)) Grow(p.bounds, b->Min(), b->Max());
     }
     p.texts = scratchList_.texts;
+    p.shapes = scratchList_.shapes;
     p.version = ++lastVersion_;
 }
 
@@ -232,12 +233,14 @@ void SceneDrawer::Assemble(DrawList& out) {
         out.vertices.clear();
         out.indices.clear();
         out.commands.clear();
+        out.shapes.clear();
         texts = 0;
     } else if (keep < assembled_.size()) {
         const Assembled& from = assembled_[keep];
         out.vertices.resize(from.vertices);
         out.indices.resize(from.indices);
         out.commands.resize(from.commands);
+        out.shapes.resize(from.shapes);
         texts = from.texts;
     }
     assembledInto_ = &out;
@@ -247,16 +250,19 @@ void SceneDrawer::Assemble(DrawList& out) {
         auto firstVertex = static_cast<uint32_t>(out.vertices.size());
         auto firstIndex = static_cast<uint32_t>(out.indices.size());
         auto firstText = static_cast<uint32_t>(texts);
-        assembled_.push_back(
-            {p->version, firstVertex, firstIndex, static_cast<uint32_t>(out.commands.size()), firstText});
+        auto firstShape = static_cast<uint32_t>(out.shapes.size());
+        assembled_.push_back({p->version, firstVertex, firstIndex, static_cast<uint32_t>(out.commands.size()),
+                              firstText, firstShape});
         out.vertices.insert(out.vertices.end(), p->vertices.begin(), p->vertices.end());
         out.indices.insert(out.indices.end(), p->indices.begin(), p->indices.end());
         for (DrawCommand c : p->commands) {
             c.firstVertex += firstVertex;
             c.firstIndex += firstIndex;
             if (c.kind == DrawKind::Text) c.text += firstText;
+            if (c.shape != kNoShape) c.shape += firstShape;
             out.commands.push_back(c);
         }
+        out.shapes.insert(out.shapes.end(), p->shapes.begin(), p->shapes.end());
         // Assigned over last frame's texts, so their strings keep their storage.
         for (const TextCommand& t : p->texts) {
             if (texts < out.texts.size())
@@ -360,7 +366,10 @@ void SceneDrawer::DrawImage(const Graphic* owner) {
         // smoothing, outside and in.
         if (edges_ == EdgeStyle::Coverage && outlined) out_->BeginTriangles(placed_.clip, owner);
     }
-    if (outlined) p.FillBand(contour_, inner_, outline);
+    if (outlined && ellipse)
+        p.FillBand(contour_, inner_, outline);
+    else if (outlined)
+        p.FillRoundedBand(contour_, inner_, r, radius, w, outline);
 }
 
 void SceneDrawer::DrawText(const Graphic* owner) {

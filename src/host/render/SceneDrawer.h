@@ -83,6 +83,7 @@ private:
         std::vector<uint32_t> indices;
         std::vector<DrawCommand> commands;
         std::vector<TextCommand> texts;
+        std::vector<RoundedRectShape> shapes;
         std::optional<Rect> bounds;
         uint64_t seen = 0;
         uint32_t order = 0;
@@ -156,7 +157,7 @@ private:
     // Where each piece of the order went in the list the last Assemble wrote.
     struct Assembled {
         uint64_t version;
-        uint32_t vertices, indices, commands, texts;
+        uint32_t vertices, indices, commands, texts, shapes;
     };
     std::vector<Assembled> assembled_;
     const DrawList* assembledInto_ = nullptr;

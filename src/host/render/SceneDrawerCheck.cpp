@@ -80,6 +80,11 @@ std::string FirstDifference(const DrawList& kept, const DrawList& fresh) {
             return "vertex " + std::to_string(i) + MakerOf(fresh, i);
     if (kept.vertices.size() != fresh.vertices.size()) return "the vertex count";
     if (!SameBytes(kept.indices, fresh.indices)) return "the indices";
+    for (size_t i = 0; i < n; ++i) {
+        const RoundedRectShape *a = kept.ShapeOf(kept.commands[i]), *b = fresh.ShapeOf(fresh.commands[i]);
+        if ((a == nullptr) != (b == nullptr) || (a != nullptr && std::memcmp(a, b, sizeof(*a)) != 0))
+            return "the shape of command " + std::to_string(i);
+    }
     if (kept.texts.size() != fresh.texts.size()) return "the text count";
     for (size_t i = 0; i < kept.texts.size(); ++i)
         if (!SameText(kept.texts[i], fresh.texts[i])) return "text " + std::to_string(i);

@@ -209,6 +209,7 @@ void ShapePainter::FillRoundedRect(const Rect& r, float radius, int segments, Co
     const size_t n = contour.size();
     uint32_t first = list_.OpenVertexCount();
     for (Vec2 v : contour) list_.AddVertex(toWorld_.Apply(v), c);
+    const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
     if (n == 4) {
         list_.AddTriangle(first, first + 1, first + 2);
         list_.AddTriangle(first, first + 2, first + 3);
@@ -232,6 +233,7 @@ void ShapePainter::FillRoundedRect(const Rect& r, float radius, int segments, Co
     }
     list_.AddTriangle(mid[0], mid[1], mid[2]);
     list_.AddTriangle(mid[0], mid[2], mid[3]);
+    NoteRoundedRect(firstIndex, r, rad, 0, static_cast<int>(per) - 1, c);
 }
 
 void ShapePainter::FillEllipse(const Rect& r, Color c) {
@@ -288,7 +290,31 @@ void ShapePainter::FillWorld(std::vector<Vec2>& p, Vec2 center, Color c) {
 }
 
 void ShapePainter::FillBand(std::span<const Vec2> outerLocal, std::span<const Vec2> innerLocal, Color c) {
-    if (c.a <= 0 || outerLocal.size() < 3 || outerLocal.size() != innerLocal.size()) return;
+    Band(outerLocal, innerLocal, c);
+}
+
+void ShapePainter::FillRoundedBand(std::span<const Vec2> outer, std::span<const Vec2> inner, const Rect& r,
+                                   float radius, float width, Color c) {
+    const auto firstIndex = static_cast<uint32_t>(list_.indices.size());
+    if (Band(outer, inner, c) && outer.size() >= 8 && outer.size() % 4 == 0)
+        NoteRoundedRect(firstIndex, r, radius, width, static_cast<int>(outer.size() / 4) - 1, c);
+}
+
+void ShapePainter::NoteRoundedRect(uint32_t firstIndex, const Rect& r, float radius, float band, int segments,
+                                   Color c) {
+    const Affine& m = toWorld_;
+    // Square on screen: no turn, no mirror, the same scale both ways.
+    if (edges_ != EdgeStyle::Coverage || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0) ||
+        std::fabs(m.a - m.d) > 1e-5f * m.a)
+        return;
+    const float rad = std::clamp(radius, 0.0f, std::max(std::min(r.width, r.height) * 0.5f, 0.0f));
+    const Vec2 low = m.Apply(r.Min());
+    list_.NoteShape(firstIndex, {Rect(low.x, low.y, r.width * m.a, r.height * m.d), rad * m.a, band * m.a,
+                                 segments, c, 0});
+}
+
+bool ShapePainter::Band(std::span<const Vec2> outerLocal, std::span<const Vec2> innerLocal, Color c) {
+    if (c.a <= 0 || outerLocal.size() < 3 || outerLocal.size() != innerLocal.size()) return false;
     std::vector<Vec2>& outer = s_.world;
     std::vector<Vec2>& inner = s_.world2;
     ToWorld(outerLocal, outer);
@@ -312,7 +338,7 @@ void ShapePainter::FillBand(std::span<const Vec2> outerLocal, std::span<const Ve
             list_.AddTriangle(a, b, b + 1);
             list_.AddTriangle(a, b + 1, a + 1);
         }
-        return;
+        return true;
     }
     std::vector<Vec2>& oo = s_.normals;
     thread_local std::vector<Vec2> io;
@@ -340,6 +366,7 @@ void ShapePainter::FillBand(std::span<const Vec2> outerLocal, std::span<const Ve
             list_.AddTriangle(a + k, b + k + 1, a + k + 1);
         }
     }
+    return false;
 }
 
 void ShapePainter::Ring(Vec2 center, float radius, float thickness, Color c) {

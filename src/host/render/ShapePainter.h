@@ -53,6 +53,11 @@ public:
     void FillPolygon(std::span<const Vec2> contour, Color c);
     // The area between two closed contours with the same number of points (rings, outlines).
     void FillBand(std::span<const Vec2> outer, std::span<const Vec2> inner, Color c);
+    // The band between RoundedRectContour(r, radius, n) and RoundedRectContour(Inset(r, width),
+    // max(radius - width, 0), n), given as `outer` and `inner`: drawn as FillBand does, and marked
+    // as a rounded band where it holds a command alone.
+    void FillRoundedBand(std::span<const Vec2> outer, std::span<const Vec2> inner, const Rect& r,
+                         float radius, float width, Color c);
     // `radius` is the outer edge; the ring grows inward by `thickness`.
     void Ring(Vec2 center, float radius, float thickness, Color c);
     // Degrees counter-clockwise from the +x axis; `radius` is the centre line of the stroke.
@@ -83,6 +88,11 @@ public:
     int SegmentsFor(float localRadius, float sweepDegrees) const;
 
 private:
+    // FillBand; true when it gave the bare outlines.
+    bool Band(std::span<const Vec2> outerLocal, std::span<const Vec2> innerLocal, Color c);
+    // Tells the list that the triangles from `firstIndex` on are this rounded rectangle (or band),
+    // when it lies square on screen and the target smooths outlines itself.
+    void NoteRoundedRect(uint32_t firstIndex, const Rect& r, float radius, float band, int segments, Color c);
     void ToWorld(std::span<const Vec2> local, std::vector<Vec2>& out) const;
     void FillWorld(std::vector<Vec2>& contour, Vec2 center, Color c);
     void StrokeWorld(std::vector<Vec2>& points, float width, Color c, bool roundCaps);

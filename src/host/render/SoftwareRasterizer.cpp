@@ -200,6 +200,9 @@ void SoftwareRasterizer::FillTriangles(const DrawList& list, const DrawCommand& 
             if (!Overlaps(box, bounds)) return;
         }
     }
+    if (const RoundedRectShape* shape = list.ShapeOf(cmd);
+        shape != nullptr && FillRoundedShape(*shape, box, command))
+        return;
     const Vertex* v = list.vertices.data() + cmd.firstVertex;
     const uint32_t* idx = list.indices.data() + cmd.firstIndex;
     const float h = static_cast<float>(height_);
@@ -503,6 +506,22 @@ bool SoftwareRasterizer::FillOneColour(const uint32_t* idx, const TriangleRun& r
                         hidden ? &occluders_ : nullptr, command);
     scanner_.Scan(outline_.Edges(), bounds, box, sink);
     return true;
+}
+
+bool SoftwareRasterizer::FillRoundedShape(const RoundedRectShape& shape, const Box& box, int64_t command) {
+    const Color& colour = shape.color;
+    if (!(colour.a > 0)) return false;
+    const float h = static_cast<float>(height_);
+    const raster::RoundedBox rounded{Pin(shape.rect.xMin()), Pin(h - shape.rect.yMax()),
+                                     Pin(shape.rect.xMax()), Pin(h - shape.rect.yMin()),
+                                     shape.radius,           shape.band,
+                                     shape.segments};
+    if (!std::isfinite(rounded.left + rounded.top + rounded.right + rounded.bottom)) return false;
+    const bool hidden = HiddenAnywhere(FastFloor(rounded.top), FastCeil(rounded.bottom),
+                                       FastFloor(rounded.left), FastCeil(rounded.right), command);
+    ColourSpanSink sink(pixels_, pitch_, *spans_, Rgb(colour), Channel(colour.a, 256),
+                        hidden ? &occluders_ : nullptr, command);
+    return rounded_.Draw(rounded, box, sink);
 }
 
 void SoftwareRasterizer::BlendMask(const uint8_t* coverage, int width, int height, int pitch, Vec2 topLeft,

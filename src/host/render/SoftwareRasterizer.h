@@ -6,8 +6,9 @@
 // the exact share of each pixel its shape covers, triangles of blended colours by the distance
 // to the edge. A run of one colour goes through three stages: its outline (RasterOutline.h),
 // that outline's coverage row by row (RasterCoverage.h), and the spans that blend it
-// (RasterSink.h, over RasterSpans.h). Keep one rasterizer per target: its working buffers are reused from
-// frame to frame.
+// (RasterSink.h, over RasterSpans.h); a command the list marks as one rounded rectangle or
+// band skips the first two, its corners blended from kept masks (RasterRoundedRect.h). Keep one rasterizer
+// per target: its working buffers are reused from frame to frame.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "host/render/MaskView.h"
 #include "host/render/RasterCoverage.h"
 #include "host/render/RasterOutline.h"
+#include "host/render/RasterRoundedRect.h"
 #include "host/render/RasterSink.h"
 #include "host/render/RasterSpans.h"
 
@@ -78,6 +80,9 @@ private:
     // exactly what the triangles cover.
     bool FillOneColour(const uint32_t* idx, const raster::TriangleRun& run, const Box& box, int64_t command,
                        raster::OutlineBuilder::EdgeChoice choice);
+    // Draws a command that holds one rounded rectangle or band, without scanning it; false when
+    // it must be scanned.
+    bool FillRoundedShape(const RoundedRectShape& shape, const Box& box, int64_t command);
     // Whether a later opaque command hides any of rows y0..y1, columns x0..x1 (inclusive).
     bool HiddenAnywhere(int y0, int y1, int x0, int x1, int64_t command) const;
     // Calls `span(x0, x1)` (inclusive) for the pieces of row `y` no later opaque command hides.
@@ -100,6 +105,7 @@ private:
     std::vector<raster::TriangleRun> runs_;
     raster::OutlineBuilder outline_;
     raster::CoverageScanner scanner_;
+    raster::RoundedRectFill rounded_;
     std::vector<uint8_t> resampled_;  // the last scaled or turned text mask
 };
 
