@@ -25,7 +25,8 @@ constexpr float kRimPoints = 5;
 constexpr float kCornerPoints = 16;
 constexpr float kLinePoints = 1.5f;
 constexpr float kShadowPoints = 4;
-constexpr float kPopFrom = 0.8f;  // of full size, at the start of the pop
+constexpr float kShadowMarginPoints = 2;  // the shadow's band ends this far under the rim
+constexpr float kPopFrom = 0.8f;          // of full size, at the start of the pop
 // Fractions of a board cell.
 constexpr float kMarkDiameter = 0.9f;
 constexpr float kMarkThickness = 0.08f;
@@ -72,7 +73,10 @@ void BoardLoupe::Build() {
 
     host::Node* shadow = root_->CreateChild("loupe_shadow");
     shadow->Transform().StretchToParent();
-    shadow_ = Shape(*shadow, host::ImageShape::RoundedRect, kShadow);
+    // Only a band of the shadow shows round the loupe; its middle, under the opaque lens, would be
+    // blended and painted over on every frame the loupe moves.
+    shadow_ = Shape(*shadow, host::ImageShape::RoundedRect, host::Color::Clear());
+    shadow_->outlineColor = kShadow;
 
     host::Node* lens = root_->CreateChild("loupe_lens");
     lens->Transform().StretchToParent();
@@ -130,8 +134,12 @@ void BoardLoupe::Show(host::Vec2 finger) {
     const float layerScale = layer->LocalToWorld().ScaleX();
     const float boardScale = board->gridContainer->LocalToWorld().ScaleX();
     if (layerScale <= 0 || boardScale <= 0) return;
+    // On whole pixels the rim's corners and the cells' edges keep their pixel phases from frame to
+    // frame, so the rasteriser's kept corner masks serve again instead of being scanned anew.
+    finger = {std::round(finger.x), std::round(finger.y)};
     side_ = kSidePoints * ppt;
-    center_ = PlaceFor(finger, side_, kClearancePoints * ppt, host::Display::SafeArea());
+    const host::Vec2 place = PlaceFor(finger, side_, kClearancePoints * ppt, host::Display::SafeArea());
+    center_ = {std::round(place.x), std::round(place.y)};
     if (!visible_) {
         visible_ = true;
         shownAt_ = host::Time::Now();
@@ -156,6 +164,8 @@ void BoardLoupe::Show(host::Vec2 finger) {
         const float drop = kShadowPoints * unitsPerPoint;
         shadow_->Transform().SetOffsetMin({-drop * 0.5f, -drop * 1.5f});
         shadow_->Transform().SetOffsetMax({drop * 0.5f, 0});
+        // Deep enough to reach under the rim from its lowest side, with a margin for the fringes.
+        shadow_->outlineWidth = rim + drop * 1.5f + kShadowMarginPoints * unitsPerPoint;
     }
     t.SetPosition(center_);
 

@@ -108,9 +108,12 @@ TEST_F(LoupeTest, ShowsOnlyWhileALineIsDrawnOnSmallCells) {
             const host::Vec2 finger = At(c.pressRow + 1, c.pressCol);
             const float ppt = c.dpi / 160;
             EXPECT_NEAR(L().Side(), BoardLoupe::kSidePoints * ppt, 0.01f);
-            EXPECT_GE(L().Center().y - L().Side() / 2 - finger.y, BoardLoupe::kClearancePoints * ppt - 0.01f)
+            // It sits on whole pixels, so within half a pixel of where the finger puts it.
+            EXPECT_GE(L().Center().y - L().Side() / 2 - finger.y, BoardLoupe::kClearancePoints * ppt - 0.5f)
                 << "clear of the finger, above it";
-            EXPECT_NEAR(L().Center().x, finger.x, 0.01f);
+            EXPECT_NEAR(L().Center().x, finger.x, 0.5f);
+            EXPECT_EQ(L().Center().x, std::round(L().Center().x));
+            EXPECT_EQ(L().Center().y, std::round(L().Center().y));
         }
         Release(c.pressRow + 1, c.pressCol);
         Frame();
