@@ -39,8 +39,11 @@ void PlaceLabel(host::Text& label, const host::Node* doneMark, host::Text* strea
         const host::RectTransform& tick = doneMark->Transform();
         left = std::max(left, tick.anchoredPosition.x + tick.sizeDelta.x);
     }
+    // Larger text draws both bigger where their boxes have room.
+    const float grow = std::max(1.0f, host::TextStyle::For(label, 1).grow);
     const bool hasStreak = streak != nullptr && !streak->text.empty();
-    const float streakWidth = hasStreak ? measure.Width(streak->text, streak->fontSize, streak->bold) : 0;
+    const float streakWidth =
+        hasStreak ? measure.Width(streak->text, streak->fontSize, streak->bold) * grow : 0;
     const float right = hasStreak ? width - kInset - streakWidth : width - kInset + kGap;
     if (streak != nullptr) {
         streak->GetNode().Transform().Place({1, 0.5f}, {1, 0.5f}, {-kInset, 0},
@@ -49,7 +52,8 @@ void PlaceLabel(host::Text& label, const host::Node* doneMark, host::Text* strea
     }
     const float labelWidth = measure.Width(label.text, label.fontSize, label.bold);
     box.StretchToParent();
-    if (width / 2 - labelWidth / 2 >= left + kGap && width / 2 + labelWidth / 2 <= right - kGap) return;
+    if (width / 2 - labelWidth * grow / 2 >= left + kGap && width / 2 + labelWidth * grow / 2 <= right - kGap)
+        return;
 
     const float scale = std::max(1e-4f, label.GetNode().Transform().LocalToWorld().ScaleY());
     const float floor = host::TextStyle::For(label, scale).floorPixelSize / scale;
