@@ -1,8 +1,8 @@
 #include "framework/widgets/ToggleSliderLayout.h"
 
+#include <algorithm>
 #include "framework/text/Strings.h"
 #include "framework/widgets/ToggleSlider.h"
-#include <algorithm>
 
 #include "host/render/TextMeasure.h"
 #include "host/scene/Node.h"

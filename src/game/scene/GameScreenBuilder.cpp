@@ -45,7 +45,7 @@ host::Text* Counter(host::Node& body, const char* name, const std::string& capti
 
 constexpr float kCaptionSize = 38;
 constexpr float kCaptionBeside = 129;  // the caption's box right of the icon
-constexpr float kCaptionPadding = 8;  // either side of a caption under its icon
+constexpr float kCaptionPadding = 8;   // either side of a caption under its icon
 // The widest a pill grows to, so the row of five still fits the narrowest body (1080).
 constexpr float kWidestPill = (1080 - 2 * 12 - 2 * kRoundButton - 4 * kRowGap) / 3;
 
@@ -70,7 +70,8 @@ host::Button* ActionPill(host::Node& row, const char* name, const std::string& c
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {shape.width, Look::kPillHeight});
     host::Button* button = Look::AddPillButton(*node, caption);
     host::Node* label = node->FindChild("label");
-    if (auto* text = label != nullptr ? label->GetComponent<host::Text>() : nullptr) text->fontSize = kCaptionSize;
+    if (auto* text = label != nullptr ? label->GetComponent<host::Text>() : nullptr)
+        text->fontSize = kCaptionSize;
     host::Node* glyph = nullptr;
     if (shape.stacked) {
         // The icon over the caption, which takes the pill's whole width.
@@ -134,12 +135,10 @@ GameScreenParts BuildGameScreen(host::Node& root) {
         x += widths[i] + kRowGap;
     }
     parts.lastLevelButton = ArrowButton(*row, "prev_level_button", centres[0], false);
-    parts.hintButton =
-        ActionPill(*row, "hint_button", captions[0], host::Icon::Lightbulb, centres[1], pill);
+    parts.hintButton = ActionPill(*row, "hint_button", captions[0], host::Icon::Lightbulb, centres[1], pill);
     parts.board->undoButton =
         ActionPill(*row, "undo_button", captions[1], host::Icon::Undo, centres[2], pill);
-    host::Button* reset =
-        ActionPill(*row, "reset_button", captions[2], host::Icon::Reset, centres[3], pill);
+    host::Button* reset = ActionPill(*row, "reset_button", captions[2], host::Icon::Reset, centres[3], pill);
     parts.nextLevelButton = ArrowButton(*row, "next_level_button", centres[4], true);
 
     // The hint count sits in a small badge on the hint button's corner.

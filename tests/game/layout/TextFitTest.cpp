@@ -502,9 +502,8 @@ std::vector<Walk> Walks() {
          std::filesystem::directory_iterator(std::filesystem::path(TW_ASSETS_DIR) / "strings"))
         if (file.path().extension() == ".json") languages.push_back(file.path().stem().string());
     std::sort(languages.begin(), languages.end());
-    const Shape shapes[] = {
-        {1080, 1920, 480}, {720, 1280, 320}, {2532, 1170, 480}, {1280, 720, 320},
-        {1536, 2048, 264}, {2048, 1536, 264}, {1920, 1080, 160}};
+    const Shape shapes[] = {{1080, 1920, 480}, {720, 1280, 320},  {2532, 1170, 480}, {1280, 720, 320},
+                            {1536, 2048, 264}, {2048, 1536, 264}, {1920, 1080, 160}};
     std::vector<Walk> walks;
     for (const std::string& language : languages)
         for (const Shape& shape : shapes) walks.push_back({language, shape});
