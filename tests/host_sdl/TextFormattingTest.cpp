@@ -188,8 +188,10 @@ TEST(TextLayoutTest, TextsShrinkToTheirBoxDownToTheFloor) {
     // 20 px type with a 12 px floor; a character is half the size wide.
     const Case cases[] = {
         {"a label that fits", "abcd", {100, 30}, 20, 1},
-        {"a label too wide", "abcdefghij", {80, 30}, 16, 1},            // one line at 16 px
-        {"a label at the floor", "abcdefghijklmnop", {80, 30}, 12, 1},  // still 96 px wide
+        {"a label too wide", "abcdefghij", {80, 30}, 16, 1},                      // one line at 16 px
+        {"a label at the floor", "abcdefghijklmnop", {80, 30}, 12, 1},            // still 96 px wide
+        {"a label too long for one line", "abcdefgh ijklmnop", {80, 30}, 15, 2},  // two lines fit at 15 px
+        {"a label too long for its lines", "abcdefgh ijklmnop qrstuvwx", {80, 30}, 12, 1},
         {"a paragraph that wraps", "aaaa bbbb cccc", {60, 70}, 20, 3},
         {"a paragraph too long", "aaaa bbbb cccc dddd eeee", {60, 70}, 14, 5},  // five lines fit at 14 px
     };

@@ -21,9 +21,12 @@ const host::Color kText = host::Color::FromHex("#F2F4F8");
 ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const std::string& label) {
     host::Node* row = PopupLayout::AddContent(look, name, kRowHeight);
     const float width = row->Transform().sizeDelta.x;
+    // The switch takes what its labels need, up to half the row; the caption has the rest.
+    const host::Vec2 switchSize =
+        ToggleSliderLayout::SizeFor({ToggleSliderLayout::kWidth, ToggleSliderLayout::kHeight}, width / 2);
 
     host::Node* text = row->CreateChild("label");
-    text->Transform().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {width - ToggleSliderLayout::kWidth, kRowHeight});
+    text->Transform().Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {width - switchSize.x, kRowHeight});
     auto* caption = text->AddComponent<host::Text>();
     caption->text = label;
     caption->fontSize = kLabelSize;
@@ -32,8 +35,7 @@ ToggleSlider* AddSwitchRow(const PopupLook& look, const std::string& name, const
     caption->raycastTarget = false;
 
     host::Node* switchNode = row->CreateChild(name + "_switch");
-    ToggleSlider* toggle = ToggleSliderLayout::Build(
-        *switchNode, {ToggleSliderLayout::kWidth, ToggleSliderLayout::kHeight}, name + "_knob");
+    ToggleSlider* toggle = ToggleSliderLayout::Build(*switchNode, switchSize, name + "_knob");
     switchNode->Transform().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, switchNode->Transform().sizeDelta);
     return toggle;
 }

@@ -1,7 +1,10 @@
 #include "framework/widgets/ToggleSliderLayout.h"
 
+#include <algorithm>
 #include "framework/text/Strings.h"
 #include "framework/widgets/ToggleSlider.h"
+
+#include "host/render/TextMeasure.h"
 #include "host/scene/Node.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
@@ -16,6 +19,8 @@ const host::Color kOff = host::Color::FromHex("#9AA3B5");
 const host::Color kText = host::Color::FromHex("#F2F4F8");
 constexpr float kHandleInset = 12;
 constexpr float kLabelSize = 36;  // 12 points on a phone
+// Between a label's ink and the track's round end, at the least.
+constexpr float kLabelPadding = 12;
 
 host::Text* AddLabel(host::Node& parent, std::string name, const std::string& text, float x, float width,
                      float height) {
@@ -31,6 +36,17 @@ host::Text* AddLabel(host::Node& parent, std::string name, const std::string& te
 }
 
 }  // namespace
+
+host::Vec2 ToggleSliderLayout::SizeFor(host::Vec2 size, float widest) {
+    // Each label has the half of the track its side of the handle; one too long for it widens the
+    // track instead of shrinking under 12 points.
+    const std::string labels[] = {Strings::Get("common.on"), Strings::Get("common.off")};
+    float label = 0;
+    for (const std::string& text : labels)
+        label = std::max(label, host::TextMeasure::Current().Width(text, kLabelSize, true));
+    size.x = std::min(std::max(size.x, 2 * (label + 2 * kLabelPadding)), std::max(size.x, widest));
+    return size;
+}
 
 ToggleSlider* ToggleSliderLayout::Build(host::Node& node, host::Vec2 size, const std::string& knobName) {
     const bool wasActive = node.ActiveSelf();

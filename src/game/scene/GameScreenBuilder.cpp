@@ -1,11 +1,14 @@
 #include "game/scene/GameScreenBuilder.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "board/GameGrid.h"
 #include "board/GameGridBuilder.h"
 #include "framework/navigation/Screen.h"
 #include "framework/text/Strings.h"
+#include "host/render/TextMeasure.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
@@ -40,19 +43,51 @@ host::Text* Counter(host::Node& body, const char* name, const std::string& capti
     return Look::AddText(*value, "", Look::kTitleSize, Look::kText, true);
 }
 
+constexpr float kCaptionSize = 38;
+constexpr float kCaptionBeside = 129;  // the caption's box right of the icon
+constexpr float kCaptionPadding = 8;   // either side of a caption under its icon
+// The widest a pill grows to, so the row of five still fits the narrowest body (1080).
+constexpr float kWidestPill = (1080 - 2 * 12 - 2 * kRoundButton - 4 * kRowGap) / 3;
+
+// How the action pills are drawn: the caption beside the icon while every caption fits there at
+// its full size; otherwise each under its icon, across pills as wide as the longest one needs.
+struct PillShape {
+    bool stacked = false;
+    float width = kPillWidth;
+};
+
+PillShape PillShapeFor(const std::array<std::string, 3>& captions) {
+    float widest = 0;
+    for (const std::string& caption : captions)
+        widest = std::max(widest, host::TextMeasure::Current().Width(caption, kCaptionSize, true));
+    if (widest <= kCaptionBeside) return {};
+    return {true, std::clamp(widest + 2 * kCaptionPadding, kPillWidth, kWidestPill)};
+}
+
 host::Button* ActionPill(host::Node& row, const char* name, const std::string& caption, host::Icon icon,
-                         float x) {
+                         float x, const PillShape& shape) {
     host::Node* node =
-        Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPillWidth, Look::kPillHeight});
+        Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {shape.width, Look::kPillHeight});
     host::Button* button = Look::AddPillButton(*node, caption);
-    if (host::Node* label = node->FindChild("label")) {
+    host::Node* label = node->FindChild("label");
+    if (auto* text = label != nullptr ? label->GetComponent<host::Text>() : nullptr)
+        text->fontSize = kCaptionSize;
+    host::Node* glyph = nullptr;
+    if (shape.stacked) {
+        // The icon over the caption, which takes the pill's whole width.
+        if (label != nullptr)
+            label->Transform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -26},
+                                     {shape.width - 2 * kCaptionPadding, 56});
+        glyph = Look::Place(*node, "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {44, 44});
+    } else {
         // Beside the icon, not over it, so a longer caption shrinks instead of covering it; the
         // box's centre stays 30 to the right of the pill's.
-        label->Transform().SetOffsetMin({80, 0});
-        label->Transform().SetOffsetMax({-20, 0});
-        if (auto* text = label->GetComponent<host::Text>()) text->fontSize = 38;
+        if (label != nullptr) {
+            label->Transform().SetOffsetMin({80, 0});
+            label->Transform().SetOffsetMax({-20, 0});
+        }
+        glyph = Look::Place(*node, "icon", {0, 0.5f}, {0, 0.5f}, {30, 0}, {50, 50});
     }
-    host::Node* glyph = Look::Place(*node, "icon", {0, 0.5f}, {0, 0.5f}, {30, 0}, {50, 50});
     button->contentGraphics.emplace_back(Look::AddIcon(*glyph, icon, Look::kText));
     return button;
 }
@@ -87,7 +122,10 @@ GameScreenParts BuildGameScreen(host::Node& root) {
     // Previous, hint, undo, reset, next, spread evenly across the row.
     host::Node* row =
         Look::Place(*body, "actions", {0.5f, 0}, {0.5f, 0.5f}, {0, 330}, {kBoardSide, Look::kPillHeight});
-    const std::array<float, 5> widths{kRoundButton, kPillWidth, kPillWidth, kPillWidth, kRoundButton};
+    const std::array<std::string, 3> captions{Strings::Get("game.hint"), Strings::Get("game.undo"),
+                                              Strings::Get("game.reset")};
+    const PillShape pill = PillShapeFor(captions);
+    const std::array<float, 5> widths{kRoundButton, pill.width, pill.width, pill.width, kRoundButton};
     float total = kRowGap * 4;
     for (float w : widths) total += w;
     std::array<float, 5> centres{};
@@ -97,12 +135,10 @@ GameScreenParts BuildGameScreen(host::Node& root) {
         x += widths[i] + kRowGap;
     }
     parts.lastLevelButton = ArrowButton(*row, "prev_level_button", centres[0], false);
-    parts.hintButton =
-        ActionPill(*row, "hint_button", Strings::Get("game.hint"), host::Icon::Lightbulb, centres[1]);
+    parts.hintButton = ActionPill(*row, "hint_button", captions[0], host::Icon::Lightbulb, centres[1], pill);
     parts.board->undoButton =
-        ActionPill(*row, "undo_button", Strings::Get("game.undo"), host::Icon::Undo, centres[2]);
-    host::Button* reset =
-        ActionPill(*row, "reset_button", Strings::Get("game.reset"), host::Icon::Reset, centres[3]);
+        ActionPill(*row, "undo_button", captions[1], host::Icon::Undo, centres[2], pill);
+    host::Button* reset = ActionPill(*row, "reset_button", captions[2], host::Icon::Reset, centres[3], pill);
     parts.nextLevelButton = ArrowButton(*row, "next_level_button", centres[4], true);
 
     // The hint count sits in a small badge on the hint button's corner.

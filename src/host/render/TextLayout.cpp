@@ -124,11 +124,21 @@ TextStyle Fitted(const std::string& plain, TextStyle style, Vec2 box, const Text
     if (Fits(plain, style, box, label, m)) return style;
     if (label) {
         // Onto one line (a line per paragraph), as a text with a minimum size does.
-        style.minPixelSize = style.floorPixelSize;
-        style.pixelSize = ShrunkSize(plain, style, box, m);
-        style.minPixelSize = 0;
-        style.wrap = false;
-        return style;
+        TextStyle line = style;
+        line.minPixelSize = style.floorPixelSize;
+        line.pixelSize = ShrunkSize(plain, line, box, m);
+        line.minPixelSize = 0;
+        line.wrap = false;
+        if (Fits(plain, line, box, true, m) || !style.wrap || plain.find('\n') != std::string::npos)
+            return line;
+        // Too long for one line even at the floor: onto the lines the box has room for, at the
+        // largest size they fit at.
+        for (TextStyle wrapped = style; wrapped.pixelSize >= style.floorPixelSize;
+             wrapped.pixelSize = std::max(style.floorPixelSize, wrapped.pixelSize - 1)) {
+            if (Fits(plain, wrapped, box, false, m)) return wrapped;
+            if (wrapped.pixelSize <= style.floorPixelSize) break;
+        }
+        return line;
     }
     while (style.pixelSize > style.floorPixelSize) {
         style.pixelSize = std::max(style.floorPixelSize, style.pixelSize - 1);

@@ -9,6 +9,7 @@
 #include "framework/navigation/Screen.h"
 #include "framework/popups/Popup.h"
 #include "host/platform/Display.h"
+#include "host/render/RichText.h"
 #include "host/render/TextLayout.h"
 #include "host/scene/Node.h"
 #include "host/scene/Scene.h"
@@ -134,7 +135,13 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
             const float fontHeight = measure.LineHeight(layout.pixelSize, style.bold);
             const int holds =
                 1 + std::max(0, static_cast<int>((box.y + kSlack - fontHeight) / layout.lineHeight));
-            const int meant = holds < kLinesOfAParagraph ? 1 : holds;
+            int meant = holds < kLinesOfAParagraph ? 1 : holds;
+            // A label too long for one line even at the floor takes the lines its box holds.
+            const std::string plain = host::RichText::Parse(text->text, text->color, style.richText).plain;
+            if (meant == 1 && style.wrap && style.floorPixelSize > 0 &&
+                style.pixelSize > style.floorPixelSize && plain.find('\n') == std::string::npos &&
+                measure.Width(plain, style.floorPixelSize, style.bold) > box.x + kSlack)
+                meant = holds;
             if (layout.lineCount > meant)
                 faults.push_back(who + std::to_string(layout.lineCount) + " lines in a box " + Px(box.y) +
                                  " px high laid out for " + std::to_string(meant));

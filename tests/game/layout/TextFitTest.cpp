@@ -109,11 +109,13 @@ TEST(TextFit, FindsTextsTooWideWrappedOrOverEachOtherAndPassesTheRest) {
     text(*other, "elsewhere", "third", {500, 1000, 100, 40});  // another popup's: may overlap
     text(*one, "far", "fourth", {500, 800, 100, 40});
     text(*one, "cut_off", "beyond", {1060, 1200, 100, 40});  // 60 px of ink from at least 1080
+    // Too long for one line at the 24 px floor: onto the two lines its box holds, at 30 px.
+    text(*one, "two_lines", "abcdefgh ijklmnop", {0, 1100, 120, 60})->fontSize = 30;
     host::Canvas::RefreshAll();
 
     int texts = 0;
     const std::vector<std::string> faults = layoutcheck::TextFaults(scene, MonoMeasure{}, &texts);
-    EXPECT_EQ(texts, 10);
+    EXPECT_EQ(texts, 11);
     const std::vector<std::string> expected = {
         "canvas/one/wraps \"150 / 150\": 2 lines in a box 40.0 px high laid out for 1",
         "canvas/one/too_wide \"unbreakable\": 110.0 px wide in a box 100.0 px wide",
@@ -312,12 +314,12 @@ protected:
     void Check(const std::string& state, bool reached) {
         EXPECT_TRUE(reached) << "the walk did not reach: " << state;
         int texts = 0;
-        // The pseudo-language finds texts that skip the table. Its texts, 40 % longer than English
-        // everywhere at once, are more than the boxes already at the 12-point floor take, so its
-        // fit is not held here; every shipped language's is.
+        // The pseudo-language, 40 % longer than English everywhere at once, fits too (but for
+        // the few texts below), and finds the texts that skip the table.
         const bool pseudo = GetParam().language == Larkspur::Strings::kPseudo;
         for (std::string& fault : layoutcheck::TextFaults(*scene, Fonts(), &texts))
-            if (!pseudo && faults.emplace(fault, state).second) order.push_back(std::move(fault));
+            if (!(pseudo && PseudoMisfit(fault)) && faults.emplace(fault, state).second)
+                order.push_back(std::move(fault));
         EXPECT_GT(texts, 0) << state;
         for (std::string& fault : layoutcheck::TouchFaults(*scene, GetParam().shape.dpi))
             if (faults.emplace(fault, state).second) order.push_back(std::move(fault));
@@ -327,6 +329,20 @@ protected:
         ++states;
         for (const json& id : json::parse(services->popups())) seen.insert("popup " + id.get<std::string>());
         if (services->screen) seen.insert("screen " + ScreenId());
+    }
+    // Small texts drawn at the 12-point floor in boxes of one line, which a text 40 % longer
+    // than English outgrows on a phone; each needs a box of its own design to take two lines.
+    static bool PseudoMisfit(const std::string& fault) {
+        static const char* const kNodes[] = {
+            "/locked/stars_locked/star_amount ",     // "Collect N" beside the pack's star
+            "/description ",                         // a pack's description, under its name
+            "main_screen/body/button_row/caption ",  // the captions under the home's round buttons
+            "reward_ad_button/caption ",             // "Watch ad" under the rewarded-hints button
+            "stats_popup/panel/stats_row_",          // the daily streak's value
+            "consent_popup/panel/consent_choice ",   // the choice the player made
+        };
+        return std::any_of(std::begin(kNodes), std::end(kNodes),
+                           [&](const char* node) { return fault.find(node) != std::string::npos; });
     }
     void CheckPopup(const std::string& state, const std::string& popup) { Check(state, PopupOpen(popup)); }
     void CheckScreen(const std::string& state, const std::string& screen) {
