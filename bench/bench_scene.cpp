@@ -246,6 +246,27 @@ void BoardUpdate(benchmark::State& state, bool drag) {
     if (drag) game.router.Release(0, a);
 }
 
+// A drawer's first Update on the board: every node walked and every piece made, as when a
+// screen's nodes are shown for the first time.
+void BM_BoardFirstUpdate(benchmark::State& state) {
+    Game game(true);
+    game.Frames(2);
+    size_t walked = 0;
+    uint64_t allocs = 0;
+    for (auto _ : state) {
+        host::SceneDrawer drawer;
+        host::DrawList list;
+        uint64_t before = allocations.load();
+        double start = ThreadSeconds();
+        drawer.Update(game.scene, list);
+        state.SetIterationTime(ThreadSeconds() - start);
+        allocs += allocations.load() - before;
+        walked = drawer.WalkedCount();
+    }
+    Report(state, allocs);
+    state.counters["walked"] = static_cast<double>(walked);
+}
+
 void BM_BoardUpdateStill(benchmark::State& state) {
     BoardUpdate(state, false);
 }
@@ -258,6 +279,7 @@ BENCHMARK(BM_MainScreenStillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFullFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardStillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFirstUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardUpdateStill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardUpdateDrag)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -195,7 +195,8 @@ void SceneDrawer::Visit(Graphic& g, Piece& p, bool added, const PlacedFields& pl
         out_ = &scratchList_;
         Draw(&g);
         Keep(p);
-        p.key.swap(key_);
+        // Copied, not swapped: the working key keeps its grown buffer for the next graphic.
+        p.key.assign(key_.begin(), key_.end());
         p.fieldsAt = fieldsAt_;
         p.color = g.color;
         p.tint = g.tint;
