@@ -13,17 +13,12 @@ cells are 33 points, so that shot shows no loupe.
 import argparse
 import json
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ENV = dict(os.environ, SDL_AUDIODRIVER="dummy")
-LEVEL = os.path.join(ROOT, "assets/levels/full_span/009.txt")
+from shot_runs import ROOT, SHAPES, take
 
-SHAPES = [("720x1280", ["--display", "720x1280"]), ("1080x1920", ["--display", "1080x1920"]),
-          ("1920x1080", ["--display", "1920x1080"]), ("web_phone", ["--display", "1080x1920", "--dpi", "480"])]
+LEVEL = os.path.join(ROOT, "assets/levels/full_span/009.txt")
 
 
 def line(index):
@@ -53,20 +48,11 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for shape, shape_args in SHAPES:
             for name, prefs, script in shots:
-                d = os.path.join(tmp, name)
-                shutil.rmtree(d, ignore_errors=True)
-                os.makedirs(d)
                 save = {"mobile_ads_manager": {"consent_status": 1}}
                 if prefs is not None:
                     save["preferences"] = prefs
-                with open(os.path.join(d, "save.json"), "w") as f:
-                    json.dump(save, f)
                 png = os.path.join(a.out, f"{name}_{shape}.png")
-                args = [a.game, "--headless", "--quiet", *shape_args, "--data-dir", d, "--level", LEVEL,
-                        "--script", "-", "--screenshot", png]
-                r = subprocess.run(args, input=script, capture_output=True, text=True, env=ENV)
-                print(f"{png}: {'ok' if r.returncode == 0 else 'FAILED ' + r.stderr.strip()}")
-                failed += r.returncode != 0
+                failed += not take(a.game, os.path.join(tmp, name), save, [*shape_args, "--level", LEVEL], script, png)
     return 1 if failed else 0
 
 

@@ -11,17 +11,12 @@ pixels at ratio 3: 1080 x 1920 at 480 dpi, saved as *_web_phone.png).
 import argparse
 import json
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ENV = dict(os.environ, SDL_AUDIODRIVER="dummy")
-GAP = os.path.join(ROOT, "tests/game/levelplay/fixtures/gap.txt")
+from shot_runs import ROOT, SHAPES, take
 
-SHAPES = [("720x1280", ["--display", "720x1280"]), ("1080x1920", ["--display", "1080x1920"]),
-          ("1920x1080", ["--display", "1920x1080"]), ("web_phone", ["--display", "1080x1920", "--dpi", "480"])]
+GAP = os.path.join(ROOT, "tests/game/levelplay/fixtures/gap.txt")
 
 
 def draws(pack, number):
@@ -51,21 +46,13 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         for shape, shape_args in SHAPES:
             for name, stars, extra, script in shots:
-                d = os.path.join(tmp, name)
-                shutil.rmtree(d, ignore_errors=True)
-                os.makedirs(d)
                 save = {"mobile_ads_manager": {"consent_status": 1}}
                 if stars is not None:
                     save["game"] = dict(game, star_amount=stars)
                     save["packs_opened"] = {"announced": []}
-                with open(os.path.join(d, "save.json"), "w") as f:
-                    json.dump(save, f)
                 png = os.path.join(a.out, f"{name}_{shape}.png")
-                args = [a.game, "--headless", "--quiet", "--seed", "3", *shape_args, "--data-dir", d, *extra,
-                        "--script", "-", "--screenshot", png]
-                r = subprocess.run(args, input=script, capture_output=True, text=True, env=ENV)
-                print(f"{png}: {'ok' if r.returncode == 0 else 'FAILED ' + r.stderr.strip()}")
-                failed += r.returncode != 0
+                args = ["--seed", "3", *shape_args, *extra]
+                failed += not take(a.game, os.path.join(tmp, name), save, args, script, png)
     return 1 if failed else 0
 
 
