@@ -225,6 +225,13 @@ void SceneDrawer::ReadFields(const Graphic& g, const PlacedFields& placed) {
     // the authored ones, which is what the next frame's fields are matched against.
     placed_.color = Appearance::Swap(g.color);
     placed_.tint = g.tint;
+    // A tint can make a named colour out of another (a disabled button's shade of the primary);
+    // the theme swaps what is shown then, not what was authored.
+    const Color shown = (g.color * g.tint).WithAlpha(g.color.a);
+    if (const Color swapped = Appearance::Swap(shown); swapped != shown) {
+        placed_.color = swapped;
+        placed_.tint = Color(1, 1, 1, g.tint.a);
+    }
     key_.clear();
     AppendKey(key_, placed_);
     key_.push_back(static_cast<uint8_t>(kind_));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +163,22 @@ TEST(SceneDrawerFields, TheThemeDrawsSwappedColoursWithTheirOwnAlpha) {
     EXPECT_FLOAT_EQ(run.a, 0.5f * 0.8f) << "the label's alpha times the group's";
     const Color other(0.2f, 0.6f, 0.9f, 0.7f);
     EXPECT_EQ(host::Appearance::Swap(other), other);
+}
+
+// A tint that shades one colour into a named one (a disabled button) is swapped as shown.
+TEST(SceneDrawerFields, TheThemeSwapsAColourATintMakes) {
+    Elements e;
+    e.panel->color = Color(0.4f, 0.8f, 1, 1);
+    e.panel->tint = Color(0.5f, 0.5f, 0.5f, 0.5f);
+    host::Appearance::SetColorSwaps({{Color(0.2f, 0.4f, 0.5f, 1), Color(0.9f, 0.8f, 0.7f, 1)}});
+    ASSERT_TRUE(e.Update());
+    float alpha = 0;  // the panel's vertices' fullest alpha; its fringe fades to none
+    for (const host::Vertex& v : e.list.vertices)
+        if (std::abs(v.color.r - 0.9f) < 1e-4f && std::abs(v.color.g - 0.8f) < 1e-4f &&
+            std::abs(v.color.b - 0.7f) < 1e-4f)
+            alpha = std::max(alpha, v.color.a);
+    EXPECT_NEAR(alpha, 0.5f * 0.8f, 1e-4f)
+        << "drawn in the swapped colour, the tint's alpha times the group's";
 }
 
 TEST(SceneDrawerFields, WhatIsNotDrawnIsNoChange) {
