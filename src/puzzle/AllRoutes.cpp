@@ -128,8 +128,11 @@ struct Entry {
     std::uint64_t weight = 1;
     std::uint64_t from = 0;  // the cost the runner starts at
     std::uint64_t cost = 0;
+    // The runner's state as of its last finished slice: a runner settles inside a slice, while its
+    // cost is brought up to date only after it, so the books read this one alone.
+    Runner::State state = Runner::State::Running;
     bool busy = false;
-    bool Open() const { return runner->state == Runner::State::Running; }
+    bool Open() const { return state == Runner::State::Running; }
 };
 
 class Race {
@@ -153,7 +156,7 @@ private:
     std::optional<size_t> Winner() const {
         std::optional<size_t> best;
         for (size_t k = 0; k < entries_.size(); ++k)
-            if (entries_[k].runner->state == Runner::State::Settled &&
+            if (entries_[k].state == Runner::State::Settled &&
                 (!best || entries_[k].cost < entries_[*best].cost))
                 best = k;
         return best;
@@ -219,7 +222,8 @@ private:
             lock.lock();
             e.busy = false;
             e.cost = e.from + e.runner->Work() * e.weight;
-            if (e.runner->state == Runner::State::Settled) CapOthers();
+            e.state = e.runner->state;
+            if (e.state == Runner::State::Settled) CapOthers();
             wake_.notify_all();
         }
     }
@@ -262,6 +266,7 @@ SolveResult FirstSolutionByAllRoutes(const Puzzle& puzzle, int threads, const So
         entry.weight = std::max<std::uint64_t>(1, weight);
         entry.from = from;
         entry.cost = from;
+        entry.state = entry.runner->state;
         entries.push_back(std::move(entry));
     };
     add(Route::ExactLinks, std::make_unique<LinkRunner>(puzzle, false), budgets.linkNodeWeight);

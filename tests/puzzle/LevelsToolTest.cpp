@@ -140,6 +140,21 @@ TEST(LevelsToolTest, SolvesShippedBoardsAndWritesPlayableLevels) {
     }
 }
 
+// A route that settles inside a slice while another thread reads the race's books must not be
+// taken as settled before its cost is brought up to date, or the threads part ways and one spins on.
+// That showed in about half the runs of this tool on these boards; a run that hangs is cut off.
+TEST(LevelsToolTest, RacesOnManyThreadsAlwaysEnd) {
+    const fs::path scratch = testsupport::ScratchDir("levels_tool_race");
+    fs::create_directories(scratch);
+    const std::string command = "timeout 30 " + std::string(TW_LEVELS_TOOL) + " solve --threads 8 " +
+                                std::string(TW_SOURCE_DIR) + "/tests/puzzle/data/wide.txt >" +
+                                (scratch / "out.txt").string() + " 2>&1";
+    for (int run = 0; run < 8; ++run) {
+        const int raw = std::system(command.c_str());
+        ASSERT_EQ(WEXITSTATUS(raw), 0) << "run " << run << " (124: cut off after 30 s)";
+    }
+}
+
 TEST(LevelsToolTest, SolvesBoardsWithMoreThan64Lines) {
     const fs::path scratch = testsupport::ScratchDir("levels_tool_wide");
     fs::remove_all(scratch);
