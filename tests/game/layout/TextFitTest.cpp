@@ -338,8 +338,6 @@ protected:
             "/description ",                         // a pack's description, under its name
             "main_screen/body/button_row/caption ",  // the captions under the home's round buttons
             "reward_ad_button/caption ",             // "Watch ad" under the rewarded-hints button
-            "stats_popup/panel/stats_row_",          // the daily streak's value
-            "consent_popup/panel/consent_choice ",   // the choice the player made
         };
         return std::any_of(std::begin(kNodes), std::end(kNodes),
                            [&](const char* node) { return fault.find(node) != std::string::npos; });
