@@ -3,6 +3,7 @@
 #include "framework/navigation/ScreenManager.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/text/Strings.h"
+#include "host/render/TextMeasure.h"
 #include "host/ui/Button.h"
 #include "host/ui/Layout.h"
 #include "screens/game/ContinueButton.h"
@@ -28,8 +29,13 @@ host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, co
     host::Node* node =
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
     host::Button* button = Look::AddIconButton(*node, icon);
+    // A caption too long for a line goes on to a second one below it.
+    const host::TextMeasure& measure = host::TextMeasure::Current();
+    const float height = measure.Width(caption, Look::kSmallSize, false) <= kCaptionWidth
+                             ? 48
+                             : 2 * measure.LineHeight(Look::kSmallSize, false) + 8;
     host::Node* label = Look::Place(row, "caption", {0.5f, 0.5f}, {0.5f, 1}, {x, -kRoundButton / 2 - 12},
-                                    {kCaptionWidth, 48});
+                                    {kCaptionWidth, height});
     Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
     return button;
 }
