@@ -36,7 +36,9 @@ host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, co
                              : 2 * measure.LineHeight(Look::kSmallSize, false) + 8;
     host::Node* label = Look::Place(row, "caption", {0.5f, 0.5f}, {0.5f, 1}, {x, -kRoundButton / 2 - 12},
                                     {kCaptionWidth, height});
-    Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
+    host::Text* text = Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
+    // From the top, so a caption that shrinks to one line after all stays beside the others.
+    if (height > 48) text->alignment = host::TextAnchor::UpperCenter;
     return button;
 }
 
