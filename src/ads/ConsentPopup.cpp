@@ -87,6 +87,8 @@ void ConsentPopup::OnShowing(const std::vector<std::any>& inData) {
     if (reviewing) {
         const MobileAdsManager* ads = MobileAdsManager::Exists() ? MobileAdsManager::Instance() : nullptr;
         choiceText->text = ChoiceLine(ads != nullptr ? ads->ConsentStatus() : ConsentType::Unknown);
+        host::RectTransform& row = choiceText->GetNode().Transform();
+        row.sizeDelta.y = PopupLayout::RowHeightFor(*choiceText, row.sizeDelta.x, kChoiceHeight);
     }
 }
 

@@ -1,8 +1,12 @@
 #include "framework/popups/PopupLayout.h"
 
+#include <algorithm>
+
 #include "framework/popups/Popup.h"
 #include "framework/popups/PopupColumns.h"
 #include "framework/sound/ButtonSound.h"
+#include "host/render/TextLayout.h"
+#include "host/render/TextMeasure.h"
 #include "host/scene/Node.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
@@ -93,6 +97,18 @@ host::Node* PopupLayout::AddContent(const PopupLook& look, std::string name, flo
     host::Node* node = look.panel->GetNode().CreateChild(std::move(name));
     node->Transform().sizeDelta = {kPanelWidth - 2 * kMargin, height};
     return node;
+}
+
+float PopupLayout::RowHeightFor(const host::Text& text, float width, float oneLine) {
+    // The canvas's scale: the panel's own zooms while the popup opens.
+    const host::Node* canvas = &text.GetNode();
+    while (canvas->Parent() != nullptr) canvas = canvas->Parent();
+    const float scale = std::max(1e-4f, canvas->Transform().LocalToWorld().ScaleY());
+    const host::TextMeasure& measure = host::TextMeasure::Current();
+    const float floor = host::TextStyle::For(text, scale).floorPixelSize / scale;
+    if (measure.Width(text.text, floor, text.bold) <= width) return oneLine;
+    const float line = measure.LineHeight(floor, text.bold) * std::max(1.0f, text.lineSpacing);
+    return std::max(oneLine, 2 * line + 8);
 }
 
 host::Button* PopupLayout::AddButton(const PopupLook& look, std::string name, std::string_view label,

@@ -46,6 +46,9 @@ public:
     static PopupLook Build(host::Node& root, std::string_view title, std::string_view body);
     // A row of the panel for custom content, `height` reference pixels high, after what is there.
     static host::Node* AddContent(const PopupLook& look, std::string name, float height);
+    // The height for a row of one line holding `text` in a box `width` wide: `oneLine`, or room
+    // for a second line where one cannot hold the text even at the smallest size text is drawn at.
+    static float RowHeightFor(const host::Text& text, float width, float oneLine);
     // A pill button at the end of the panel; `primary` ones are blue, the others quiet.
     static host::Button* AddButton(const PopupLook& look, std::string name, std::string_view label,
                                    bool primary = true);

@@ -3,6 +3,7 @@
 #include "framework/navigation/ScreenManager.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/text/Strings.h"
+#include "host/render/TextMeasure.h"
 #include "host/ui/Button.h"
 #include "host/ui/Layout.h"
 #include "screens/game/ContinueButton.h"
@@ -28,9 +29,16 @@ host::Button* RoundButton(host::Node& row, const char* name, host::Icon icon, co
     host::Node* node =
         Look::Place(row, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kRoundButton, kRoundButton});
     host::Button* button = Look::AddIconButton(*node, icon);
+    // A caption too long for a line goes on to a second one below it.
+    const host::TextMeasure& measure = host::TextMeasure::Current();
+    const float height = measure.Width(caption, Look::kSmallSize, false) <= kCaptionWidth
+                             ? 48
+                             : 2 * measure.LineHeight(Look::kSmallSize, false) + 8;
     host::Node* label = Look::Place(row, "caption", {0.5f, 0.5f}, {0.5f, 1}, {x, -kRoundButton / 2 - 12},
-                                    {kCaptionWidth, 48});
-    Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
+                                    {kCaptionWidth, height});
+    host::Text* text = Look::AddText(*label, caption, Look::kSmallSize, Look::kSecondaryText);
+    // From the top, so a caption that shrinks to one line after all stays beside the others.
+    if (height > 48) text->alignment = host::TextAnchor::UpperCenter;
     return button;
 }
 

@@ -1,9 +1,11 @@
 #include "screens/game/PackListItem.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/text/Strings.h"
 #include "framework/widgets/ProgressBar.h"
+#include "host/render/TextMeasure.h"
 #include "host/scene/Node.h"
 #include "host/ui/Text.h"
 #include "levels/PackInfo.h"
@@ -32,8 +34,16 @@ void PackListItem::Setup(PackInfo& packInfo) {
         if (progressText != nullptr)
             progressText->text = std::to_string(done) + " / " + std::to_string(total);
     }
-    if (starLocked && starAmountText != nullptr)
+    if (starLocked && starAmountText != nullptr) {
         starAmountText->text = Strings::Format("pack.collect", {Strings::Number(packInfo.unlockStarsAmount)});
+        const float width = std::max(
+            kStarAmountWidth, host::TextMeasure::Current().Width(
+                                  starAmountText->text, starAmountText->fontSize, starAmountText->bold) +
+                                  8);
+        starAmountText->GetNode().Transform().sizeDelta.x = width;
+        if (starsLockedContainer != nullptr)
+            starsLockedContainer->Transform().sizeDelta.x = width + kStarAmountInset;
+    }
 }
 
 }  // namespace Larkspur::Tanglewire

@@ -20,6 +20,9 @@ class PackInfo;
 
 class PackListItem : public ClickableListItem {
 public:
+    // "Collect N" beside the star; a longer one widens leftwards, where the hidden bar leaves room.
+    static constexpr float kStarAmountWidth = 340;
+    static constexpr float kStarAmountInset = 60;  // the star and its gap, right of the amount
     // Set up with the scene.
     host::Text* nameText = nullptr;
     host::Text* descriptionText = nullptr;

@@ -76,10 +76,12 @@ PackListItem* BuildPackItem(host::Node& root, const Accent& look) {
     host::Node* locked = Look::Span(root, "locked", left, kInset, 0, 0.5f, 44, 64);
     host::Node* lock = Look::Place(*locked, "lock_icon", {1, 0.5f}, {1, 0.5f}, {0, 0}, {56, 56});
     Look::AddIcon(*lock, host::Icon::Lock, Look::kLock);
-    host::Node* stars = Look::Place(*locked, "stars_locked", {1, 0.5f}, {1, 0.5f}, {-80, 0}, {400, 64});
+    host::Node* stars = Look::Place(*locked, "stars_locked", {1, 0.5f}, {1, 0.5f}, {-80, 0},
+                                    {PackListItem::kStarAmountWidth + PackListItem::kStarAmountInset, 64});
     host::Node* starIcon = Look::Place(*stars, "star_icon", {1, 0.5f}, {1, 0.5f}, {0, 0}, {48, 48});
     Look::AddIcon(*starIcon, host::Icon::Star, Look::kStar);
-    host::Node* amount = Look::Place(*stars, "star_amount", {1, 0.5f}, {1, 0.5f}, {-56, 0}, {340, 64});
+    host::Node* amount = Look::Place(*stars, "star_amount", {1, 0.5f}, {1, 0.5f}, {-56, 0},
+                                     {PackListItem::kStarAmountWidth, 64});
     host::Text* amountText =
         Look::AddText(*amount, "", Look::kSmallSize, Look::kLock, true, host::TextAnchor::MiddleRight);
 

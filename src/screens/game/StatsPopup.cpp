@@ -42,7 +42,17 @@ void StatsPopup::OnShowing(const std::vector<std::any>&) {
     texts.push_back(
         Strings::Format("stats.streak_best", {Strings::Number(s.streak), Strings::Number(s.bestStreak)}));
     texts.push_back(Strings::Number(s.daysPlayed));
-    for (size_t i = 0; i < values.size() && i < texts.size(); ++i) values[i]->text = texts[i];
+    for (size_t i = 0; i < values.size() && i < texts.size(); ++i) {
+        values[i]->text = texts[i];
+        // A value too long for its half of the row takes a second line; the row grows with it.
+        host::Node& value = values[i]->GetNode();
+        const float height = PopupLayout::RowHeightFor(*values[i], value.Transform().sizeDelta.x, kRowHeight);
+        if (host::Node* row = value.Parent()) {
+            row->Transform().sizeDelta.y = height;
+            for (host::Node* cell : {row->FindChild("label"), &value})
+                if (cell != nullptr) cell->Transform().sizeDelta.y = height;
+        }
+    }
 }
 
 StatsPopup* BuildStatsPopup(host::Node& parent, std::span<const BundleInfo> bundles) {

@@ -139,7 +139,7 @@ std::vector<std::string> TextFaults(const host::Scene& scene, const host::TextMe
             // A label too long for one line even at the floor takes the lines its box holds.
             const std::string plain = host::RichText::Parse(text->text, text->color, style.richText).plain;
             if (meant == 1 && style.wrap && style.floorPixelSize > 0 &&
-                style.pixelSize > style.floorPixelSize && plain.find('\n') == std::string::npos &&
+                style.pixelSize >= style.floorPixelSize && plain.find('\n') == std::string::npos &&
                 measure.Width(plain, style.floorPixelSize, style.bold) > box.x + kSlack)
                 meant = holds;
             if (layout.lineCount > meant)

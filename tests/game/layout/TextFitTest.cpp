@@ -334,12 +334,8 @@ protected:
     // than English outgrows on a phone; each needs a box of its own design to take two lines.
     static bool PseudoMisfit(const std::string& fault) {
         static const char* const kNodes[] = {
-            "/locked/stars_locked/star_amount ",     // "Collect N" beside the pack's star
-            "/description ",                         // a pack's description, under its name
-            "main_screen/body/button_row/caption ",  // the captions under the home's round buttons
-            "reward_ad_button/caption ",             // "Watch ad" under the rewarded-hints button
-            "stats_popup/panel/stats_row_",          // the daily streak's value
-            "consent_popup/panel/consent_choice ",   // the choice the player made
+            "/description ",              // a pack's description, under its name
+            "reward_ad_button/caption ",  // "Watch ad" under the rewarded-hints button
         };
         return std::any_of(std::begin(kNodes), std::end(kNodes),
                            [&](const char* node) { return fault.find(node) != std::string::npos; });
